@@ -1,0 +1,22 @@
+# Small helpers so that every folder declares its targets the same way.
+
+# dorimo_library(NAME SOURCES files... [DEPENDS libs...] [PRIVATE_DEPENDS libs...])
+# One static library per source folder; its headers are included as "folder/Header.h".
+function(dorimo_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+endfunction()
+
+# dorimo_test(NAME SOURCES files... LIBS libs...)
+# A GoogleTest program; each test case becomes one CTest test. TEST_SOURCE_DIR names the folder
+# of the test sources so that fixtures next to them can be found.
+function(dorimo_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

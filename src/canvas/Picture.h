@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Files.h"
+#include "platform/PixelBuffer.h"
+
+namespace dorimo {
+
+struct PaletteEntry {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+};
+
+// The 40-byte bitmap header that describes both surfaces.
+struct BitmapInfoHeader {
+    std::uint32_t size = 40;
+    std::int32_t width = 0;
+    std::int32_t height = 0;  // positive: rows are stored bottom-up
+    std::uint16_t planes = 1;
+    std::uint16_t bitCount = 24;
+    std::uint32_t compression = 0;
+    std::uint32_t sizeImage = 0;
+    std::int32_t xPelsPerMeter = 0;
+    std::int32_t yPelsPerMeter = 0;
+    std::uint32_t clrUsed = 0;
+    std::uint32_t clrImportant = 0;
+};
+
+// The one in-memory form of a picture: a 24-bit bottom-up surface, the palette, transparency and
+// animation facts that came with the file, and a same-size undo surface while it is edited.
+class Picture {
+public:
+    std::array<PaletteEntry, 256> palette{};
+    std::int32_t paletteCount = 0;  // 0: full colour
+    std::int32_t hasTransparency = 0;
+    std::uint8_t transparentRed = 0;
+    std::uint8_t transparentGreen = 0;
+    std::uint8_t transparentBlue = 0;
+    std::int32_t transparentIndex = 0;
+    FileTimes fileTimes;
+    std::int32_t kind = 0;  // 1 GIF, 2 JPEG, 3/4/6 decrypted GIF/JPEG/BMP, 5 BMP
+    std::int32_t loaded = 0;
+    std::int32_t currentFrame = 0;
+    std::int32_t frameCount = 0;
+    std::int32_t frameDelayMs = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t imageSize = 0;
+    std::int32_t stride = 0;
+    std::u16string path;
+    BitmapInfoHeader header;
+    std::int32_t undoPresent = 0;
+    std::int32_t nextFramePos = 0;
+
+    Picture() = default;
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    bool CreateSurface(std::int32_t newWidth, std::int32_t newHeight);
+    void ReleaseSurface();
+    bool CreateMessagePicture(std::int32_t newWidth, std::int32_t newHeight,
+                              std::u16string_view text);
+    bool CreateUndoSurface();
+    void ReleaseUndoSurface();
+    void SnapshotForUndo();
+    void SwapWithUndo();
+
+    bool HasSurface() const { return bits_ != nullptr; }
+    std::uint8_t* bits() const { return bits_.get(); }
+    std::uint8_t* undoBits() const { return undoBits_.get(); }
+    // Views of the two surfaces for the raster routines; empty views when absent.
+    PixelBuffer Surface() const;
+    PixelBuffer UndoSurface() const;
+
+    COLORREF ReadPixel(std::int32_t x, std::int32_t y) const;
+    void WritePixel(std::int32_t x, std::int32_t y, COLORREF colour);
+
+    // Drawing is allowed on a loaded still GIF, JPEG or BMP that is not a decrypted copy.
+    bool IsEditable() const;
+    COLORREF PaletteColour(int index) const;
+
+private:
+    std::unique_ptr<std::uint8_t[]> bits_;
+    std::unique_ptr<std::uint8_t[]> undoBits_;
+};
+
+}  // namespace dorimo

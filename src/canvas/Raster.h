@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/PixelBuffer.h"
+
+namespace dorimo {
+
+// Routines on 24-bit bottom-up buffers. Rectangles are in top-down coordinates and are walked
+// from their bottom row upward; a pixel whose byte offset falls outside the buffer is skipped.
+// There is no clipping at the left and right edges: callers stay inside the buffer horizontally.
+
+void LightenRect(const PixelBuffer& buffer, int x, int y, int w, int h);  // c / 2 + 127
+void TintRect(const PixelBuffer& buffer, int x, int y, int w, int h);     // highlight
+void DarkenRect(const PixelBuffer& buffer, int x, int y, int w, int h);   // c / 2
+void InvertRect(const PixelBuffer& buffer, int x, int y, int w, int h);   // 255 - c
+void FillBlack(const PixelBuffer& buffer, int x, int y, int w, int h);
+void FillGrey(const PixelBuffer& buffer, int x, int y, int w, int h);
+void FillWhite(const PixelBuffer& buffer, int x, int y, int w, int h);
+void FillColour(const PixelBuffer& buffer, int x, int y, int w, int h, std::uint8_t red,
+                std::uint8_t green, std::uint8_t blue);
+void ReplaceColour(const PixelBuffer& buffer, int x, int y, int w, int h, std::uint8_t fromRed,
+                   std::uint8_t fromGreen, std::uint8_t fromBlue, std::uint8_t toRed,
+                   std::uint8_t toGreen, std::uint8_t toBlue);
+
+COLORREF ReadPixel(const PixelBuffer& buffer, int x, int y);
+void WritePixel(const PixelBuffer& buffer, int x, int y, COLORREF colour);
+void BlendPixel(const PixelBuffer& buffer, int x, int y, COLORREF colour, int alpha);
+
+enum RasterOp : std::uint32_t {
+    SRCCOPY = 0xCC0020,
+    NOTSRCCOPY = 0x330008,
+    SRCAND = 0x8800C6,
+    SRCPAINT = 0xEE0086,
+};
+
+void BlitRop(const PixelBuffer& dest, int x, int y, int w, int h, const PixelBuffer& source,
+             int sx, int sy, std::uint32_t rop);
+// Blend modes 0 to 8: max, min, and, or, add, subtract, multiply, lighten by, darken by.
+void BlitMode(const PixelBuffer& dest, int x, int y, int w, int h, const PixelBuffer& source,
+              int sx, int sy, int mode);
+// Each source pixel as a zoom × zoom block; (ox, oy) is how far into its block the first column
+// and row start. From zoom 8 the last column and row of every block are grid grey 0x505050.
+void BlitZoomed(const PixelBuffer& dest, int x, int y, int w, int h, int ox, int oy,
+                const PixelBuffer& source, int sx, int sy, int zoom);
+
+// Numbers from a strip of ten 5 × 5 digit glyphs, placed 5 pixels apart, without leading zeros.
+void DrawNumber2(const PixelBuffer& dest, int x, int y, int number, const PixelBuffer& digits);
+void DrawNumber3(const PixelBuffer& dest, int x, int y, int number, const PixelBuffer& digits);
+
+}  // namespace dorimo

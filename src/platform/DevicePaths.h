@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace dorimo {
+
+// The handheld's paths ("\My Documents\a.jpg", backslashes, folders ending in "\") are kept as
+// they are inside the program, so that settings, pen files and encrypted pictures stay
+// byte-compatible with the handheld. These functions place them on the Linux host:
+//   "\"                 the storage root: --root, else $DORIMO_ROOT, else the home folder
+//   "\Name\" of a card  removable media at /media/$USER/Name or /run/media/$USER/Name
+//   ProgramFolder()     the program's own folder: its settings file in the XDG config folder,
+//                       its "pen\" and "palette\" folders in the XDG data folder
+//   "\windows\"         the private runtime folder for fixed temporary files
+namespace devicepaths {
+
+// Replaces the storage root for this process (the --root option).
+void SetStorageRoot(const std::filesystem::path& root);
+std::filesystem::path StorageRoot();
+
+// The program's own folder in handheld form, ending in "\".
+std::u16string ProgramFolder();
+
+// The host path of a handheld path; handheld paths are absolute ("\..."), and ".." never
+// leaves the storage root.
+std::filesystem::path ToHost(std::u16string_view devicePath);
+// The handheld form of a host path below one of the mapped places, or empty if it lies elsewhere.
+std::u16string ToDevice(const std::filesystem::path& hostPath);
+
+// Host folders behind the program's own folder and "\windows\"; created on first use
+// (the runtime folder with mode 0700).
+std::filesystem::path ConfigFolder();
+std::filesystem::path DataFolder();
+std::filesystem::path RuntimeFolder();
+
+}  // namespace devicepaths
+}  // namespace dorimo

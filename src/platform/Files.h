@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dorimo {
+
+// Times as the handheld keeps them: 100-nanosecond ticks since 1601-01-01 UTC.
+struct FileTimes {
+    std::int64_t creation = 0;
+    std::int64_t lastAccess = 0;
+    std::int64_t lastWrite = 0;
+    friend bool operator==(const FileTimes&, const FileTimes&) = default;
+};
+
+// Attribute bits with the handheld's values.
+enum FileAttribute : std::uint32_t {
+    kAttributeReadOnly = 0x01,
+    kAttributeHidden = 0x02,
+    kAttributeDirectory = 0x10,
+    kAttributeNormal = 0x80,
+    kAttributeTemporary = 0x100,
+};
+
+// An open file on the host, named by its handheld path; closed when destroyed.
+class File {
+public:
+    static File OpenForReading(std::u16string_view devicePath);
+    // Creates the file or truncates an existing one. Private files (temporary copies, the
+    // settings) are created with owner-only permissions.
+    static File CreateOrReplace(std::u16string_view devicePath, bool ownerOnly = false);
+
+    File() = default;
+    File(File&&) noexcept;
+    File& operator=(File&&) noexcept;
+    ~File();
+
+    bool IsOpen() const { return fd_ >= 0; }
+    // Reads up to `count` bytes; fewer at the end of the file, 0 at the end or on an error.
+    std::size_t Read(void* into, std::size_t count);
+    // Writes all `count` bytes or returns false.
+    bool Write(const void* data, std::size_t count);
+    bool Seek(std::int64_t position);
+    std::int64_t Position() const;
+    std::int64_t Size() const;  // -1 when unknown
+    // Closes now; false when the last writes did not reach the storage.
+    bool Close();
+
+private:
+    explicit File(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+struct FoundFile {
+    std::u16string name;  // the name only, no folder
+    std::uint32_t attributes = 0;
+    std::int64_t size = 0;
+    FileTimes times;
+};
+
+// Walks the entries of one folder that match a pattern such as "\My Documents\*.jpg" ('*' and
+// '?' wildcards, matched case-insensitively as on the handheld).
+class FileFinder {
+public:
+    explicit FileFinder(std::u16string_view devicePattern);
+    ~FileFinder();
+    FileFinder(const FileFinder&) = delete;
+    FileFinder& operator=(const FileFinder&) = delete;
+
+    // The next match, or nothing when the folder is exhausted or cannot be read.
+    std::optional<FoundFile> Next();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+bool FileExists(std::u16string_view devicePath);
+bool FolderExists(std::u16string_view devicePath);
+bool CreateFolder(std::u16string_view devicePath);
+bool DeleteFile(std::u16string_view devicePath);
+// Moves or renames a file. Never replaces an existing target (that fails, as on the handheld);
+// across file systems it copies completely and flushes before it deletes the source.
+bool MoveFile(std::u16string_view fromDevicePath, std::u16string_view toDevicePath);
+// Copies a file, replacing the target unless failIfExists.
+bool CopyFile(std::u16string_view fromDevicePath, std::u16string_view toDevicePath,
+              bool failIfExists);
+
+// File times. Linux keeps a birth time on most file systems but cannot set one: the creation
+// time reads as the birth time (the last status change where there is none), and setting it is
+// ignored; access and write times are read and set exactly.
+std::optional<FileTimes> GetFileTimes(std::u16string_view devicePath);
+bool SetFileTimes(std::u16string_view devicePath, const FileTimes& times);
+std::optional<std::int64_t> GetFileSize(std::u16string_view devicePath);
+
+}  // namespace dorimo

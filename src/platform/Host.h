@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string_view>
+
+namespace dorimo {
+
+// The few things the logic needs from a windowing system. Logic classes receive a Host by
+// reference and never call a toolkit themselves; the Qt front end implements it with real
+// windows, and tests use ScriptedHost.
+
+enum class MessageButtons { Ok, OkCancel, YesNo };
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+enum class DialogResult { Ok, Cancel };
+
+// Base of every dialog's model: its fields, its button handlers and its validation. The host
+// shows a view for the concrete model type and returns how the dialog ended.
+class DialogModel {
+public:
+    virtual ~DialogModel() = default;
+};
+
+// Something that owns window timers: a window's logic.
+class TimerClient {
+public:
+    virtual void OnTimer(int timerId) = 0;
+
+protected:
+    ~TimerClient() = default;
+};
+
+// A window's logic that can be asked to close later, as a posted close message would.
+class CloseClient {
+public:
+    virtual void OnCloseRequest() = 0;
+
+protected:
+    ~CloseClient() = default;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // A modal message box with the system's fixed texts; caption empty means the program's name.
+    virtual MessageAnswer ShowMessage(std::u16string_view text, MessageButtons buttons,
+                                      MessageIcon icon = MessageIcon::None,
+                                      std::u16string_view caption = {}) = 0;
+    virtual DialogResult RunModal(DialogModel& model) = 0;
+
+    // Window timers: a timer fires repeatedly every `milliseconds` until killed; setting an
+    // existing id again restarts it.
+    virtual void SetTimer(TimerClient& client, int timerId, unsigned milliseconds) = 0;
+    virtual void KillTimer(TimerClient& client, int timerId) = 0;
+
+    // Delivers OnCloseRequest to `client` once the current handler has returned.
+    virtual void PostClose(CloseClient& client) = 0;
+    // Handles pending window messages, as long operations do between steps.
+    virtual void PumpMessages() = 0;
+};
+
+}  // namespace dorimo
