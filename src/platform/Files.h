@@ -28,10 +28,10 @@ enum FileAttribute : std::uint32_t {
 
 // An open file on the host, named by its handheld path; closed when destroyed.
 class File {
-public:
+  public:
     static File OpenForReading(std::u16string_view devicePath);
-    // Creates the file or truncates an existing one. Private files (temporary copies, the
-    // settings) are created with owner-only permissions.
+    // Creates the file or truncates an existing one, open for writing and reading. Private files
+    // (temporary copies, the settings) and every file in "\windows\" are owner-only.
     static File CreateOrReplace(std::u16string_view devicePath, bool ownerOnly = false);
 
     File() = default;
@@ -47,10 +47,12 @@ public:
     bool Seek(std::int64_t position);
     std::int64_t Position() const;
     std::int64_t Size() const;  // -1 when unknown
+    // Waits until the written bytes are on the storage.
+    bool Flush();
     // Closes now; false when the last writes did not reach the storage.
     bool Close();
 
-private:
+  private:
     explicit File(int fd) : fd_(fd) {}
     int fd_ = -1;
 };
@@ -63,9 +65,10 @@ struct FoundFile {
 };
 
 // Walks the entries of one folder that match a pattern such as "\My Documents\*.jpg" ('*' and
-// '?' wildcards, matched case-insensitively as on the handheld).
+// '?' wildcards, matched case-insensitively as on the handheld). "." and ".." are not reported,
+// nor names that are not valid UTF-8 (their wide form would name another file).
 class FileFinder {
-public:
+  public:
     explicit FileFinder(std::u16string_view devicePattern);
     ~FileFinder();
     FileFinder(const FileFinder&) = delete;
@@ -74,11 +77,12 @@ public:
     // The next match, or nothing when the folder is exhausted or cannot be read.
     std::optional<FoundFile> Next();
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };
 
+// FileExists is true for anything that is not a folder.
 bool FileExists(std::u16string_view devicePath);
 bool FolderExists(std::u16string_view devicePath);
 bool CreateFolder(std::u16string_view devicePath);
@@ -92,7 +96,7 @@ bool CopyFile(std::u16string_view fromDevicePath, std::u16string_view toDevicePa
 
 // File times. Linux keeps a birth time on most file systems but cannot set one: the creation
 // time reads as the birth time (the last status change where there is none), and setting it is
-// ignored; access and write times are read and set exactly.
+// ignored; access and write times are read and set exactly. A zero time leaves that time as it is.
 std::optional<FileTimes> GetFileTimes(std::u16string_view devicePath);
 bool SetFileTimes(std::u16string_view devicePath, const FileTimes& times);
 std::optional<std::int64_t> GetFileSize(std::u16string_view devicePath);

@@ -13,6 +13,8 @@ enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 enum class DialogResult { Ok, Cancel };
 
+constexpr unsigned kMinimumTimerInterval = 10;  // milliseconds
+
 // Base of every dialog's model: its fields, its button handlers and its validation. The host
 // shows a view for the concrete model type and returns how the dialog ended.
 class DialogModel {
@@ -49,7 +51,7 @@ public:
     virtual DialogResult RunModal(DialogModel& model) = 0;
 
     // Window timers: a timer fires repeatedly every `milliseconds` until killed; setting an
-    // existing id again restarts it.
+    // existing id again restarts it. Intervals below kMinimumTimerInterval count as that.
     virtual void SetTimer(TimerClient& client, int timerId, unsigned milliseconds) = 0;
     virtual void KillTimer(TimerClient& client, int timerId) = 0;
 

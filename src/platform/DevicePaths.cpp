@@ -1,0 +1,240 @@
+#include "platform/DevicePaths.h"
+
+#include <pwd.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "platform/NameMatch.h"
+#include "platform/StorageCards.h"
+#include "platform/Utf8.h"
+
+namespace dorimo::devicepaths {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::u16string_view kProgramFolder = u"\\Program Files\\dorimo\\";
+constexpr std::array<std::u16string_view, 2> kProgramFolderParts = {u"Program Files", u"dorimo"};
+// Subfolders of the program's own folder that hold shipped data rather than settings.
+constexpr std::array<std::u16string_view, 2> kDataSubfolders = {u"pen", u"palette"};
+constexpr std::u16string_view kRuntimePart = u"windows";
+
+std::mutex gMutex;
+fs::path gRootOverride;
+
+std::string Environment(const char* name) {
+    const char* value = getenv(name);
+    return value != nullptr ? value : "";
+}
+
+fs::path HomeFolder() {
+    if (auto home = Environment("HOME"); !home.empty()) return home;
+    if (const passwd* entry = getpwuid(geteuid()); entry != nullptr && entry->pw_dir != nullptr) {
+        return entry->pw_dir;
+    }
+    return "/";
+}
+
+// An XDG base folder: the variable when it holds an absolute path, else its default below home.
+fs::path XdgFolder(const char* variable, const char* defaultBelowHome) {
+    fs::path value = Environment(variable);
+    return value.is_absolute() ? value : HomeFolder() / defaultBelowHome;
+}
+
+// Creates `folder` (and its parents) and gives the folder itself `mode` when it is new.
+void EnsureFolder(const fs::path& folder, mode_t mode) {
+    std::error_code ignored;
+    fs::create_directories(folder.parent_path(), ignored);
+    mkdir(folder.c_str(), mode);
+}
+
+// An absolute, lexically normal folder path without a trailing separator.
+fs::path NormalFolder(const fs::path& folder) {
+    fs::path normal = fs::absolute(folder).lexically_normal();
+    return normal.has_filename() || normal == normal.root_path() ? normal : normal.parent_path();
+}
+
+bool IsSeparator(char16_t c) {
+    return c == u'\\' || c == u'/' || c == u'\0';
+}
+
+// The parts of a handheld path with empty and "." parts dropped and ".." resolved; ".." at the
+// top stays at the top, so no path reaches above the place it names.
+std::vector<std::u16string_view> Components(std::u16string_view path) {
+    std::vector<std::u16string_view> parts;
+    std::size_t at = 0;
+    while (at < path.size()) {
+        std::size_t end = at;
+        while (end < path.size() && !IsSeparator(path[end])) ++end;
+        const std::u16string_view part = path.substr(at, end - at);
+        if (part == u"..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != u".") {
+            parts.push_back(part);
+        }
+        at = end + 1;
+    }
+    return parts;
+}
+
+bool StartsWithParts(const std::vector<std::u16string_view>& parts,
+                     std::span<const std::u16string_view> prefix) {
+    if (parts.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (!EqualsIgnoringCase(parts[i], prefix[i])) return false;
+    }
+    return true;
+}
+
+struct Place {
+    fs::path base;
+    std::size_t partsUsed = 0;
+};
+
+Place PlaceOf(std::vector<std::u16string_view>& parts) {
+    if (StartsWithParts(parts, std::span(&kRuntimePart, 1))) return {RuntimeFolder(), 1};
+    if (StartsWithParts(parts, kProgramFolderParts)) {
+        const std::size_t used = kProgramFolderParts.size();
+        for (std::u16string_view data : kDataSubfolders) {
+            if (parts.size() > used && EqualsIgnoringCase(parts[used], data)) {
+                parts[used] = data;  // one host folder whatever case the caller wrote
+                return {DataFolder(), used};
+            }
+        }
+        return {ConfigFolder(), used};
+    }
+    if (!parts.empty()) {
+        if (auto card = FindStorageCard(parts.front())) return {card->hostPath, 1};
+    }
+    return {StorageRoot(), 0};
+}
+
+// The part of `path` below `base` in handheld form ("a\b"), or nothing when it lies elsewhere.
+std::optional<std::u16string> Below(const fs::path& path, const fs::path& base) {
+    if (base.empty()) return std::nullopt;
+    const fs::path relative = path.lexically_relative(base.lexically_normal());
+    if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+    std::u16string device;
+    for (const fs::path& part : relative) {
+        if (part == "." || part.empty()) continue;
+        if (!device.empty()) device += u'\\';
+        device += FromUtf8(part.native());
+    }
+    return device;
+}
+
+}  // namespace
+
+void SetStorageRoot(const fs::path& root) {
+    std::lock_guard lock(gMutex);
+    gRootOverride = root.empty() ? root : NormalFolder(root);
+}
+
+fs::path StorageRoot() {
+    {
+        std::lock_guard lock(gMutex);
+        if (!gRootOverride.empty()) return gRootOverride;
+    }
+    if (fs::path root = Environment("DORIMO_ROOT"); !root.empty()) {
+        return NormalFolder(root);
+    }
+    return HomeFolder();
+}
+
+std::u16string ProgramFolder() {
+    return std::u16string(kProgramFolder);
+}
+
+fs::path ToHost(std::u16string_view devicePath) {
+    std::vector<std::u16string_view> parts = Components(devicePath);
+    const Place place = PlaceOf(parts);
+    std::string host = place.base.native();
+    for (std::size_t i = place.partsUsed; i < parts.size(); ++i) {
+        if (host.empty() || host.back() != '/') host += '/';
+        host += ToUtf8(parts[i]);
+    }
+    const bool folder = !devicePath.empty() && IsSeparator(devicePath.back());
+    if (folder && (host.empty() || host.back() != '/')) host += '/';
+    return host;
+}
+
+std::u16string ToDevice(const fs::path& hostPath) {
+    const fs::path path = fs::absolute(hostPath).lexically_normal();
+    const bool folder = hostPath.native().ends_with('/');
+    const auto finish = [folder](std::u16string prefix, const std::u16string& rest) {
+        prefix += rest;
+        if (folder && !rest.empty()) prefix += u'\\';
+        return prefix;
+    };
+    if (auto rest = Below(path, RuntimeFolder())) return finish(u"\\windows\\", *rest);
+    if (auto rest = Below(path, DataFolder())) return finish(ProgramFolder(), *rest);
+    if (auto rest = Below(path, ConfigFolder())) return finish(ProgramFolder(), *rest);
+    for (const StorageCard& card : ListStorageCards()) {
+        if (auto rest = Below(path, card.hostPath)) return finish(card.DevicePath(), *rest);
+    }
+    if (auto rest = Below(path, StorageRoot())) return finish(u"\\", *rest);
+    return {};
+}
+
+fs::path ConfigFolder() {
+    fs::path folder = XdgFolder("XDG_CONFIG_HOME", ".config") / "dorimo";
+    EnsureFolder(folder, 0700);
+    return folder;
+}
+
+fs::path DataFolder() {
+    fs::path folder = XdgFolder("XDG_DATA_HOME", ".local/share") / "dorimo";
+    EnsureFolder(folder, 0755);
+    return folder;
+}
+
+namespace {
+
+// A folder only we can enter: ours, a real folder (not a link), no access for others.
+bool IsPrivateFolder(const fs::path& folder) {
+    struct stat info {};
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    if (info.st_uid != geteuid()) return false;
+    return (info.st_mode & 077) == 0 || chmod(folder.c_str(), 0700) == 0;
+}
+
+fs::path MakeRuntimeFolder() {
+    if (fs::path runtime = Environment("XDG_RUNTIME_DIR"); runtime.is_absolute()) {
+        fs::path folder = runtime / "dorimo";
+        mkdir(folder.c_str(), 0700);
+        if (IsPrivateFolder(folder)) return folder;
+    }
+    fs::path temp = Environment("TMPDIR");
+    if (!temp.is_absolute()) temp = "/tmp";
+    const std::string name = "dorimo-" + std::to_string(geteuid());
+    fs::path folder = temp / name;
+    mkdir(folder.c_str(), 0700);
+    if (IsPrivateFolder(folder)) return folder;
+    // Someone else holds the usual name: a fresh folder of our own for this run.
+    std::string unique = (temp / (name + "-XXXXXX")).native();
+    if (mkdtemp(unique.data()) != nullptr) return unique;
+    return folder;
+}
+
+}  // namespace
+
+fs::path RuntimeFolder() {
+    // Made once per environment: the fallback folder must not change between calls.
+    static std::mutex mutex;
+    static std::string madeFor;
+    static fs::path made;
+    const std::string key = Environment("XDG_RUNTIME_DIR") + '\n' + Environment("TMPDIR");
+    std::lock_guard lock(mutex);
+    if (made.empty() || key != madeFor || !IsPrivateFolder(made)) {
+        made = MakeRuntimeFolder();
+        madeFor = key;
+    }
+    return made;
+}
+
+}  // namespace dorimo::devicepaths

@@ -1,0 +1,357 @@
+#include "platform/Files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+#include <string>
+
+#include "platform/DevicePaths.h"
+#include "platform/NameMatch.h"
+#include "platform/Utf8.h"
+
+namespace dorimo {
+namespace {
+
+constexpr std::int64_t kTicksPerSecond = 10'000'000;
+constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
+
+std::string HostPath(std::u16string_view devicePath) {
+    return devicepaths::ToHost(devicePath).native();
+}
+
+// Files in the private runtime folder are owner-only whoever asks for them.
+bool IsPrivatePlace(const std::string& hostPath) {
+    const std::string runtime = devicepaths::RuntimeFolder().native() + '/';
+    return hostPath.starts_with(runtime);
+}
+
+std::int64_t ToTicks(const statx_timestamp& time) {
+    constexpr std::int64_t kLimit =
+        std::numeric_limits<std::int64_t>::max() / kTicksPerSecond - kSecondsFrom1601To1970 - 1;
+    if (time.tv_sec > kLimit) return std::numeric_limits<std::int64_t>::max();
+    if (time.tv_sec < -kSecondsFrom1601To1970) return 0;
+    return (time.tv_sec + kSecondsFrom1601To1970) * kTicksPerSecond + time.tv_nsec / 100;
+}
+
+// A zero time means "leave this time as it is", as the handheld's call has it.
+timespec ToTimespec(std::int64_t ticks) {
+    if (ticks == 0) return {0, UTIME_OMIT};
+    std::int64_t seconds = ticks / kTicksPerSecond;
+    std::int64_t rest = ticks % kTicksPerSecond;
+    if (rest < 0) --seconds, rest += kTicksPerSecond;
+    return {static_cast<time_t>(seconds - kSecondsFrom1601To1970), static_cast<long>(rest * 100)};
+}
+
+bool StatxAt(int folder, const char* path, struct statx& info) {
+    return statx(folder, path, 0, STATX_BASIC_STATS | STATX_BTIME, &info) == 0;
+}
+
+FileTimes TimesOf(const struct statx& info) {
+    const bool hasBirth = (info.stx_mask & STATX_BTIME) != 0;
+    return {ToTicks(hasBirth ? info.stx_btime : info.stx_ctime), ToTicks(info.stx_atime),
+            ToTicks(info.stx_mtime)};
+}
+
+// No write permission for the class of user we are reads as read-only.
+bool IsReadOnly(const struct statx& info) {
+    if (info.stx_uid == geteuid()) return (info.stx_mode & S_IWUSR) == 0;
+    if (info.stx_gid == getegid()) return (info.stx_mode & S_IWGRP) == 0;
+    return (info.stx_mode & S_IWOTH) == 0;
+}
+
+std::uint32_t AttributesOf(std::string_view name, const struct statx& info) {
+    std::uint32_t attributes = 0;
+    if (S_ISDIR(info.stx_mode)) {
+        attributes |= kAttributeDirectory;
+        // A mount point stands for removable media, which the handheld marks temporary.
+        if (info.stx_attributes & info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) {
+            attributes |= kAttributeTemporary;
+        }
+    }
+    if (name.starts_with('.')) attributes |= kAttributeHidden;
+    if (IsReadOnly(info)) attributes |= kAttributeReadOnly;
+    return attributes != 0 ? attributes : kAttributeNormal;
+}
+
+bool StatPath(const std::string& path, struct stat& info) {
+    return stat(path.c_str(), &info) == 0;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t count) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    while (count > 0) {
+        const ssize_t written = write(fd, bytes, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool CopyContents(int from, int to) {
+    std::uint8_t buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = read(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        if (!WriteAll(to, buffer, static_cast<std::size_t>(got))) return false;
+    }
+}
+
+struct OpenSource {
+    int fd = -1;
+    struct stat info {};
+    ~OpenSource() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+bool OpenRegularFile(const std::string& path, OpenSource& source) {
+    source.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return source.fd >= 0 && fstat(source.fd, &source.info) == 0 && S_ISREG(source.info.st_mode);
+}
+
+// Copies the source into the new file `to` (created and owned by the caller), carries the write
+// time over, optionally waits for the storage, and closes it. False means the copy is unusable.
+bool FillCopy(const OpenSource& source, int to, bool flush) {
+    const timespec times[2] = {{0, UTIME_OMIT}, source.info.st_mtim};
+    bool ok = CopyContents(source.fd, to) && futimens(to, times) == 0;
+    if (ok && flush) ok = fsync(to) == 0;
+    return close(to) == 0 && ok;
+}
+
+mode_t NewFileMode(const std::string& target, mode_t sourceMode) {
+    return IsPrivatePlace(target) ? 0600 : (sourceMode & 0777);
+}
+
+bool CopyToNewFile(const OpenSource& source, const std::string& target, bool flush) {
+    const mode_t mode = NewFileMode(target, source.info.st_mode);
+    const int to = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (to < 0) return false;
+    if (fchmod(to, mode) == 0 && FillCopy(source, to, flush)) return true;
+    unlink(target.c_str());
+    return false;
+}
+
+// Writes the copy beside the target and renames it over, so the target is never half written
+// and copying a file onto itself leaves it whole.
+bool CopyOverTarget(const OpenSource& source, const std::string& target) {
+    std::string temporary = target + ".XXXXXX";
+    const int to = mkostemp(temporary.data(), O_CLOEXEC);
+    if (to < 0) return false;
+    const bool ok = fchmod(to, NewFileMode(target, source.info.st_mode)) == 0 &&
+                    FillCopy(source, to, false) && rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) unlink(temporary.c_str());
+    return ok;
+}
+
+// For file systems without RENAME_NOREPLACE: a hard link fails on an existing name just as well.
+bool MoveByLink(const std::string& from, const std::string& to) {
+    if (link(from.c_str(), to.c_str()) == 0) {
+        if (unlink(from.c_str()) == 0) return true;
+        unlink(to.c_str());
+        return false;
+    }
+    if (errno == EEXIST) return false;
+    // No hard links here either (folders, some removable media): check, then rename.
+    struct stat existing {};
+    if (lstat(to.c_str(), &existing) == 0 || errno != ENOENT) return false;
+    return rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Across file systems: a complete, flushed copy first; the source goes only after that.
+bool MoveByCopy(const std::string& from, const std::string& to) {
+    OpenSource source;
+    if (!OpenRegularFile(from, source) || !CopyToNewFile(source, to, true)) return false;
+    if (unlink(from.c_str()) == 0) return true;
+    unlink(to.c_str());
+    return false;
+}
+
+}  // namespace
+
+File File::OpenForReading(std::u16string_view devicePath) {
+    const int fd = open(HostPath(devicePath).c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
+        close(fd);
+        return File();
+    }
+    return File(fd);
+}
+
+File File::CreateOrReplace(std::u16string_view devicePath, bool ownerOnly) {
+    const std::string path = HostPath(devicePath);
+    const bool ownerOnlyFile = ownerOnly || IsPrivatePlace(path);
+    const int fd =
+        open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, ownerOnlyFile ? 0600 : 0666);
+    if (fd < 0) return File();
+    // An existing file keeps its mode through O_TRUNC; a private one must not.
+    if (ownerOnlyFile && fchmod(fd, 0600) != 0) {
+        close(fd);
+        return File();
+    }
+    return File(fd);
+}
+
+File::File(File&& other) noexcept : fd_(other.fd_) {
+    other.fd_ = -1;
+}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) close(fd_);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+File::~File() {
+    if (fd_ >= 0) close(fd_);
+}
+
+std::size_t File::Read(void* into, std::size_t count) {
+    if (fd_ < 0) return 0;
+    auto* bytes = static_cast<std::uint8_t*>(into);
+    std::size_t total = 0;
+    while (total < count) {
+        const ssize_t got = read(fd_, bytes + total, count - total);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        total += static_cast<std::size_t>(got);
+    }
+    return total;
+}
+
+bool File::Write(const void* data, std::size_t count) {
+    return fd_ >= 0 && WriteAll(fd_, data, count);
+}
+
+bool File::Seek(std::int64_t position) {
+    return fd_ >= 0 && position >= 0 && lseek(fd_, position, SEEK_SET) == position;
+}
+
+std::int64_t File::Position() const {
+    return fd_ >= 0 ? lseek(fd_, 0, SEEK_CUR) : -1;
+}
+
+std::int64_t File::Size() const {
+    struct stat info {};
+    return fd_ >= 0 && fstat(fd_, &info) == 0 ? info.st_size : -1;
+}
+
+bool File::Flush() {
+    return fd_ >= 0 && fsync(fd_) == 0;
+}
+
+bool File::Close() {
+    if (fd_ < 0) return false;
+    const int fd = fd_;
+    fd_ = -1;
+    return close(fd) == 0;
+}
+
+struct FileFinder::State {
+    DIR* folder = nullptr;
+    std::u16string pattern;
+    ~State() {
+        if (folder != nullptr) closedir(folder);
+    }
+};
+
+FileFinder::FileFinder(std::u16string_view devicePattern) : state_(std::make_unique<State>()) {
+    const std::size_t split = devicePattern.find_last_of(u"\\/");
+    const std::u16string_view folder =
+        split == std::u16string_view::npos ? u"\\" : devicePattern.substr(0, split + 1);
+    state_->pattern = devicePattern.substr(split == std::u16string_view::npos ? 0 : split + 1);
+    if (!state_->pattern.empty()) state_->folder = opendir(HostPath(folder).c_str());
+}
+
+FileFinder::~FileFinder() = default;
+
+std::optional<FoundFile> FileFinder::Next() {
+    if (state_->folder == nullptr) return std::nullopt;
+    while (const dirent* entry = readdir(state_->folder)) {
+        const std::string_view hostName = entry->d_name;
+        if (hostName == "." || hostName == "..") continue;
+        std::u16string name = FromUtf8(hostName);
+        // A name that is not valid UTF-8 could not be opened again by its wide form.
+        if (ToUtf8(name) != hostName || !MatchesWildcard(name, state_->pattern)) continue;
+        struct statx info {};
+        if (!StatxAt(dirfd(state_->folder), entry->d_name, info)) continue;  // a broken link
+        return FoundFile{std::move(name), AttributesOf(hostName, info),
+                         static_cast<std::int64_t>(info.stx_size), TimesOf(info)};
+    }
+    return std::nullopt;
+}
+
+bool FileExists(std::u16string_view devicePath) {
+    struct stat info {};
+    return StatPath(HostPath(devicePath), info) && !S_ISDIR(info.st_mode);
+}
+
+bool FolderExists(std::u16string_view devicePath) {
+    struct stat info {};
+    return StatPath(HostPath(devicePath), info) && S_ISDIR(info.st_mode);
+}
+
+bool CreateFolder(std::u16string_view devicePath) {
+    return mkdir(HostPath(devicePath).c_str(), 0777) == 0;
+}
+
+bool DeleteFile(std::u16string_view devicePath) {
+    return unlink(HostPath(devicePath).c_str()) == 0;
+}
+
+bool MoveFile(std::u16string_view fromDevicePath, std::u16string_view toDevicePath) {
+    const std::string from = HostPath(fromDevicePath);
+    const std::string to = HostPath(toDevicePath);
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    switch (errno) {
+        case EXDEV:
+            return MoveByCopy(from, to);
+        case EINVAL:
+        case ENOSYS:
+        case ENOTSUP:
+            return MoveByLink(from, to);
+        default:
+            return false;
+    }
+}
+
+bool CopyFile(std::u16string_view fromDevicePath, std::u16string_view toDevicePath,
+              bool failIfExists) {
+    OpenSource source;
+    if (!OpenRegularFile(HostPath(fromDevicePath), source)) return false;
+    const std::string to = HostPath(toDevicePath);
+    return failIfExists ? CopyToNewFile(source, to, false) : CopyOverTarget(source, to);
+}
+
+std::optional<FileTimes> GetFileTimes(std::u16string_view devicePath) {
+    struct statx info {};
+    if (!StatxAt(AT_FDCWD, HostPath(devicePath).c_str(), info)) return std::nullopt;
+    return TimesOf(info);
+}
+
+bool SetFileTimes(std::u16string_view devicePath, const FileTimes& times) {
+    const timespec hostTimes[2] = {ToTimespec(times.lastAccess), ToTimespec(times.lastWrite)};
+    return utimensat(AT_FDCWD, HostPath(devicePath).c_str(), hostTimes, 0) == 0;
+}
+
+std::optional<std::int64_t> GetFileSize(std::u16string_view devicePath) {
+    struct stat info {};
+    if (!StatPath(HostPath(devicePath), info) || S_ISDIR(info.st_mode)) return std::nullopt;
+    return info.st_size;
+}
+
+}  // namespace dorimo

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/Host.h"
+
+namespace dorimo {
+
+// The host that tests drive the logic through. Questions are answered from a queue, dialogs by
+// handlers per model type, timers by a manual clock, and posted closes wait for PumpMessages.
+// A question with no queued answer, or a queued answer the box does not offer, is a test
+// failure (reported through GoogleTest and kept in unexpectedQuestions()).
+class ScriptedHost : public Host {
+  public:
+    struct ShownMessage {
+        std::u16string text;
+        MessageButtons buttons;
+        MessageIcon icon;
+        std::u16string caption;
+        MessageAnswer answer;
+    };
+    struct RunDialog {
+        std::type_index model;
+        DialogResult result;
+        bool handled;
+    };
+
+    // Answers for the next Yes/No and OK/Cancel boxes, in order. OK boxes take none.
+    void QueueAnswer(MessageAnswer answer) { answers_.push_back(answer); }
+    std::size_t PendingAnswers() const { return answers_.size(); }
+
+    // Every later dialog of model type `Model` runs `handler`; a dialog without one ends with
+    // Cancel.
+    template <class Model>
+    void OnDialog(std::function<DialogResult(Model&)> handler) {
+        handlers_.insert_or_assign(std::type_index(typeid(Model)),
+                                   [handler = std::move(handler)](DialogModel& model) {
+                                       return handler(static_cast<Model&>(model));
+                                   });
+    }
+
+    const std::vector<ShownMessage>& messages() const { return messages_; }
+    const std::vector<RunDialog>& dialogs() const { return dialogs_; }
+    int unexpectedQuestions() const { return unexpectedQuestions_; }
+    int unhandledDialogs() const { return unhandledDialogs_; }
+
+    // The manual clock: moves time on by `milliseconds`, firing every timer that falls due on
+    // the way in time order (a timer due several times fires several times).
+    void AdvanceClock(std::uint64_t milliseconds);
+    std::uint64_t Now() const { return now_; }
+    bool HasTimer(const TimerClient& client, int timerId) const;
+    // Delivers the posted closes, in the order they were posted.
+    void DeliverPosted();
+    std::size_t PendingCloses() const { return posted_.size(); }
+    int pumpCount() const { return pumpCount_; }
+
+    MessageAnswer ShowMessage(std::u16string_view text, MessageButtons buttons,
+                              MessageIcon icon = MessageIcon::None,
+                              std::u16string_view caption = {}) override;
+    DialogResult RunModal(DialogModel& model) override;
+    void SetTimer(TimerClient& client, int timerId, unsigned milliseconds) override;
+    void KillTimer(TimerClient& client, int timerId) override;
+    void PostClose(CloseClient& client) override;
+    void PumpMessages() override;
+
+  private:
+    struct Timer {
+        std::uint64_t interval;
+        std::uint64_t due;
+        std::uint64_t order;  // ties fire in the order the timers were set
+    };
+    using TimerKey = std::pair<TimerClient*, int>;
+
+    std::deque<MessageAnswer> answers_;
+    std::vector<ShownMessage> messages_;
+    std::unordered_map<std::type_index, std::function<DialogResult(DialogModel&)>> handlers_;
+    std::vector<RunDialog> dialogs_;
+    int unexpectedQuestions_ = 0;
+    int unhandledDialogs_ = 0;
+    std::map<TimerKey, Timer> timers_;
+    std::uint64_t now_ = 0;
+    std::uint64_t timerOrder_ = 0;
+    std::deque<CloseClient*> posted_;
+    int pumpCount_ = 0;
+};
+
+}  // namespace dorimo

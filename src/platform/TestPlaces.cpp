@@ -1,0 +1,66 @@
+#include "platform/TestPlaces.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "platform/DevicePaths.h"
+
+namespace dorimo {
+namespace fs = std::filesystem;
+
+TestPlaces::TestPlaces() {
+    std::string pattern = (fs::temp_directory_path() / "dorimo-test-XXXXXX").native();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    top_ = pattern;
+    for (const fs::path& folder : {root(), runtime()}) fs::create_directories(folder);
+    fs::permissions(runtime(), fs::perms::owner_all);
+    SetEnvironment("HOME", root().native());
+    SetEnvironment("DORIMO_ROOT", root().native());
+    SetEnvironment("XDG_CONFIG_HOME", config().native());
+    SetEnvironment("XDG_DATA_HOME", data().native());
+    SetEnvironment("XDG_CACHE_HOME", (top_ / "cache").native());
+    SetEnvironment("XDG_RUNTIME_DIR", runtime().native());
+    devicepaths::SetStorageRoot({});
+}
+
+TestPlaces::~TestPlaces() {
+    devicepaths::SetStorageRoot({});
+    for (const auto& [name, value] : saved_) {
+        if (value) {
+            setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            unsetenv(name.c_str());
+        }
+    }
+    std::error_code ignored;
+    fs::permissions(top_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(top_, ignored);
+}
+
+void TestPlaces::SetEnvironment(const char* name, const std::optional<std::string>& value) {
+    if (!saved_.contains(name)) {
+        const char* old = getenv(name);
+        saved_[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value) {
+        setenv(name, value->c_str(), 1);
+    } else {
+        unsetenv(name);
+    }
+}
+
+void WriteHostFile(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) throw std::runtime_error("cannot write " + path.native());
+}
+
+std::string ReadHostFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace dorimo

@@ -1,0 +1,150 @@
+#include "platform/DevicePaths.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/StorageCards.h"
+#include "platform/TestPlaces.h"
+
+namespace dorimo {
+namespace {
+namespace fs = std::filesystem;
+using namespace devicepaths;
+
+mode_t ModeOf(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+class DevicePathsTest : public testing::Test {
+  protected:
+    TestPlaces places;
+};
+
+TEST_F(DevicePathsTest, MapsEachPlace) {
+    const fs::path root = places.root();
+    const fs::path runtime = places.runtime() / "dorimo";
+    const fs::path config = places.config() / "dorimo";
+    const fs::path data = places.data() / "dorimo";
+    const std::u16string program = ProgramFolder();
+    const std::pair<std::u16string, fs::path> cases[] = {
+        {u"\\", root / ""},
+        {u"\\My Documents\\a.jpg", root / "My Documents/a.jpg"},
+        {u"\\My Documents\\", root / "My Documents/"},
+        {u"\\写真\\絵.gif", root / "写真/絵.gif"},
+        {u"\\windows\\qkdr_tdec.dej", runtime / "qkdr_tdec.dej"},
+        {u"\\Windows\\", runtime / ""},
+        {program + u"qkdori.cfg", config / "qkdori.cfg"},
+        {program + u"pen\\a.pen", data / "pen/a.pen"},
+        {program + u"Palette\\p.bmp", data / "palette/p.bmp"},
+        {u"\\PROGRAM FILES\\DORIMO\\PEN\\", data / "pen/"},
+    };
+    for (const auto& [device, host] : cases) {
+        EXPECT_EQ(ToHost(device), host) << fs::path(device);
+    }
+}
+
+TEST_F(DevicePathsTest, DotDotNeverLeavesTheStorageRoot) {
+    const fs::path root = places.root();
+    const std::pair<std::u16string_view, fs::path> cases[] = {
+        {u"\\..\\..\\etc\\passwd", root / "etc/passwd"},
+        {u"\\a\\..\\..\\..\\b", root / "b"},
+        {u"\\a\\.\\b\\..\\c", root / "a/c"},
+        {u"\\a/../../../etc", root / "etc"},
+        {u"\\windows\\..\\..\\x", root / "x"},
+        {u"..\\x", root / "x"},
+        {u"\\\\a\\\\b", root / "a/b"},
+    };
+    for (const auto& [device, host] : cases) {
+        EXPECT_EQ(ToHost(device), host) << fs::path(device);
+    }
+}
+
+TEST_F(DevicePathsTest, RootComesFromOptionThenVariableThenHome) {
+    const fs::path home = places.top() / "home";
+    const fs::path variable = places.top() / "variable";
+    places.SetEnvironment("HOME", home.native());
+    places.SetEnvironment("DORIMO_ROOT", std::nullopt);
+    EXPECT_EQ(StorageRoot(), home);
+    places.SetEnvironment("DORIMO_ROOT", variable.native());
+    EXPECT_EQ(StorageRoot(), variable);
+    SetStorageRoot(places.top() / "option" / ".");
+    EXPECT_EQ(StorageRoot(), places.top() / "option");
+    EXPECT_EQ(ToHost(u"\\a"), places.top() / "option" / "a");
+    SetStorageRoot({});
+    EXPECT_EQ(StorageRoot(), variable);
+}
+
+TEST_F(DevicePathsTest, ToDeviceInvertsToHost) {
+    for (std::u16string device :
+         {u"\\My Documents\\a.jpg", u"\\windows\\qkdr_tdec.deg", u"\\My Documents\\sub\\"}) {
+        EXPECT_EQ(ToDevice(ToHost(device)), device);
+    }
+    EXPECT_EQ(ToDevice(ToHost(ProgramFolder() + u"pen\\a.pen")), ProgramFolder() + u"pen\\a.pen");
+    EXPECT_EQ(ToDevice(ToHost(ProgramFolder() + u"qkdori.cfg")), ProgramFolder() + u"qkdori.cfg");
+    EXPECT_EQ(ToDevice(places.root()), u"\\");
+    EXPECT_EQ(ToDevice("/nowhere/else"), u"");
+}
+
+TEST_F(DevicePathsTest, FoldersFollowXdgVariables) {
+    EXPECT_EQ(ConfigFolder(), places.config() / "dorimo");
+    EXPECT_EQ(DataFolder(), places.data() / "dorimo");
+    EXPECT_TRUE(fs::is_directory(ConfigFolder()));
+    EXPECT_TRUE(fs::is_directory(DataFolder()));
+    places.SetEnvironment("XDG_CONFIG_HOME", "relative/is/ignored");
+    places.SetEnvironment("XDG_DATA_HOME", std::nullopt);
+    EXPECT_EQ(ConfigFolder(), places.root() / ".config/dorimo");
+    EXPECT_EQ(DataFolder(), places.root() / ".local/share/dorimo");
+}
+
+TEST_F(DevicePathsTest, RuntimeFolderIsPrivate) {
+    EXPECT_EQ(RuntimeFolder(), places.runtime() / "dorimo");
+    EXPECT_EQ(ModeOf(RuntimeFolder()), 0700u);
+}
+
+TEST_F(DevicePathsTest, RuntimeFolderFallsBackToAPrivateTemporaryFolder) {
+    const fs::path temp = places.top() / "tmp";
+    fs::create_directories(temp);
+    places.SetEnvironment("XDG_RUNTIME_DIR", std::nullopt);
+    places.SetEnvironment("TMPDIR", temp.native());
+    const fs::path expected = temp / ("dorimo-" + std::to_string(geteuid()));
+    EXPECT_EQ(RuntimeFolder(), expected);
+    EXPECT_EQ(ModeOf(expected), 0700u);
+    EXPECT_EQ(RuntimeFolder(), expected);  // the same folder on every call
+}
+
+TEST_F(DevicePathsTest, RuntimeFolderRefusesALinkPlantedUnderItsName) {
+    const fs::path temp = places.top() / "tmp";
+    const fs::path elsewhere = places.top() / "elsewhere";
+    fs::create_directories(temp);
+    fs::create_directories(elsewhere);
+    places.SetEnvironment("XDG_RUNTIME_DIR", std::nullopt);
+    places.SetEnvironment("TMPDIR", temp.native());
+    fs::create_directory_symlink(elsewhere, temp / ("dorimo-" + std::to_string(geteuid())));
+    const fs::path folder = RuntimeFolder();
+    EXPECT_EQ(folder.parent_path(), temp);
+    EXPECT_FALSE(fs::is_symlink(folder));
+    EXPECT_EQ(ModeOf(folder), 0700u);
+}
+
+TEST(StorageCardsTest, ListsMountPointsOnly) {
+    // /dev/shm is a mount point inside /dev on every Linux system; /dev/null is no folder.
+    struct stat dev {
+    }, shm{};
+    if (stat("/dev", &dev) != 0 || stat("/dev/shm", &shm) != 0 || dev.st_dev == shm.st_dev) {
+        GTEST_SKIP() << "/dev/shm is not a separate file system here";
+    }
+    const fs::path folders[] = {"/dev"};
+    const auto cards = ListStorageCardsIn(folders);
+    const auto shmCard = std::find_if(cards.begin(), cards.end(),
+                                      [](const StorageCard& card) { return card.name == u"shm"; });
+    ASSERT_NE(shmCard, cards.end());
+    EXPECT_EQ(shmCard->hostPath, fs::path("/dev/shm"));
+    EXPECT_EQ(shmCard->DevicePath(), u"\\shm\\");
+    for (const StorageCard& card : cards) EXPECT_NE(card.name, u"null");
+}
+
+}  // namespace
+}  // namespace dorimo
