@@ -1,0 +1,159 @@
+// The installer's dialog end to end on the offscreen platform: real files in a temporary folder
+// and a stand-in application manager.
+#include "qt/carrow/InstallDialog.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "InstallerTestSupport.h"
+
+namespace {
+
+using carrow::testing::InstallerSandbox;
+using ::testing::ElementsAre;
+
+// The application lives from before the first test to after the last, and is gone before the
+// program's exit handlers run (Qt's input devices must not outlive it).
+class QtApplicationEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override { application_ = std::make_unique<QApplication>(argc_, argv_); }
+    void TearDown() override { application_.reset(); }
+
+  private:
+    int argc_ = 1;
+    char name_[20] = "carrow_dialog_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> application_;
+};
+
+const auto* const kQtApplication =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+class InstallDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        sandbox.WriteCarrowIni(
+            "[CARROW]\ninifile=dorimo.ini\ncabfile1=dorimo.ARM.CAB\ntitle=dorimo for Pocket PC\n");
+        sandbox.WritePackageFile("dorimo.ini");
+        sandbox.WritePackageFile("dorimo.ARM.CAB");
+    }
+
+    template <typename T>
+    static T* Find(const QWidget& dialog, const char* name) {
+        auto* child = dialog.findChild<T*>(name);
+        EXPECT_TRUE(child) << name;
+        return child;
+    }
+
+    void ExpectInstalledIntoTheTempFolder() const {
+        const auto run = sandbox.Manager().WaitForRun();
+        ASSERT_TRUE(run);
+        EXPECT_THAT(run->arguments, ElementsAre((sandbox.TempFolder() / "dorimo.ini").string()));
+        EXPECT_EQ(run->workingFolder, sandbox.TempFolder());
+        EXPECT_THAT(sandbox.TempFolderNames(), ElementsAre("dorimo.ARM.CAB", "dorimo.ini"));
+    }
+
+    InstallerSandbox sandbox;
+};
+
+TEST_F(InstallDialogTest, ShowsBannerTitleAndMessage) {
+    InstallDialog dialog{carrow::Installer(sandbox.Places())};
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Install");
+    EXPECT_EQ(Find<QLabel>(dialog, "banner")->pixmap().size(), QSize(500, 50));
+    auto* title = Find<QLabel>(dialog, "title");
+    EXPECT_EQ(title->text(), "dorimo for Pocket PC");
+    const QFontInfo titleFont(title->font());
+    EXPECT_EQ(titleFont.family(), "IPAGothic");
+    EXPECT_TRUE(titleFont.bold());
+    EXPECT_EQ(titleFont.pixelSize(), 14);
+    EXPECT_EQ(Find<QLabel>(dialog, "message")->text(),
+              "インストールボタンを押すとインストールが開始します。");
+    auto* install = Find<QPushButton>(dialog, "install");
+    EXPECT_EQ(install->text(), "ｲﾝｽﾄｰﾙ");
+    EXPECT_TRUE(install->isDefault());
+    EXPECT_TRUE(install->isEnabled());
+    EXPECT_EQ(Find<QPushButton>(dialog, "cancel")->text(), "ｷｬﾝｾﾙ");
+}
+
+TEST_F(InstallDialogTest, ClickingInstallStartsTheManagerOnTheCopyAndCloses) {
+    InstallDialog dialog{carrow::Installer(sandbox.Places())};
+    dialog.show();
+    QTest::mouseClick(Find<QPushButton>(dialog, "install"), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ExpectInstalledIntoTheTempFolder();
+}
+
+TEST_F(InstallDialogTest, EnterInstalls) {
+    InstallDialog dialog{carrow::Installer(sandbox.Places())};
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    ExpectInstalledIntoTheTempFolder();
+}
+
+// Cancelling in either way closes the dialog and does nothing else.
+class InstallDialogCancelTest : public InstallDialogTest,
+                                public ::testing::WithParamInterface<bool> {};
+
+TEST_P(InstallDialogCancelTest, ClosesWithoutInstalling) {
+    InstallDialog dialog{carrow::Installer(sandbox.Places())};
+    dialog.show();
+    if (GetParam()) {
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    } else {
+        QTest::mouseClick(Find<QPushButton>(dialog, "cancel"), Qt::LeftButton);
+    }
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(sandbox.Manager().WaitForRun());
+    EXPECT_TRUE(sandbox.TempFolderNames().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EscapeOrButton, InstallDialogCancelTest, ::testing::Bool());
+
+TEST_F(InstallDialogTest, WithoutAManagerOnlyCancelIsPossible) {
+    auto places = sandbox.Places();
+    places.manager.reset();
+    InstallDialog dialog{carrow::Installer(places)};
+    dialog.show();
+    EXPECT_EQ(Find<QLabel>(dialog, "message")->text(), "CeAppMgr program not found");
+    EXPECT_FALSE(Find<QPushButton>(dialog, "install")->isEnabled());
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_FALSE(sandbox.Manager().WaitForRun());
+}
+
+TEST_F(InstallDialogTest, WindowMenuOpensTheAboutBox) {
+    InstallDialog dialog{carrow::Installer(sandbox.Places())};
+    dialog.show();
+    const auto actions = dialog.WindowMenu()->actions();
+    ASSERT_EQ(actions.size(), 1);
+    EXPECT_EQ(actions[0]->text(), "Carrow のﾊﾞｰｼﾞｮﾝ情報(&A)...");
+
+    QString aboutTitle;
+    QString programName;
+    QTimer::singleShot(0, [&] {
+        QWidget* about = QApplication::activeModalWidget();
+        ASSERT_TRUE(about);
+        aboutTitle = about->windowTitle();
+        if (auto* name = about->findChild<QLabel*>("programName")) programName = name->text();
+        QTest::keyClick(about, Qt::Key_Return);
+    });
+    actions[0]->trigger();
+    EXPECT_EQ(aboutTitle, "ﾊﾞｰｼﾞｮﾝ情報");
+    EXPECT_TRUE(programName.startsWith("Carrow"));
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+}  // namespace
