@@ -49,7 +49,7 @@ enum class GifBlockKind {
     Comment,
     Image,
     End,       // trailer, a 0x00 introducer, or the end of the bytes
-    Rejected,  // an unknown extension label or introducer, or a colour table over 256 entries
+    Rejected,  // an extension label or an introducer that the reader does not know
 };
 
 // One block as it lies in the file: [begin, end) spans it completely, introducer included.
