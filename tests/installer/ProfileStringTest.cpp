@@ -77,6 +77,25 @@ TEST(ProfileStringFileTest, ValueAndFallbackAreCutToTheBuffer) {
     EXPECT_EQ(ReadProfileString(file, "CARROW", "title", "", 0), "");
 }
 
+TEST(ProfileStringFileTest, FileInTheWindowsCodePageIsReadAsCp932) {
+    const testing::TempFolder folder;
+    const auto file = folder.Path() / "test.ini";
+    // "title=ドリモ" with the title in CP932; 0x83 0x8A is not UTF-8.
+    testing::WriteFile(file, "[CARROW]\r\ntitle=\x83\x68\x83\x8A\x83\x82\r\n");
+    EXPECT_EQ(ReadProfileString(file, "CARROW", "title", "", 99), "ドリモ");
+}
+
+TEST(ProfileStringFileTest, BytesThatAreNeitherUtf8NorCp932AreKept) {
+    const testing::TempFolder folder;
+    const auto file = folder.Path() / "test.ini";
+    testing::WriteFile(file,
+                       "[CARROW]\ntitle=a\x80"
+                       "b\n");
+    EXPECT_EQ(ReadProfileString(file, "CARROW", "title", "", 99),
+              "a\x80"
+              "b");
+}
+
 TEST(CutToCharactersTest, NeverSplitsACharacter) {
     EXPECT_EQ(CutToCharacters("aあい", 2), "aあ");
     EXPECT_EQ(CutToCharacters("ｲﾝｽﾄｰﾙ", 3), "ｲﾝｽ");

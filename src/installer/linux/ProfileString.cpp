@@ -1,8 +1,10 @@
 #include "installer/linux/ProfileString.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
+#include <sstream>
+
+#include "installer/linux/IniText.h"
 
 namespace carrow {
 namespace {
@@ -74,8 +76,8 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
                               std::string_view key, std::string_view fallback,
                               std::size_t bufferSize) {
     const std::size_t limit = bufferSize == 0 ? 0 : bufferSize - 1;
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
+    if (const auto text = ReadIniText(file)) {
+        std::istringstream in(*text);
         if (auto value = FindValue(in, section, key)) return CutToCharacters(*value, limit);
     }
     return CutToCharacters(fallback, limit);

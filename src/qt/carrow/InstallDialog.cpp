@@ -75,6 +75,7 @@ InstallDialog::InstallDialog(carrow::Installer installer, QWidget* parent)
     top->addLayout(body, 1);
     setFixedSize(kWidth, kHeight);
 
+    windowMenu_->setObjectName("windowMenu");
     windowMenu_->addAction(QStringLiteral("Carrow のﾊﾞｰｼﾞｮﾝ情報(&A)..."), this,
                            &InstallDialog::ShowAbout);
     auto* menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);

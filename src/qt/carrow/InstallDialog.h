@@ -15,8 +15,6 @@ class InstallDialog : public QDialog {
   public:
     explicit InstallDialog(carrow::Installer installer, QWidget* parent = nullptr);
 
-    QMenu* WindowMenu() const { return windowMenu_; }
-
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 

@@ -2,6 +2,8 @@
 // and a stand-in application manager.
 #include "qt/carrow/InstallDialog.h"
 
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,9 +15,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <memory>
 
 #include "InstallerTestSupport.h"
+#include "installer/linux/AppPaths.h"
+#include "installer/linux/HostFolders.h"
 
 namespace {
 
@@ -95,6 +100,26 @@ TEST_F(InstallDialogTest, ClickingInstallStartsTheManagerOnTheCopyAndCloses) {
     ExpectInstalledIntoTheTempFolder();
 }
 
+// As the program itself sets up a run: carrow.ini in the current folder, the manager found on
+// PATH, the Windows folder in the cache folder.
+TEST_F(InstallDialogTest, InstallsWithTheHostsPlaces) {
+    ASSERT_EQ(chdir(sandbox.Work().c_str()), 0);
+    setenv("PATH", sandbox.Bin().c_str(), 1);
+    InstallDialog dialog{carrow::Installer({.packageIni = "carrow.ini",
+                                            .ownFolder = sandbox.Package(),
+                                            .windowsFolder = carrow::WindowsFolder(),
+                                            .manager = carrow::FindManagerProgram()})};
+    dialog.show();
+    QTest::mouseClick(Find<QPushButton>(dialog, "install"), Qt::LeftButton);
+
+    const auto temp = sandbox.Home() / ".cache" / "carrow" / "temp";
+    const auto run = sandbox.Manager().WaitForRun();
+    ASSERT_TRUE(run);
+    EXPECT_THAT(run->arguments, ElementsAre((temp / "dorimo.ini").string()));
+    EXPECT_EQ(run->workingFolder, temp);
+    EXPECT_TRUE(std::filesystem::exists(temp / "dorimo.ARM.CAB"));
+}
+
 TEST_F(InstallDialogTest, EnterInstalls) {
     InstallDialog dialog{carrow::Installer(sandbox.Places())};
     dialog.show();
@@ -137,7 +162,7 @@ TEST_F(InstallDialogTest, WithoutAManagerOnlyCancelIsPossible) {
 TEST_F(InstallDialogTest, WindowMenuOpensTheAboutBox) {
     InstallDialog dialog{carrow::Installer(sandbox.Places())};
     dialog.show();
-    const auto actions = dialog.WindowMenu()->actions();
+    const auto actions = Find<QMenu>(dialog, "windowMenu")->actions();
     ASSERT_EQ(actions.size(), 1);
     EXPECT_EQ(actions[0]->text(), "Carrow のﾊﾞｰｼﾞｮﾝ情報(&A)...");
 
