@@ -1,6 +1,17 @@
 #include "crypto/PictureContainer.h"
 
+#include <string>
+
+#include "crypto/SecureWipe.h"
+#include "platform/CodePage.h"
+
 namespace dorimo {
+
+void SetPasswordKey(BlowfishContext& cipher, std::u16string_view password) {
+    std::string key = WideToMultiByte(password);
+    cipher.setKey(std::string_view(key.c_str()));
+    SecureWipe(key.data(), key.size());
+}
 
 ContainerHeader MakeContainerHeader(const BlowfishContext& cipher) {
     ContainerHeader header{};  // the filler is zero bytes

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "crypto/BlowfishContext.h"
@@ -23,6 +24,10 @@ inline constexpr char kContainerCheck[] = "dorimo-encrypted";
 static_assert(sizeof kContainerCheck == 17, "the check string has 16 characters");
 
 using ContainerHeader = std::array<std::uint8_t, kContainerHeaderSize>;
+
+// Keys the cipher with the password's bytes in the handheld's code page (CP932), up to a zero
+// byte; the key bytes are wiped afterwards.
+void SetPasswordKey(BlowfishContext& cipher, std::u16string_view password);
 
 ContainerHeader MakeContainerHeader(const BlowfishContext& cipher);
 // The password is right when the deciphered header holds the check string and its zero byte;
@@ -58,7 +63,7 @@ std::optional<std::uint64_t> CopyPieces(Source& source, Sink& sink, const Blowfi
 
 // In-memory ends for CopyPieces.
 class SpanSource {
-public:
+  public:
     explicit SpanSource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
     std::size_t Read(void* into, std::size_t count) {
         const std::size_t n = std::min(count, bytes_.size());
@@ -67,12 +72,12 @@ public:
         return n;
     }
 
-private:
+  private:
     std::span<const std::uint8_t> bytes_;
 };
 
 class VectorSink {
-public:
+  public:
     explicit VectorSink(std::vector<std::uint8_t>& out) : out_(out) {}
     bool Write(const void* data, std::size_t count) {
         const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -80,7 +85,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::vector<std::uint8_t>& out_;
 };
 
