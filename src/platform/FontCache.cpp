@@ -70,15 +70,15 @@ bool HasJapanese(FcPattern* font) {
 
 using PatternPtr = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
 
-PatternPtr Match(const std::string& family, bool japanese) {
+PatternPtr Match(FcConfig* config, const std::string& family, bool japanese) {
     PatternPtr pattern(FcPatternCreate(), FcPatternDestroy);
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     if (japanese)
         FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    return PatternPtr(FcFontMatch(nullptr, pattern.get(), &result), FcPatternDestroy);
+    return PatternPtr(FcFontMatch(config, pattern.get(), &result), FcPatternDestroy);
 }
 
 std::optional<FontFile> FileOf(FcPattern* font) {
@@ -93,10 +93,10 @@ std::optional<FontFile> FileOf(FcPattern* font) {
 
 // The family by name; else any Japanese font (fontconfig substitutes freely, and its choice
 // for an unknown name often has no Japanese glyphs); else whatever it offers.
-std::optional<FontFile> FindFontFile(const std::string& family) {
-    PatternPtr named = Match(family, false);
+std::optional<FontFile> FindFontFile(FcConfig* config, const std::string& family) {
+    PatternPtr named = Match(config, family, false);
     if (named && HasFamily(named.get(), family)) return FileOf(named.get());
-    PatternPtr japanese = Match(family, true);
+    PatternPtr japanese = Match(config, family, true);
     if (japanese && HasJapanese(japanese.get())) return FileOf(japanese.get());
     return FileOf(named.get());
 }
@@ -215,6 +215,7 @@ class FontLibrary {
         fonts_.clear();
         for (auto& [file, face] : faces_) FT_Done_Face(face);
         if (library_ != nullptr) FT_Done_FreeType(library_);
+        if (config_ != nullptr) FcConfigDestroy(config_);
     }
 
     SizedFont* FontFor(const FontSpec& spec) {
@@ -245,7 +246,9 @@ class FontLibrary {
 
     FT_Face FaceFor(const std::string& family) {
         auto [known, isNew] = files_.try_emplace(family);
-        if (isNew) known->second = FindFontFile(family);
+        // A configuration of our own, released at exit (the shared default one never is).
+        if (isNew && config_ == nullptr) config_ = FcInitLoadConfigAndFonts();
+        if (isNew && config_ != nullptr) known->second = FindFontFile(config_, family);
         if (!known->second) return nullptr;
         auto [loaded, isNewFace] = faces_.try_emplace(*known->second, nullptr);
         if (isNewFace && (library_ != nullptr || FT_Init_FreeType(&library_) == 0)) {
@@ -258,6 +261,7 @@ class FontLibrary {
     }
 
     FT_Library library_ = nullptr;
+    FcConfig* config_ = nullptr;
     std::map<std::string, std::optional<FontFile>> files_;
     std::map<FontFile, FT_Face> faces_;
     std::map<FontKey, std::unique_ptr<FreeTypeFont>> fonts_;

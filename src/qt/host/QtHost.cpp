@@ -1,0 +1,177 @@
+#include "qt/host/QtHost.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+namespace dorimo {
+namespace {
+
+std::unordered_map<std::type_index, DialogFactory>& Factories() {
+    static std::unordered_map<std::type_index, DialogFactory> factories;
+    return factories;
+}
+
+QMessageBox::Icon ToQtIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The buttons with the handheld system's own texts; the first one is the default.
+struct ButtonSpec {
+    const char16_t* text;
+    QMessageBox::ButtonRole role;
+    MessageAnswer answer;
+};
+
+std::vector<ButtonSpec> ButtonsFor(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::YesNo:
+            return {{u"はい", QMessageBox::YesRole, MessageAnswer::Yes},
+                    {u"いいえ", QMessageBox::NoRole, MessageAnswer::No}};
+        case MessageButtons::OkCancel:
+            return {{u"OK", QMessageBox::AcceptRole, MessageAnswer::Ok},
+                    {u"キャンセル", QMessageBox::RejectRole, MessageAnswer::Cancel}};
+        case MessageButtons::Ok:
+            break;
+    }
+    return {{u"OK", QMessageBox::AcceptRole, MessageAnswer::Ok}};
+}
+
+}  // namespace
+
+void RegisterDialogFactory(std::type_index model, DialogFactory factory) {
+    Factories().insert_or_assign(model, std::move(factory));
+}
+
+bool HasDialogFactory(std::type_index model) {
+    return Factories().contains(model);
+}
+
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string FromQString(const QString& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                          static_cast<std::size_t>(text.size()));
+}
+
+QtHost::QtHost(QWidget* window)
+    : window_(window),
+      programName_(FromQString(QGuiApplication::applicationDisplayName())),
+      context_(std::make_unique<QObject>()) {}
+
+// The timers go with the context; posted closes still queued for it are dropped with it.
+QtHost::~QtHost() = default;
+
+MessageAnswer QtHost::ShowMessage(std::u16string_view text, MessageButtons buttons,
+                                  MessageIcon icon, std::u16string_view caption) {
+    QMessageBox box(ToQtIcon(icon), ToQString(caption.empty() ? programName_ : caption),
+                    ToQString(text), QMessageBox::NoButton, window_);
+    const std::vector<ButtonSpec> specs = ButtonsFor(buttons);
+    std::vector<QPushButton*> added;
+    for (const ButtonSpec& spec : specs) {
+        added.push_back(box.addButton(QString::fromUtf16(spec.text), spec.role));
+    }
+    box.setDefaultButton(added.front());
+    box.setEscapeButton(added.back());
+    box.exec();
+    const auto clicked = std::find(added.begin(), added.end(), box.clickedButton());
+    // A box closed some other way gives the answer of its last button, as Escape would.
+    return clicked != added.end() ? specs[clicked - added.begin()].answer : specs.back().answer;
+}
+
+DialogResult QtHost::RunModal(DialogModel& model) {
+    const auto factory = Factories().find(typeid(model));
+    if (factory == Factories().end()) {
+        qWarning("no dialog view registered for %s", typeid(model).name());
+        return DialogResult::Cancel;
+    }
+    const std::unique_ptr<QDialog> view = factory->second(model, window_);
+    if (!view) return DialogResult::Cancel;
+    view->setModal(true);
+    return view->exec() == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
+}
+
+void QtHost::SetTimer(TimerClient& client, int timerId, unsigned milliseconds) {
+    QTimer*& timer = timers_[{&client, timerId}];
+    if (timer == nullptr) {
+        timer = new QTimer(context_.get());
+        timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer, &QTimer::timeout, context_.get(),
+                         [&client, timerId] { client.OnTimer(timerId); });
+    }
+    timer->start(static_cast<int>(std::clamp(milliseconds, kMinimumTimerInterval, 0x7FFFFFFFu)));
+}
+
+void QtHost::KillTimer(TimerClient& client, int timerId) {
+    const auto found = timers_.find({&client, timerId});
+    if (found == timers_.end()) return;
+    // The timer may be the one whose signal is running now: stop it, delete it later.
+    found->second->stop();
+    found->second->disconnect();
+    found->second->deleteLater();
+    timers_.erase(found);
+}
+
+void QtHost::PostClose(CloseClient& client) {
+    QMetaObject::invokeMethod(
+        context_.get(), [&client] { client.OnCloseRequest(); }, Qt::QueuedConnection);
+}
+
+void QtHost::PumpMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+QImage ToQImage(const PixelBuffer& buffer) {
+    if (buffer.bits == nullptr || buffer.width <= 0 || buffer.height <= 0 ||
+        std::int64_t{buffer.byteSize} < std::int64_t{buffer.stride()} * buffer.height) {
+        return {};
+    }
+    QImage image(buffer.width, buffer.height, QImage::Format_BGR888);
+    if (image.isNull()) return {};
+    CopyToQImage(buffer, {0, 0, buffer.width, buffer.height}, image);
+    return image;
+}
+
+void CopyToQImage(const PixelBuffer& buffer, const Rect& area, QImage& image) {
+    if (buffer.bits == nullptr || image.format() != QImage::Format_BGR888 ||
+        image.width() != buffer.width || image.height() != buffer.height ||
+        std::int64_t{buffer.byteSize} < std::int64_t{buffer.stride()} * buffer.height) {
+        return;
+    }
+    const std::int64_t left = std::max<std::int64_t>(area.x, 0);
+    const std::int64_t top = std::max<std::int64_t>(area.y, 0);
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t{area.x} + area.w, buffer.width);
+    const std::int64_t bottom =
+        std::min<std::int64_t>(std::int64_t{area.y} + area.h, buffer.height);
+    if (left >= right || top >= bottom) return;
+    const std::size_t rowBytes = static_cast<std::size_t>(right - left) * 3;
+    for (std::int64_t y = top; y < bottom; ++y) {
+        const int row = static_cast<int>(y);
+        std::memcpy(image.scanLine(row) + left * 3,
+                    buffer.bits + buffer.OffsetOf(static_cast<std::int32_t>(left), row), rowBytes);
+    }
+}
+
+}  // namespace dorimo

@@ -1,0 +1,154 @@
+#include "qt/host/QtHost.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <vector>
+
+namespace dorimo {
+namespace {
+
+class QtHostTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "qthost_tests";
+        static char* argv[] = {name, nullptr};
+        if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+        QApplication::setApplicationDisplayName("dorimo");
+    }
+};
+
+struct Client : TimerClient, CloseClient {
+    std::vector<int> fired;
+    std::function<void(int)> onTimer;
+    int closes = 0;
+    void OnTimer(int timerId) override {
+        fired.push_back(timerId);
+        if (onTimer) onTimer(timerId);
+    }
+    void OnCloseRequest() override { ++closes; }
+};
+
+TEST_F(QtHostTest, TimersFireRepeatedlyUntilKilled) {
+    QtHost host;
+    Client client;
+    client.onTimer = [&](int) {
+        if (client.fired.size() == 3) host.KillTimer(client, 7);  // from inside its own tick
+    };
+    host.SetTimer(client, 7, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.fired.size() >= 3; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(client.fired, std::vector<int>(3, 7));
+}
+
+TEST_F(QtHostTest, PostedCloseArrivesAfterTheHandlerReturns) {
+    QtHost host;
+    Client client;
+    host.PostClose(client);
+    EXPECT_EQ(client.closes, 0);
+    host.PumpMessages();
+    EXPECT_EQ(client.closes, 1);
+    host.PumpMessages();
+    EXPECT_EQ(client.closes, 1);
+}
+
+TEST_F(QtHostTest, MessageBoxUsesTheSystemsButtonsAndCaption) {
+    QtHost host;
+    QString caption;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        for (QAbstractButton* button : box->buttons()) buttons << button->text();
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == QString::fromUtf16(u"いいえ")) button->click();
+        }
+    });
+    EXPECT_EQ(host.ShowMessage(u"削除しますか?", MessageButtons::YesNo, MessageIcon::Question),
+              MessageAnswer::No);
+    EXPECT_EQ(caption, "dorimo");
+    buttons.sort();
+    QStringList expected{QString::fromUtf16(u"いいえ"), QString::fromUtf16(u"はい")};
+    expected.sort();
+    EXPECT_EQ(buttons, expected);
+
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(host.ShowMessage(u"x", MessageButtons::OkCancel, MessageIcon::None, u"題"),
+              MessageAnswer::Cancel);
+    EXPECT_EQ(caption, QString::fromUtf16(u"題"));
+}
+
+struct NameModel : DialogModel {
+    std::u16string name;
+};
+struct OtherModel : DialogModel {};
+
+TEST_F(QtHostTest, RunsTheViewRegisteredForTheModelType) {
+    RegisterDialog<NameModel>([](NameModel& model, QWidget* parent) {
+        auto view = std::make_unique<QDialog>(parent);
+        auto* edit = new QLineEdit(ToQString(model.name), view.get());
+        QObject::connect(view.get(), &QDialog::accepted,
+                         [edit, &model] { model.name = FromQString(edit->text()); });
+        QTimer::singleShot(0, view.get(), [edit, dialog = view.get()] {
+            edit->setText(QString::fromUtf16(u"新しい名前.jpg"));
+            dialog->accept();
+        });
+        return view;
+    });
+    QtHost host;
+    NameModel model;
+    model.name = u"old.jpg";
+    EXPECT_EQ(host.RunModal(model), DialogResult::Ok);
+    EXPECT_EQ(model.name, u"新しい名前.jpg");
+    OtherModel other;
+    EXPECT_FALSE(HasDialogFactory(typeid(OtherModel)));
+    EXPECT_EQ(host.RunModal(other), DialogResult::Cancel);
+}
+
+TEST_F(QtHostTest, ToQImageFlipsRowsAndKeepsColours) {
+    // 5 × 3 pixels, bottom-up: memory row 0 is the picture's bottom row.
+    constexpr std::int32_t kWidth = 5, kHeight = 3;
+    std::vector<std::uint8_t> bits(StrideFor(kWidth) * kHeight, 0);
+    const PixelBuffer buffer{bits.data(), kWidth, kHeight, static_cast<std::int32_t>(bits.size())};
+    const auto colourAt = [](int x, int y) { return MakeColour(x * 50, y * 100, 200 - x * 40); };
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint8_t* p = bits.data() + buffer.OffsetOf(x, y);
+            const COLORREF c = colourAt(x, y);
+            p[0] = BlueOf(c), p[1] = GreenOf(c), p[2] = RedOf(c);
+        }
+    }
+    const QImage image = ToQImage(buffer);
+    ASSERT_EQ(image.size(), QSize(kWidth, kHeight));
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const COLORREF c = colourAt(x, y);
+            EXPECT_EQ(image.pixel(x, y), qRgb(RedOf(c), GreenOf(c), BlueOf(c))) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 200));  // top-left: the last row in memory
+
+    QImage partial(kWidth, kHeight, QImage::Format_BGR888);
+    partial.fill(Qt::white);
+    CopyToQImage(buffer, {1, 1, 2, 5}, partial);
+    EXPECT_EQ(partial.pixel(0, 1), qRgb(255, 255, 255));
+    EXPECT_EQ(partial.pixel(1, 2), image.pixel(1, 2));
+    EXPECT_EQ(partial.pixel(3, 2), qRgb(255, 255, 255));
+    EXPECT_TRUE(ToQImage(PixelBuffer{bits.data(), kWidth, kHeight, 8}).isNull());
+}
+
+}  // namespace
+}  // namespace dorimo
