@@ -1,0 +1,30 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace dorimo::cli {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;  // the work could not be done (a file unreadable...)
+inline constexpr int kExitUsage = 2;    // bad arguments
+
+// One subcommand of dorimo-cli: `dorimo-cli NAME ARGUMENTS...`.
+struct CliCommand {
+    std::string_view name;
+    // Its lines of the usage text, each "  NAME ...   what it does", ending in a newline.
+    std::string_view usage;
+    // Runs it on the arguments after NAME and returns the exit status. It prints its results on
+    // standard output and its errors, through ReportError or ReportUsageError, on standard error.
+    int (*run)(std::span<const std::string_view> arguments);
+};
+
+// The subcommands, one file each.
+extern const CliCommand kSettingsCommand;
+
+// "dorimo-cli: MESSAGE" on standard error; returns kExitFailure.
+int ReportError(std::string_view message);
+// The same with a pointer to --help; returns kExitUsage.
+int ReportUsageError(std::string_view message);
+
+}  // namespace dorimo::cli

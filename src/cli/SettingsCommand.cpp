@@ -1,0 +1,134 @@
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "cli/CliCommand.h"
+#include "cli/PrintableText.h"
+#include "shell/SettingsFile.h"
+
+namespace dorimo::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The POP password is never shown, only whether one is set.
+constexpr std::string_view kHiddenPassword = "********";
+
+// "name: value", or "name:" when the value is empty.
+void Line(std::ostream& out, std::string_view name, const std::string& value) {
+    out << name << ":" << (value.empty() ? "" : " ") << value << "\n";
+}
+void Line(std::ostream& out, std::string_view name, std::int32_t value) {
+    Line(out, name, std::to_string(value));
+}
+void Line(std::ostream& out, std::string_view name, std::u16string_view text) {
+    Line(out, name, PrintableText(text));
+}
+
+// One line per entry in use: "name[i]: value".
+template <typename Entries, typename Show>
+void PrintList(std::ostream& out, std::string_view name, const Entries& entries, Show show) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Line(out, std::string(name) + "[" + std::to_string(i) + "]", show(entries[i]));
+    }
+}
+
+void PrintRecord(std::ostream& out, const SettingsRecord& r) {
+    Line(out, "folderCount", r.folderCount);
+    PrintList(out, "folders", r.UsedFolders(),
+              [](const PathField& folder) { return folder.View(); });
+    Line(out, "ruleCount", r.ruleCount);
+    PrintList(out, "renameRules", r.UsedRenameRules(), [](const RenameRule& rule) {
+        return std::to_string(rule.ruleWidth) + "x" + std::to_string(rule.ruleHeight) + " : " +
+               PrintableText(rule.namePattern.View());
+    });
+    Line(out, "smtpServer", r.smtpServer.View());
+    Line(out, "mailFrom", r.mailFrom.View());
+    Line(out, "mailTo", r.mailTo.View());
+    Line(out, "mailCc", r.mailCc.View());
+    Line(out, "toHistoryCount", r.toHistoryCount);
+    PrintList(out, "toHistory", r.UsedToHistory(), [](const MailField& to) { return to.View(); });
+    Line(out, "mailSubject", r.mailSubject.View());
+    Line(out, "mailBody", r.mailBody.View());
+    Line(out, "popBeforeSmtp", r.popBeforeSmtp);
+    Line(out, "popServer", r.popServer.View());
+    Line(out, "popUser", r.popUser.View());
+    Line(out, "popPassword", std::string(r.popPassword.Empty() ? "" : kHiddenPassword));
+    Line(out, "viaModem", r.viaModem);
+    Line(out, "dialEntry", r.dialEntry.View());
+    Line(out, "noConnectionCheck", r.noConnectionCheck);
+    Line(out, "openWithProgram", r.openWithProgram.View());
+    Line(out, "keyCount", r.keyTable.keyCount);
+    PrintList(out, "keyTable", r.keyTable.Used(), [](const KeyAssignment& entry) {
+        return "key " + std::to_string(entry.keyCode) + " action " + std::to_string(entry.action);
+    });
+    Line(out, "useAppButtons", r.keyTable.useAppButtons);
+    Line(out, "penSkipGuard", r.penSkipGuard);
+    Line(out, "penFile", r.penFile.View());
+    Line(out, "penAntialias", r.penAntialias);
+    Line(out, "penDensity", r.penDensity);
+    Line(out, "penTip", r.penTip);
+    Line(out, "eraserFile", r.eraserFile.View());
+    Line(out, "eraserAntialias", r.eraserAntialias);
+    Line(out, "eraserDensity", r.eraserDensity);
+    Line(out, "eraserTip", r.eraserTip);
+    Line(out, "jpegQuality", r.jpegQuality);
+    Line(out, "fillTolerance", r.fillTolerance);
+    Line(out, "paletteFile", r.paletteFile.View());
+}
+
+std::string Quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+int Show(const fs::path& file, bool named) {
+    SettingsRecord record;
+    const SettingsFileRead read = LoadSettings(record, file);
+    const bool missing = !read.opened && read.error == std::errc::no_such_file_or_directory;
+    if (read.error && (named || !missing)) {
+        return ReportError("cannot read " + Quoted(file) + ": " + read.error.message());
+    }
+    if (read.opened && read.bytesRead < kSettingsFileSize) {
+        std::cerr << "dorimo-cli: " << Quoted(file) << " holds only " << read.bytesRead << " of "
+                  << kSettingsFileSize << " bytes; the rest reads as empty\n";
+    }
+    std::cout << "file: " << file.string() << (missing ? " (none yet: the defaults)" : "") << "\n";
+    PrintRecord(std::cout, record);
+    return kExitSuccess;
+}
+
+int Reset(const fs::path& file) {
+    SettingsRecord record;
+    ResetToDefaults(record);
+    if (const std::error_code error = SaveSettings(record, file)) {
+        return ReportError("cannot write " + Quoted(file) + ": " + error.message());
+    }
+    std::cout << "wrote the default settings to " << file.string() << "\n";
+    return kExitSuccess;
+}
+
+int RunSettings(std::span<const std::string_view> arguments) {
+    if (arguments.empty()) return ReportUsageError("settings: say 'show' or 'reset'");
+    if (arguments.size() > 2) return ReportUsageError("settings: too many arguments");
+    const std::string_view action = arguments[0];
+    if (action != "show" && action != "reset") {
+        return ReportUsageError("settings: unknown action '" + std::string(action) + "'");
+    }
+    const bool named = arguments.size() == 2;
+    if (named && arguments[1].empty()) return ReportUsageError("settings: empty file name");
+    const fs::path file = named ? fs::path(arguments[1]) : SettingsFilePath();
+    return action == "show" ? Show(file, named) : Reset(file);
+}
+
+}  // namespace
+
+const CliCommand kSettingsCommand = {
+    "settings",
+    "  settings show [FILE]   print the settings of dorimo (the POP password as asterisks);\n"
+    "                         FILE defaults to $XDG_CONFIG_HOME/dorimo/qkdori.cfg\n"
+    "  settings reset [FILE]  write a settings file holding the defaults\n",
+    RunSettings,
+};
+
+}  // namespace dorimo::cli

@@ -1,0 +1,61 @@
+#include <array>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/CliCommand.h"
+
+namespace dorimo::cli {
+namespace {
+
+// To add a subcommand: write NameCommand.cpp defining `const CliCommand kNameCommand` (its name,
+// usage lines and run function), declare it in CliCommand.h, add its file to CMakeLists.txt and
+// add it here. Usage and dispatch follow from this table.
+constexpr std::array kCommands = {
+    &kSettingsCommand,
+};
+
+void PrintUsage(std::ostream& out) {
+    out << "Usage: dorimo-cli COMMAND [ARGUMENTS]\n"
+           "The command-line companion of dorimo.\n\n"
+           "Commands:\n";
+    for (const CliCommand* command : kCommands) out << command->usage;
+    out << "  --help                 show this text\n";
+}
+
+int Run(std::span<const std::string_view> arguments) {
+    if (arguments.empty()) {
+        PrintUsage(std::cerr);
+        return kExitUsage;
+    }
+    if (arguments[0] == "--help" || arguments[0] == "-h") {
+        PrintUsage(std::cout);
+        return kExitSuccess;
+    }
+    for (const CliCommand* command : kCommands) {
+        if (command->name == arguments[0]) return command->run(arguments.subspan(1));
+    }
+    return ReportUsageError("unknown command '" + std::string(arguments[0]) + "'");
+}
+
+}  // namespace
+
+int ReportError(std::string_view message) {
+    std::cerr << "dorimo-cli: " << message << "\n";
+    return kExitFailure;
+}
+
+int ReportUsageError(std::string_view message) {
+    std::cerr << "dorimo-cli: " << message << "\nTry 'dorimo-cli --help'.\n";
+    return kExitUsage;
+}
+
+}  // namespace dorimo::cli
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const int status = dorimo::cli::Run(arguments);
+    std::cout.flush();
+    return std::cout ? status : dorimo::cli::ReportError("cannot write the output");
+}
