@@ -1,0 +1,15 @@
+// Reads the first frame, with and without counting the frames, from any bytes.
+#include <cstddef>
+#include <cstdint>
+
+#include "imagefiles/GifReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const dorimo::ByteSpan bytes(data, size);
+    for (bool countFrames : {false, true}) {
+        dorimo::Picture picture;
+        std::u16string comment;
+        dorimo::ReadGifBytes(picture, bytes, countFrames, &comment);
+    }
+    return 0;
+}

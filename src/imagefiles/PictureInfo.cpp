@@ -1,0 +1,58 @@
+#include "imagefiles/PictureInfo.h"
+
+#include <algorithm>
+
+#include "imagefiles/FileBytes.h"
+#include "imagefiles/FileNameRules.h"
+#include "imagefiles/GifCommentText.h"
+#include "imagefiles/JpegFile.h"
+
+namespace dorimo {
+
+bool ReadGifInfo(ByteSpan bytes, PictureInfo& info, bool sizeOnly) {
+    const auto screen = ReadGifScreen(bytes);
+    if (!screen) return false;
+    info.width = static_cast<std::uint16_t>(screen->width);
+    info.height = static_cast<std::uint16_t>(screen->height);
+    info.frameCount = 0;
+    if (sizeOnly) return true;
+
+    GifBlockWalker walker(bytes, screen->blocksStart);
+    for (;;) {
+        const GifBlock block = walker.Next();
+        switch (block.kind) {
+            case GifBlockKind::GraphicControl:
+            case GifBlockKind::Application:
+                break;
+            case GifBlockKind::Comment: {
+                const std::u16string text = ReadCommentText(bytes, block);
+                std::fill(std::begin(info.comment), std::end(info.comment), u'\0');
+                std::copy(text.begin(), text.end(), info.comment);
+                break;
+            }
+            case GifBlockKind::Image:
+                ++info.frameCount;
+                break;
+            case GifBlockKind::End:
+                return true;
+            case GifBlockKind::Rejected:
+                return false;
+        }
+    }
+}
+
+bool ReadPictureInfo(Host& host, std::u16string_view path, PictureInfo& info, bool sizeOnly) {
+    if (NameTailContains(path, u".BMP")) return false;
+    if (NameTailContains(path, u".JPG")) {
+        const auto size = ReadJpegSize(host, path);
+        if (!size) return false;
+        info = PictureInfo{};
+        info.width = static_cast<std::uint16_t>(size->width);
+        info.height = static_cast<std::uint16_t>(size->height);
+        return true;
+    }
+    const auto bytes = ReadFileBytes(path);
+    return bytes && ReadGifInfo(*bytes, info, sizeOnly);
+}
+
+}  // namespace dorimo

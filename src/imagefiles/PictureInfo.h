@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "imagefiles/GifBlocks.h"
+#include "platform/Host.h"
+
+namespace dorimo {
+
+// What the browser learns about a picture file without decoding it.
+struct PictureInfo {
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+    char16_t comment[512] = {};    // GIF only, zero-terminated
+    std::uint32_t frameCount = 0;  // GIF only, counted unless only the size is asked for
+};
+static_assert(sizeof(PictureInfo) == 1032);
+
+// The size of a JPEG (".JPG" in the name) or GIF file, and for a GIF with sizeOnly clear its
+// last comment and its number of frames. False for a ".BMP" name, a file that cannot be read, a
+// GIF with a block the reader does not know, or a damaged JPEG (whose library message appears
+// through the host).
+bool ReadPictureInfo(Host& host, std::u16string_view path, PictureInfo& info, bool sizeOnly);
+
+// The GIF half on the file's bytes.
+bool ReadGifInfo(ByteSpan bytes, PictureInfo& info, bool sizeOnly);
+
+}  // namespace dorimo
