@@ -32,10 +32,16 @@ std::string Environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
+// An absolute, lexically normal folder path without a trailing separator.
+fs::path NormalFolder(const fs::path& folder) {
+    fs::path normal = fs::absolute(folder).lexically_normal();
+    return normal.has_filename() || normal == normal.root_path() ? normal : normal.parent_path();
+}
+
 fs::path HomeFolder() {
-    if (auto home = Environment("HOME"); !home.empty()) return home;
+    if (auto home = Environment("HOME"); !home.empty()) return NormalFolder(home);
     if (const passwd* entry = getpwuid(geteuid()); entry != nullptr && entry->pw_dir != nullptr) {
-        return entry->pw_dir;
+        return NormalFolder(entry->pw_dir);
     }
     return "/";
 }
@@ -43,7 +49,7 @@ fs::path HomeFolder() {
 // An XDG base folder: the variable when it holds an absolute path, else its default below home.
 fs::path XdgFolder(const char* variable, const char* defaultBelowHome) {
     fs::path value = Environment(variable);
-    return value.is_absolute() ? value : HomeFolder() / defaultBelowHome;
+    return value.is_absolute() ? NormalFolder(value) : HomeFolder() / defaultBelowHome;
 }
 
 // Creates `folder` (and its parents) and gives the folder itself `mode` when it is new.
@@ -51,12 +57,6 @@ void EnsureFolder(const fs::path& folder, mode_t mode) {
     std::error_code ignored;
     fs::create_directories(folder.parent_path(), ignored);
     mkdir(folder.c_str(), mode);
-}
-
-// An absolute, lexically normal folder path without a trailing separator.
-fs::path NormalFolder(const fs::path& folder) {
-    fs::path normal = fs::absolute(folder).lexically_normal();
-    return normal.has_filename() || normal == normal.root_path() ? normal : normal.parent_path();
 }
 
 bool IsSeparator(char16_t c) {
@@ -205,12 +205,12 @@ bool IsPrivateFolder(const fs::path& folder) {
 
 fs::path MakeRuntimeFolder() {
     if (fs::path runtime = Environment("XDG_RUNTIME_DIR"); runtime.is_absolute()) {
-        fs::path folder = runtime / "dorimo";
+        fs::path folder = NormalFolder(runtime) / "dorimo";
         mkdir(folder.c_str(), 0700);
         if (IsPrivateFolder(folder)) return folder;
     }
     fs::path temp = Environment("TMPDIR");
-    if (!temp.is_absolute()) temp = "/tmp";
+    temp = temp.is_absolute() ? NormalFolder(temp) : "/tmp";
     const std::string name = "dorimo-" + std::to_string(geteuid());
     fs::path folder = temp / name;
     mkdir(folder.c_str(), 0700);

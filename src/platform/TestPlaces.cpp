@@ -1,6 +1,7 @@
 #include "platform/TestPlaces.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -61,6 +62,18 @@ void WriteHostFile(const fs::path& path, std::string_view bytes) {
 std::string ReadHostFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+unsigned PermissionsOf(const fs::path& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+bool OnOneFileSystem(const fs::path& a, const fs::path& b) {
+    struct stat first {
+    }, second{};
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev;
 }
 
 }  // namespace dorimo

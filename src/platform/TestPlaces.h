@@ -35,5 +35,9 @@ class TestPlaces {
 // Writes `bytes` to a host file, replacing it; for building fixtures.
 void WriteHostFile(const std::filesystem::path& path, std::string_view bytes);
 std::string ReadHostFile(const std::filesystem::path& path);
+// The permission bits of a host file or folder (not following a link); 0 when it is missing.
+unsigned PermissionsOf(const std::filesystem::path& path);
+// Whether two existing host paths lie on one file system.
+bool OnOneFileSystem(const std::filesystem::path& a, const std::filesystem::path& b);
 
 }  // namespace dorimo

@@ -1,7 +1,6 @@
 #include "platform/DevicePaths.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/StorageCards.h"
@@ -12,16 +11,18 @@ namespace {
 namespace fs = std::filesystem;
 using namespace devicepaths;
 
-mode_t ModeOf(const fs::path& path) {
-    struct stat info {};
-    EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
-}
-
 class DevicePathsTest : public testing::Test {
   protected:
     TestPlaces places;
 };
+
+using Mapping = std::pair<std::u16string, fs::path>;
+
+void ExpectHostPaths(std::span<const Mapping> cases) {
+    for (const auto& [device, host] : cases) {
+        EXPECT_EQ(ToHost(device), host) << fs::path(device);
+    }
+}
 
 TEST_F(DevicePathsTest, MapsEachPlace) {
     const fs::path root = places.root();
@@ -29,7 +30,7 @@ TEST_F(DevicePathsTest, MapsEachPlace) {
     const fs::path config = places.config() / "dorimo";
     const fs::path data = places.data() / "dorimo";
     const std::u16string program = ProgramFolder();
-    const std::pair<std::u16string, fs::path> cases[] = {
+    const Mapping cases[] = {
         {u"\\", root / ""},
         {u"\\My Documents\\a.jpg", root / "My Documents/a.jpg"},
         {u"\\My Documents\\", root / "My Documents/"},
@@ -41,14 +42,12 @@ TEST_F(DevicePathsTest, MapsEachPlace) {
         {program + u"Palette\\p.bmp", data / "palette/p.bmp"},
         {u"\\PROGRAM FILES\\DORIMO\\PEN\\", data / "pen/"},
     };
-    for (const auto& [device, host] : cases) {
-        EXPECT_EQ(ToHost(device), host) << fs::path(device);
-    }
+    ExpectHostPaths(cases);
 }
 
 TEST_F(DevicePathsTest, DotDotNeverLeavesTheStorageRoot) {
     const fs::path root = places.root();
-    const std::pair<std::u16string_view, fs::path> cases[] = {
+    const Mapping cases[] = {
         {u"\\..\\..\\etc\\passwd", root / "etc/passwd"},
         {u"\\a\\..\\..\\..\\b", root / "b"},
         {u"\\a\\.\\b\\..\\c", root / "a/c"},
@@ -57,17 +56,16 @@ TEST_F(DevicePathsTest, DotDotNeverLeavesTheStorageRoot) {
         {u"..\\x", root / "x"},
         {u"\\\\a\\\\b", root / "a/b"},
     };
-    for (const auto& [device, host] : cases) {
-        EXPECT_EQ(ToHost(device), host) << fs::path(device);
-    }
+    ExpectHostPaths(cases);
 }
 
 TEST_F(DevicePathsTest, RootComesFromOptionThenVariableThenHome) {
     const fs::path home = places.top() / "home";
     const fs::path variable = places.top() / "variable";
-    places.SetEnvironment("HOME", home.native());
+    places.SetEnvironment("HOME", home.native() + "//");
     places.SetEnvironment("DORIMO_ROOT", std::nullopt);
     EXPECT_EQ(StorageRoot(), home);
+    EXPECT_EQ(ToDevice(home / "a.jpg"), u"\\a.jpg");
     places.SetEnvironment("DORIMO_ROOT", variable.native());
     EXPECT_EQ(StorageRoot(), variable);
     SetStorageRoot(places.top() / "option" / ".");
@@ -101,7 +99,7 @@ TEST_F(DevicePathsTest, FoldersFollowXdgVariables) {
 
 TEST_F(DevicePathsTest, RuntimeFolderIsPrivate) {
     EXPECT_EQ(RuntimeFolder(), places.runtime() / "dorimo");
-    EXPECT_EQ(ModeOf(RuntimeFolder()), 0700u);
+    EXPECT_EQ(PermissionsOf(RuntimeFolder()), 0700u);
 }
 
 TEST_F(DevicePathsTest, RuntimeFolderFallsBackToAPrivateTemporaryFolder) {
@@ -111,7 +109,7 @@ TEST_F(DevicePathsTest, RuntimeFolderFallsBackToAPrivateTemporaryFolder) {
     places.SetEnvironment("TMPDIR", temp.native());
     const fs::path expected = temp / ("dorimo-" + std::to_string(geteuid()));
     EXPECT_EQ(RuntimeFolder(), expected);
-    EXPECT_EQ(ModeOf(expected), 0700u);
+    EXPECT_EQ(PermissionsOf(expected), 0700u);
     EXPECT_EQ(RuntimeFolder(), expected);  // the same folder on every call
 }
 
@@ -126,14 +124,12 @@ TEST_F(DevicePathsTest, RuntimeFolderRefusesALinkPlantedUnderItsName) {
     const fs::path folder = RuntimeFolder();
     EXPECT_EQ(folder.parent_path(), temp);
     EXPECT_FALSE(fs::is_symlink(folder));
-    EXPECT_EQ(ModeOf(folder), 0700u);
+    EXPECT_EQ(PermissionsOf(folder), 0700u);
 }
 
 TEST(StorageCardsTest, ListsMountPointsOnly) {
     // /dev/shm is a mount point inside /dev on every Linux system; /dev/null is no folder.
-    struct stat dev {
-    }, shm{};
-    if (stat("/dev", &dev) != 0 || stat("/dev/shm", &shm) != 0 || dev.st_dev == shm.st_dev) {
+    if (!fs::is_directory("/dev/shm") || OnOneFileSystem("/dev", "/dev/shm")) {
         GTEST_SKIP() << "/dev/shm is not a separate file system here";
     }
     const fs::path folders[] = {"/dev"};

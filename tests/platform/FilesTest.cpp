@@ -1,7 +1,6 @@
 #include "platform/Files.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <vector>
@@ -13,12 +12,6 @@
 namespace dorimo {
 namespace {
 namespace fs = std::filesystem;
-
-mode_t ModeOf(const fs::path& path) {
-    struct stat info {};
-    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
-}
 
 class FilesTest : public testing::Test {
   protected:
@@ -88,9 +81,7 @@ TEST_F(FilesTest, FindsByWildcardIgnoringCaseWithAttributes) {
 }
 
 TEST_F(FilesTest, AMountPointIsTemporary) {
-    struct stat dev {
-    }, shm{};
-    if (stat("/dev", &dev) != 0 || stat("/dev/shm", &shm) != 0 || dev.st_dev == shm.st_dev) {
+    if (!fs::is_directory("/dev/shm") || OnOneFileSystem("/dev", "/dev/shm")) {
         GTEST_SKIP() << "/dev/shm is not a separate file system here";
     }
     devicepaths::SetStorageRoot("/");
@@ -114,10 +105,7 @@ TEST_F(FilesTest, MoveNeverReplacesAnExistingFile) {
 }
 
 TEST_F(FilesTest, MoveAcrossFileSystemsCopiesThenDeletes) {
-    struct stat shm {
-    }, temp{};
-    if (stat("/dev/shm", &shm) != 0 || stat(places.top().c_str(), &temp) != 0 ||
-        shm.st_dev == temp.st_dev) {
+    if (!fs::is_directory("/dev/shm") || OnOneFileSystem("/dev/shm", places.top())) {
         GTEST_SKIP() << "/dev/shm and the temporary folder share a file system";
     }
     const fs::path shmFolder = fs::path("/dev/shm") / places.top().filename();
@@ -135,7 +123,7 @@ TEST_F(FilesTest, MoveAcrossFileSystemsCopiesThenDeletes) {
     EXPECT_FALSE(fs::exists(shmFolder / "a.jpg"));
     EXPECT_EQ(ReadHostFile(places.root() / "a.jpg"), std::string(200000, 'x'));
     EXPECT_EQ(GetFileTimes(to)->lastWrite, times.lastWrite);
-    EXPECT_EQ(ModeOf(places.root() / "a.jpg"), 0640u);
+    EXPECT_EQ(PermissionsOf(places.root() / "a.jpg"), 0640u);
 
     // Onto an existing file on the other side: refused, both kept.
     WriteHostFile(shmFolder / "b.jpg", "other");
@@ -154,12 +142,12 @@ TEST_F(FilesTest, PrivateFilesAreOwnerOnly) {
     File replaced = File::CreateOrReplace(u"\\windows\\qkdr_tdec.dej");
     ASSERT_TRUE(replaced.IsOpen());
     EXPECT_EQ(replaced.Size(), 0);
-    EXPECT_EQ(ModeOf(existing), 0600u);
+    EXPECT_EQ(PermissionsOf(existing), 0600u);
 
     ASSERT_TRUE(File::CreateOrReplace(u"\\settings.cfg", true).IsOpen());
-    EXPECT_EQ(ModeOf(places.root() / "settings.cfg"), 0600u);
+    EXPECT_EQ(PermissionsOf(places.root() / "settings.cfg"), 0600u);
     ASSERT_TRUE(CopyFile(u"\\settings.cfg", u"\\windows\\copy", true));
-    EXPECT_EQ(ModeOf(places.runtime() / "dorimo/copy"), 0600u);
+    EXPECT_EQ(PermissionsOf(places.runtime() / "dorimo/copy"), 0600u);
 }
 
 TEST_F(FilesTest, CopyReplacesOnlyWhenAsked) {
