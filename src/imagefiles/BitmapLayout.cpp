@@ -92,19 +92,25 @@ std::optional<BitmapEncoding> EncodingFor(const InfoFields& info, bool topDown) 
 }
 
 // Masks come from the V2+ header itself, or from the 12 (16 with alpha) bytes that follow a
-// 40-byte header. Returns the file offset where the colour table starts, or nothing when the
-// masks do not fit.
+// 40-byte header; ImageMagick writes 16-bit files that announce bit fields and then start their
+// pixels right after the header, which readers take as the default masks. Returns the file
+// offset where the colour table starts, or nothing when the masks do not fit.
 std::optional<std::size_t> ReadMasks(std::span<const std::uint8_t> file, std::uint32_t headerSize,
-                                     const InfoFields& info, BitmapLayout& layout) {
+                                     const InfoFields& info, std::size_t pixelOffset,
+                                     BitmapLayout& layout) {
     std::size_t tableStart = kFileHeaderSize + headerSize;
+    const bool bitFields = info.compression == kBitFields || info.compression == kAlphaBitFields;
+    bool masksStored = bitFields && headerSize > kInfoHeaderSize;
+    if (bitFields && headerSize == kInfoHeaderSize && pixelOffset > tableStart) {
+        tableStart += info.compression == kAlphaBitFields ? 16 : 12;
+        if (tableStart > file.size() || tableStart > pixelOffset) return std::nullopt;
+        masksStored = true;
+    }
     std::array<std::uint32_t, 3> rgb{};  // red, green, blue
-    if (info.compression == kBitFields || info.compression == kAlphaBitFields) {
-        std::size_t maskStart = kFileHeaderSize + kInfoHeaderSize;
-        if (headerSize == kInfoHeaderSize) {
-            tableStart += info.compression == kAlphaBitFields ? 16 : 12;
-            if (tableStart > file.size()) return std::nullopt;
+    if (masksStored) {
+        for (int i = 0; i < 3; ++i) {
+            rgb[i] = LoadLe32(file.data() + kFileHeaderSize + kInfoHeaderSize + 4 * i);
         }
-        for (int i = 0; i < 3; ++i) rgb[i] = LoadLe32(file.data() + maskStart + 4 * i);
     } else if (info.bitCount == 16) {
         rgb = {0x7C00, 0x03E0, 0x001F};
     } else {
@@ -161,9 +167,10 @@ std::optional<BitmapLayout> ParseBitmapLayout(std::span<const std::uint8_t> file
     layout.topDown = topDown;
     layout.bitCount = info.bitCount;
     layout.encoding = *encoding;
-    const std::optional<std::size_t> tableStart = ReadMasks(file, headerSize, info, layout);
-    if (!tableStart) return std::nullopt;
     layout.pixelOffset = LoadLe32(file.data() + 10);
+    const std::optional<std::size_t> tableStart =
+        ReadMasks(file, headerSize, info, layout.pixelOffset, layout);
+    if (!tableStart) return std::nullopt;
     if (layout.pixelOffset < *tableStart || layout.pixelOffset >= file.size()) return std::nullopt;
     ReadPalette(file, *tableStart, info, layout);
     const bool compressed =

@@ -73,10 +73,10 @@ std::optional<LoadedBitmap> LoadedBitmap::Load(std::span<const std::uint8_t> fil
         if (!ExpandRle(stored, rle4, layout->width, layout->height, bitmap.expanded_)) {
             return std::nullopt;
         }
-        // From here on the picture is an uncompressed 8-bit one with unpadded rows.
+        // From here on the picture is an uncompressed 8-bit one.
         bitmap.layout_.encoding = BitmapEncoding::Indexed;
         bitmap.layout_.bitCount = 8;
-        bitmap.layout_.sourceStride = std::size_t(layout->width);
+        bitmap.layout_.sourceStride = RleRowLength(layout->width, rle4);
         bitmap.pixels_ = bitmap.expanded_;
     } else {
         bitmap.pixels_ = stored;

@@ -11,7 +11,11 @@ class RleExpander {
   public:
     RleExpander(std::span<const std::uint8_t> stream, bool fourBit, std::int32_t width,
                 std::int32_t height, std::vector<std::uint8_t>& indices)
-        : in_(stream), fourBit_(fourBit), width_(width), height_(height), out_(indices) {}
+        : in_(stream),
+          fourBit_(fourBit),
+          rowLength_(RleRowLength(width, fourBit)),
+          height_(height),
+          out_(indices) {}
 
     bool Run() {
         while (pos_ + 2 <= in_.size()) {
@@ -43,8 +47,8 @@ class RleExpander {
   private:
     // The next `count` pixels of the current row, or nothing when they leave the picture.
     std::uint8_t* Reserve(std::size_t count) {
-        if (y_ >= std::size_t(height_) || x_ + count > std::size_t(width_)) return nullptr;
-        std::uint8_t* at = out_.data() + y_ * std::size_t(width_) + x_;
+        if (y_ >= std::size_t(height_) || x_ + count > rowLength_) return nullptr;
+        std::uint8_t* at = out_.data() + y_ * rowLength_ + x_;
         x_ += count;
         return at;
     }
@@ -79,7 +83,7 @@ class RleExpander {
         const std::size_t right = in_[pos_];
         const std::size_t up = in_[pos_ + 1];
         pos_ += 2;
-        if (x_ + right > std::size_t(width_) || y_ + up > std::size_t(height_)) return false;
+        if (x_ + right > rowLength_ || y_ + up > std::size_t(height_)) return false;
         x_ += right;
         y_ += up;
         return true;
@@ -87,7 +91,7 @@ class RleExpander {
 
     std::span<const std::uint8_t> in_;
     bool fourBit_;
-    std::int32_t width_;
+    std::size_t rowLength_;
     std::int32_t height_;
     std::vector<std::uint8_t>& out_;
     std::size_t pos_ = 0;
@@ -97,9 +101,14 @@ class RleExpander {
 
 }  // namespace
 
+std::size_t RleRowLength(std::int32_t width, bool fourBit) {
+    const std::size_t bitsPerPixel = fourBit ? 4 : 8;
+    return (std::size_t(width) * bitsPerPixel + 31) / 32 * 32 / bitsPerPixel;
+}
+
 bool ExpandRle(std::span<const std::uint8_t> stream, bool fourBit, std::int32_t width,
                std::int32_t height, std::vector<std::uint8_t>& indices) {
-    indices.assign(std::size_t(width) * std::size_t(height), 0);
+    indices.assign(RleRowLength(width, fourBit) * std::size_t(height), 0);
     return RleExpander(stream, fourBit, width, height, indices).Run();
 }
 

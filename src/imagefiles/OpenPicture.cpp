@@ -1,0 +1,21 @@
+#include "imagefiles/OpenPicture.h"
+
+#include "imagefiles/BmpFile.h"
+#include "imagefiles/FileNameRules.h"
+#include "imagefiles/GifReader.h"
+#include "imagefiles/JpegFile.h"
+
+namespace dorimo {
+
+bool OpenPictureFile(Host& host, Picture& picture, std::u16string_view path, bool countFrames,
+                     bool drawInfo) {
+    if (NameTailContains(path, u".JPG") || NameTailContains(path, u".DEJ")) {
+        return ReadJpegFile(host, picture, path, drawInfo);
+    }
+    if (NameTailContains(path, u".BMP") || NameTailContains(path, u".DEB")) {
+        return ReadBmpFile(picture, path, drawInfo);
+    }
+    return ReadGifFile(picture, path, countFrames, drawInfo);
+}
+
+}  // namespace dorimo

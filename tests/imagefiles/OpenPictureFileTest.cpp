@@ -1,0 +1,106 @@
+#include "imagefiles/OpenPicture.h"
+
+#include <gtest/gtest.h>
+
+#include "PictureTestSupport.h"
+#include "imagefiles/BmpFile.h"
+#include "imagefiles/JpegFile.h"
+
+namespace dorimo {
+namespace {
+
+// A 1 × 1 GIF89a, two-entry global table (red, white), its one pixel index 0.
+const std::string kTinyGif(
+    "GIF89a\x01\0\x01\0\x80\0\0"
+    "\xFF\0\0\xFF\xFF\xFF"
+    ",\0\0\0\0\x01\0\x01\0\0"
+    "\x02\x02\x44\x01\0;",
+    35);
+
+enum class Format { Gif, Jpeg, Bmp };
+
+struct NameCase {
+    const char* name;
+    Format content;
+    bool opens;
+    int kind;
+};
+
+class OpenPictureNameTest : public PictureFileTest, public testing::WithParamInterface<NameCase> {
+  protected:
+    void WriteContent(Format format, const std::string& name) {
+        Picture picture;
+        PaintUniform(picture, 3, 2, MakeColour(255, 0, 0));
+        switch (format) {
+            case Format::Gif:
+                WriteHostFile(HostPath(name), kTinyGif);
+                break;
+            case Format::Jpeg:
+                ASSERT_TRUE(WriteJpegFile(host, picture, DevicePath(name), 8));
+                break;
+            case Format::Bmp:
+                ASSERT_TRUE(WriteBmpFile(picture, DevicePath(name)));
+                break;
+        }
+    }
+};
+
+TEST_P(OpenPictureNameTest, ChoosesTheReaderByTheTailOfTheName) {
+    const NameCase& c = GetParam();
+    WriteContent(c.content, c.name);
+    Picture picture;
+    EXPECT_EQ(OpenPictureFile(host, picture, DevicePath(c.name), true, false), c.opens);
+    EXPECT_EQ(picture.loaded, c.opens ? 1 : 0);
+    if (c.opens) {
+        EXPECT_EQ(picture.kind, c.kind);
+        EXPECT_EQ(picture.path, DevicePath(c.name));
+        const COLORREF pixel = picture.ReadPixel(0, 0);
+        EXPECT_GE(RedOf(pixel), 250);
+        EXPECT_LE(GreenOf(pixel) + BlueOf(pixel), 6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, OpenPictureNameTest,
+    testing::Values(
+        NameCase{"IMG.JPG", Format::Jpeg, true, 2}, NameCase{"img.jpg", Format::Jpeg, true, 2},
+        NameCase{"img.Jpg", Format::Jpeg, true, 2}, NameCase{"img.dej", Format::Jpeg, true, 4},
+        NameCase{"img.bmp", Format::Bmp, true, 5}, NameCase{"img.DEB", Format::Bmp, true, 6},
+        NameCase{"img.gif", Format::Gif, true, 1}, NameCase{"img.DEG", Format::Gif, true, 3},
+        NameCase{"img.txt", Format::Gif, true, 1}, NameCase{"img.jpeg", Format::Jpeg, false, 0},
+        NameCase{"img.png", Format::Jpeg, false, 0}, NameCase{"x.bmp", Format::Gif, false, 0},
+        NameCase{"x.gif", Format::Jpeg, false, 0}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) ch = ch == '.' ? '_' : ch;
+        return name;
+    });
+
+class OpenPictureTest : public PictureFileTest {};
+
+TEST_F(OpenPictureTest, InformationLineOnlyWhenAsked) {
+    Picture written;
+    FillPattern(written, 47, 33);
+    ASSERT_TRUE(WriteBmpFile(written, DevicePath("a.bmp")));
+    Picture plain, withInfo;
+    ASSERT_TRUE(OpenPictureFile(host, plain, DevicePath("a.bmp"), false, false));
+    ASSERT_TRUE(OpenPictureFile(host, withInfo, DevicePath("a.bmp"), false, true));
+    EXPECT_EQ(FirstWrongPixel(TopDownRgb(written), TopDownRgb(plain), 47), "");
+    EXPECT_NE(FirstWrongPixel(TopDownRgb(written), TopDownRgb(withInfo), 47), "");
+}
+
+TEST_F(OpenPictureTest, FailedJpegOpenKeepsThePreviousPicture) {
+    Picture written;
+    FillPattern(written, 12, 10);
+    ASSERT_TRUE(WriteBmpFile(written, DevicePath("prev.bmp")));
+    Picture picture;
+    ASSERT_TRUE(OpenPictureFile(host, picture, DevicePath("prev.bmp"), false, false));
+    EXPECT_FALSE(OpenPictureFile(host, picture, DevicePath("gone.jpg"), false, true));
+    EXPECT_EQ(picture.loaded, 1);
+    EXPECT_EQ(picture.kind, 5);
+    EXPECT_EQ(picture.path, DevicePath("prev.bmp"));
+    EXPECT_EQ(FirstWrongPixel(TopDownRgb(written), TopDownRgb(picture), 12), "");
+}
+
+}  // namespace
+}  // namespace dorimo
