@@ -35,7 +35,7 @@ struct BitmapInfoHeader {
 // The one in-memory form of a picture: a 24-bit bottom-up surface, the palette, transparency and
 // animation facts that came with the file, and a same-size undo surface while it is edited.
 class Picture {
-public:
+  public:
     std::array<PaletteEntry, 256> palette{};
     std::int32_t paletteCount = 0;  // 0: full colour
     std::int32_t hasTransparency = 0;
@@ -62,6 +62,8 @@ public:
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
+    // Fails, leaving no surface, for a size of 0 or less or one whose bytes do not fit in
+    // imageSize or in memory. Releases the undo surface too, which must keep the same size.
     bool CreateSurface(std::int32_t newWidth, std::int32_t newHeight);
     void ReleaseSurface();
     bool CreateMessagePicture(std::int32_t newWidth, std::int32_t newHeight,
@@ -85,9 +87,18 @@ public:
     bool IsEditable() const;
     COLORREF PaletteColour(int index) const;
 
-private:
-    std::unique_ptr<std::uint8_t[]> bits_;
-    std::unique_ptr<std::uint8_t[]> undoBits_;
+  private:
+    // Surfaces come zeroed from calloc, so even a huge one costs no time until it is drawn on.
+    struct FreeBits {
+        void operator()(std::uint8_t* bits) const;
+    };
+    using Bits = std::unique_ptr<std::uint8_t, FreeBits>;
+    static Bits AllocateBits(std::int32_t size);
+    void SetGeometry(std::int32_t newWidth, std::int32_t newHeight, std::int32_t newStride,
+                     std::int32_t newImageSize);
+
+    Bits bits_;
+    Bits undoBits_;
 };
 
 }  // namespace dorimo

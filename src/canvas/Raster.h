@@ -7,8 +7,9 @@
 namespace dorimo {
 
 // Routines on 24-bit bottom-up buffers. Rectangles are in top-down coordinates and are walked
-// from their bottom row upward; a pixel whose byte offset falls outside the buffer is skipped.
-// There is no clipping at the left and right edges: callers stay inside the buffer horizontally.
+// from their bottom row upward. Every rectangle is clipped to the buffer on all four sides (and
+// to its byte size), and a copy skips pixels whose source lies outside the source, so no
+// coordinate can reach outside the bits.
 
 void LightenRect(const PixelBuffer& buffer, int x, int y, int w, int h);  // c / 2 + 127
 void TintRect(const PixelBuffer& buffer, int x, int y, int w, int h);     // highlight
@@ -23,8 +24,11 @@ void ReplaceColour(const PixelBuffer& buffer, int x, int y, int w, int h, std::u
                    std::uint8_t fromGreen, std::uint8_t fromBlue, std::uint8_t toRed,
                    std::uint8_t toGreen, std::uint8_t toBlue);
 
+// Pixels outside the picture read as black and are not written.
 COLORREF ReadPixel(const PixelBuffer& buffer, int x, int y);
 void WritePixel(const PixelBuffer& buffer, int x, int y, COLORREF colour);
+// Each byte becomes trunc(new × alpha / 255) + trunc(old × (255 − alpha) / 255); alpha is taken
+// into 0 to 255.
 void BlendPixel(const PixelBuffer& buffer, int x, int y, COLORREF colour, int alpha);
 
 enum RasterOp : std::uint32_t {
@@ -34,18 +38,28 @@ enum RasterOp : std::uint32_t {
     SRCPAINT = 0xEE0086,
 };
 
-void BlitRop(const PixelBuffer& dest, int x, int y, int w, int h, const PixelBuffer& source,
-             int sx, int sy, std::uint32_t rop);
+void BlitRop(const PixelBuffer& dest, int x, int y, int w, int h, const PixelBuffer& source, int sx,
+             int sy, std::uint32_t rop);
 // Blend modes 0 to 8: max, min, and, or, add, subtract, multiply, lighten by, darken by.
 void BlitMode(const PixelBuffer& dest, int x, int y, int w, int h, const PixelBuffer& source,
               int sx, int sy, int mode);
 // Each source pixel as a zoom × zoom block; (ox, oy) is how far into its block the first column
 // and row start. From zoom 8 the last column and row of every block are grid grey 0x505050.
+// `dest` and `source` are two different buffers.
 void BlitZoomed(const PixelBuffer& dest, int x, int y, int w, int h, int ox, int oy,
                 const PixelBuffer& source, int sx, int sy, int zoom);
 
-// Numbers from a strip of ten 5 × 5 digit glyphs, placed 5 pixels apart, without leading zeros.
-void DrawNumber2(const PixelBuffer& dest, int x, int y, int number, const PixelBuffer& digits);
-void DrawNumber3(const PixelBuffer& dest, int x, int y, int number, const PixelBuffer& digits);
+// Ten 5 × 5 digit glyphs side by side, digit d at (x + 5 × d, y) of `sheet`.
+struct DigitStrip {
+    PixelBuffer sheet;
+    int x = 0;
+    int y = 0;
+};
+
+// A number of up to two (three) digits, glyph cells 5 pixels apart from x, copied with blend
+// mode 6; leading zeros are left out, the units digit always drawn in the last cell. Numbers
+// out of range are drawn as the nearest one in range.
+void DrawNumber2(const PixelBuffer& dest, int x, int y, int number, const DigitStrip& digits);
+void DrawNumber3(const PixelBuffer& dest, int x, int y, int number, const DigitStrip& digits);
 
 }  // namespace dorimo

@@ -1,0 +1,39 @@
+#include <algorithm>
+
+#include "canvas/Raster.h"
+
+namespace dorimo {
+namespace {
+
+constexpr int kGlyphSize = 5;
+
+void DrawDigit(const PixelBuffer& dest, int x, int y, int digit, const DigitStrip& digits) {
+    BlitMode(dest, x, y, kGlyphSize, kGlyphSize, digits.sheet, digits.x + kGlyphSize * digit,
+             digits.y, 6);
+}
+
+// Draws the last `places` digits of `number` right-aligned in `places` glyph cells from x,
+// without leading zeros; the units digit is always drawn.
+void DrawNumber(const PixelBuffer& dest, int x, int y, int number, int places,
+                const DigitStrip& digits) {
+    int divisor = 1;
+    for (int i = 1; i < places; ++i) divisor *= 10;
+    bool leading = true;
+    for (int place = 0; place < places; ++place, divisor /= 10) {
+        const int digit = number / divisor % 10;
+        leading = leading && digit == 0 && divisor > 1;
+        if (!leading) DrawDigit(dest, x + kGlyphSize * place, y, digit, digits);
+    }
+}
+
+}  // namespace
+
+void DrawNumber2(const PixelBuffer& dest, int x, int y, int number, const DigitStrip& digits) {
+    DrawNumber(dest, x, y, std::clamp(number, 0, 99), 2, digits);
+}
+
+void DrawNumber3(const PixelBuffer& dest, int x, int y, int number, const DigitStrip& digits) {
+    DrawNumber(dest, x, y, std::clamp(number, 0, 999), 3, digits);
+}
+
+}  // namespace dorimo

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "canvas/CanvasScreen.h"
+#include "canvas/Picture.h"
+
+namespace dorimo::testing {
+
+// A loaded, editable JPEG-kind picture of one colour, or of a gradient that tells pixels apart.
+inline void MakePicture(Picture& picture, int width, int height, COLORREF colour = 0xFFFFFF) {
+    picture.CreateSurface(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) picture.WritePixel(x, y, colour);
+    }
+    picture.kind = 2;
+    picture.loaded = 1;
+    picture.frameCount = 1;
+}
+
+inline void MakeGradientPicture(Picture& picture, int width, int height) {
+    MakePicture(picture, width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) picture.WritePixel(x, y, MakeColour(x & 255, y & 255, 77));
+    }
+}
+
+// Records every copy to the screen.
+class RecordingScreen : public CanvasScreen {
+public:
+    struct Copy {
+        Rect area;
+        int x, y;
+    };
+    void CopyToScreen(const PixelBuffer&, const Rect& area, int x, int y) override {
+        copies.push_back({area, x, y});
+    }
+    std::vector<Copy> copies;
+};
+
+}  // namespace dorimo::testing

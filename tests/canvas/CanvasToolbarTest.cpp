@@ -1,0 +1,305 @@
+#include "canvas/CanvasToolbar.h"
+
+#include <gtest/gtest.h>
+
+#include "CanvasFixtures.h"
+
+namespace dorimo {
+namespace {
+
+using R = ActionResult;
+
+class ToolbarTest : public ::testing::Test {
+  protected:
+    void Open(int width, int height, bool editable) {
+        testing::MakePicture(picture, 64, 48, 0x336699);
+        if (editable) picture.CreateUndoSurface();
+        toolbar.Create();
+        toolbar.SetCanvas(picture, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(toolbar.Init(width, height, editable, editable));
+        toolbar.SetPicture(&picture.palette, picture.paletteCount);
+    }
+    // A tap from (x, y) dragged to (toX, toY).
+    R Drag(int x, int y, int toX, int toY) {
+        toolbar.PointerDown(x, y);
+        toolbar.PointerMove(toX, toY);
+        return toolbar.PointerUp(toX, toY);
+    }
+    // A drag of the toolbar: past the threshold first, then by (dx, dy).
+    void DragToolbarBy(int x, int y, int dx, int dy) {
+        toolbar.PointerDown(x, y);
+        toolbar.PointerMove(x + 7, y);
+        toolbar.PointerMove(x + 7 + dx, y + dy);
+        toolbar.PointerUp(x + 7 + dx, y + dy);
+    }
+    void SetZoomByKeys(int zoom) {
+        while (toolbar.state().zoom != zoom) toolbar.KeyUp(1);
+    }
+    Rect Strip() const { return toolbar.Area(); }
+
+    Picture picture;
+    CanvasToolbar toolbar;
+};
+
+TEST_F(ToolbarTest, OpensCollapsedOnTheViewTool) {
+    Open(240, 294, true);
+    const DrawState& s = toolbar.state();
+    EXPECT_EQ(s.zoom, 1);
+    EXPECT_EQ(s.tool, kToolView);
+    EXPECT_EQ(s.tab, kTabTool);
+    EXPECT_EQ(s.penColour, 0u);
+    EXPECT_EQ(s.eraserColour, 0xFFFFFFu);
+    EXPECT_EQ(s.modified, 0);
+    EXPECT_EQ(s.undoAvailable, 0);
+    EXPECT_EQ(toolbar.Area(), (Rect{0, 107, 40, 120}));
+}
+
+TEST_F(ToolbarTest, APictureThatCannotBeEditedShowsTheColourTab) {
+    Open(240, 294, false);
+    EXPECT_EQ(toolbar.state().tab, kTabColour);
+    EXPECT_EQ(toolbar.state().editable, 0);
+}
+
+TEST_F(ToolbarTest, ZoomDragOf45PixelsDownHalvesTwice) {
+    Open(240, 294, true);
+    SetZoomByKeys(8);
+    const Rect s = Strip();
+    EXPECT_EQ(Drag(20, s.y + 60, 20, s.y + 105), R::ZoomChanged);
+    EXPECT_EQ(toolbar.state().zoom, 2);
+    EXPECT_EQ(toolbar.ZoomBeforeChange(), 8);
+}
+
+TEST_F(ToolbarTest, ZoomDragEndingBackInsideTheCellKeepsTheZoom) {
+    Open(240, 294, true);
+    SetZoomByKeys(8);
+    const Rect s = Strip();
+    toolbar.PointerDown(20, s.y + 60);
+    toolbar.PointerMove(20, s.y + 105);
+    toolbar.PointerMove(20, s.y + 62);
+    EXPECT_EQ(toolbar.PointerUp(20, s.y + 62), R::ZoomChanged);
+    EXPECT_EQ(toolbar.state().zoom, 8);
+    EXPECT_EQ(toolbar.state().expanded, 0);
+}
+
+TEST_F(ToolbarTest, ZoomDragUpDoublesUpTo32) {
+    Open(240, 294, true);
+    SetZoomByKeys(8);
+    const Rect s = Strip();
+    EXPECT_EQ(Drag(20, s.y + 60, 20, s.y - 70), R::ZoomChanged);
+    EXPECT_EQ(toolbar.state().zoom, 32);
+}
+
+TEST_F(ToolbarTest, TapOnTheZoomCellOpensAndClosesThePanel) {
+    Open(240, 294, true);
+    const Rect s = Strip();
+    EXPECT_EQ(Drag(20, s.y + 60, 20, s.y + 60), R::RefreshRects);
+    EXPECT_EQ(toolbar.state().expanded, 1);
+    EXPECT_EQ(toolbar.Request().rects[0], (Rect{0, s.y - 40, 240, 160}));
+    const Rect e = toolbar.Area();
+    Drag(20, e.y + 100, 20, e.y + 100);
+    EXPECT_EQ(toolbar.state().expanded, 0);
+}
+
+TEST_F(ToolbarTest, SixPixelsFromTheToolCellIsATapSevenMoveTheToolbar) {
+    Open(240, 294, true);
+    const Rect s = Strip();
+    Drag(20, s.y + 20, 26, s.y + 20);
+    EXPECT_EQ(toolbar.state().tool, kToolPen);
+    EXPECT_EQ(toolbar.Area(), s);
+
+    toolbar.PointerDown(20, s.y + 20);
+    toolbar.PointerMove(20, s.y + 27);  // becomes a drag, nothing moves yet
+    EXPECT_EQ(toolbar.PointerMove(30, s.y + 37), R::RefreshRects);
+    toolbar.PointerUp(30, s.y + 37);
+    EXPECT_EQ(toolbar.state().tool, kToolPen);
+    EXPECT_EQ(toolbar.Area(), (Rect{10, s.y + 10, 40, 120}));
+}
+
+TEST_F(ToolbarTest, KeyZoomWrapsAround) {
+    Open(240, 294, true);
+    SetZoomByKeys(32);
+    EXPECT_EQ(toolbar.KeyUp(1), R::ZoomChanged);
+    EXPECT_EQ(toolbar.state().zoom, 1);
+    EXPECT_EQ(toolbar.KeyUp(2), R::ZoomChanged);
+    EXPECT_EQ(toolbar.state().zoom, 32);
+    EXPECT_EQ(toolbar.ZoomBeforeChange(), 1);
+}
+
+TEST_F(ToolbarTest, NeverLeavesTheViewAndOpensInsideNearTheRightEdge) {
+    Open(480, 640, true);
+    const Rect s = Strip();
+    DragToolbarBy(20, s.y + 20, 900, 0);
+    EXPECT_EQ(toolbar.Area(), (Rect{440, s.y, 40, 120}));
+    Drag(460, s.y + 40, 460, s.y + 40);  // a tap on a cell border opens the panel
+    ASSERT_EQ(toolbar.state().expanded, 1);
+    EXPECT_EQ(toolbar.Area(), (Rect{240, s.y - 40, 240, 160}));
+    DragToolbarBy(250, s.y + 20, -900, -900);
+    EXPECT_EQ(toolbar.Area(), (Rect{0, 0, 240, 160}));
+}
+
+TEST_F(ToolbarTest, ShrinkingTheViewPullsTheToolbarIn) {
+    Open(480, 640, true);
+    const Rect s = Strip();
+    DragToolbarBy(20, s.y + 20, 900, 900);
+    toolbar.SetViewSize(240, 320);
+    EXPECT_EQ(toolbar.Area(), (Rect{200, 200, 40, 120}));
+}
+
+TEST_F(ToolbarTest, PicturesThatCannotBeEditedIgnoreToolKeysButZoom) {
+    Open(240, 294, false);
+    for (int action : {5, 6, 7, 8, 9, 10, 12, 13, 14}) {
+        EXPECT_EQ(toolbar.KeyUp(action), R::NotHandled) << "action " << action;
+    }
+    for (int action : {15, 16, 17, 18}) {
+        EXPECT_EQ(toolbar.KeyDown(action), R::NotHandled) << "action " << action;
+    }
+    EXPECT_EQ(toolbar.state().tool, kToolView);
+    EXPECT_EQ(toolbar.state().expanded, 0);
+    EXPECT_EQ(toolbar.KeyUp(1), R::ZoomChanged);
+    EXPECT_EQ(toolbar.state().zoom, 2);
+    EXPECT_EQ(toolbar.KeyDown(19), R::RefreshAll);
+    EXPECT_EQ(toolbar.state().preview, 1);
+    EXPECT_EQ(toolbar.KeyUp(19), R::RefreshAll);
+    EXPECT_EQ(toolbar.state().preview, 0);
+    // The tool cell does nothing either.
+    const Rect s = Strip();
+    Drag(20, s.y + 20, 20, s.y + 20);
+    EXPECT_EQ(toolbar.state().tool, kToolView);
+}
+
+TEST_F(ToolbarTest, ToolKeysStepAndToggle) {
+    Open(240, 294, true);
+    struct Step {
+        int action;
+        int tool;
+    };
+    const Step steps[] = {{7, 1},  {7, 2},  {8, 1}, {8, 0}, {8, 3},  {9, 2}, {9, 3},
+                          {10, 0}, {10, 3}, {7, 0}, {9, 2}, {10, 0}, {10, 2}};
+    for (const Step& step : steps) {
+        EXPECT_EQ(toolbar.KeyUp(step.action), R::RefreshRects);
+        EXPECT_EQ(toolbar.state().tool, step.tool) << "after action " << step.action;
+    }
+}
+
+TEST_F(ToolbarTest, MenuKeysOpenATabOrCloseIt) {
+    Open(240, 294, true);
+    toolbar.KeyUp(12);
+    EXPECT_EQ(toolbar.state().tab, kTabFile);
+    EXPECT_EQ(toolbar.state().expanded, 1);
+    toolbar.KeyUp(14);
+    EXPECT_EQ(toolbar.state().tab, kTabColour);
+    EXPECT_EQ(toolbar.state().expanded, 1);
+    toolbar.KeyUp(14);
+    EXPECT_EQ(toolbar.state().expanded, 0);
+}
+
+TEST_F(ToolbarTest, EyedropperAndPreviewLastWhileTheirKeyIsHeld) {
+    Open(240, 294, true);
+    toolbar.KeyDown(11);
+    EXPECT_EQ(toolbar.state().eyedropper, 1);
+    toolbar.KeyDown(3);
+    EXPECT_EQ(toolbar.state().eyedropper, 0);
+    toolbar.KeyDown(11);
+    toolbar.KeyUp(-1);
+    EXPECT_EQ(toolbar.state().eyedropper, 0);
+}
+
+TEST_F(ToolbarTest, TabTapsSelectTabsAndTheColourTabTogglesItsButtons) {
+    Open(240, 294, true);
+    toolbar.KeyUp(13);  // open on the tool tab
+    const Rect e = toolbar.Area();
+    Drag(e.x + 60, e.y + 150, e.x + 60, e.y + 150);
+    EXPECT_EQ(toolbar.state().tab, kTabFile);
+    Drag(e.x + 140, e.y + 150, e.x + 140, e.y + 150);
+    EXPECT_EQ(toolbar.state().tab, kTabColour);
+    EXPECT_EQ(toolbar.state().colourButtons, 0);
+    Drag(e.x + 140, e.y + 150, e.x + 140, e.y + 150);
+    EXPECT_EQ(toolbar.state().colourButtons, 1);
+    // Released on another tab: nothing changes.
+    toolbar.PointerDown(e.x + 60, e.y + 150);
+    toolbar.PointerUp(e.x + 100, e.y + 150);
+    EXPECT_EQ(toolbar.state().tab, kTabColour);
+}
+
+TEST_F(ToolbarTest, ToolButtonsOnTheToolTabSelectTheTool) {
+    Open(240, 294, true);
+    toolbar.KeyUp(13);
+    const Rect e = toolbar.Area();
+    Drag(e.x + 130, e.y + 120, e.x + 130, e.y + 120);
+    EXPECT_EQ(toolbar.state().tool, kToolFill);
+    Drag(e.x + 90, e.y + 120, e.x + 90, e.y + 120);
+    EXPECT_EQ(toolbar.state().tool, kToolEraser);
+}
+
+TEST_F(ToolbarTest, UndoCellSwapsOnlyAfterASnapshot) {
+    Open(240, 294, true);
+    const Rect s = Strip();
+    picture.SnapshotForUndo();
+    picture.WritePixel(3, 3, 0x0000FF);
+    EXPECT_EQ(Drag(20, s.y + 100, 20, s.y + 100), R::Handled);
+    EXPECT_EQ(picture.ReadPixel(3, 3), 0x0000FFu);
+    toolbar.State().undoAvailable = 1;
+    EXPECT_EQ(Drag(20, s.y + 100, 20, s.y + 100), R::RefreshAll);
+    EXPECT_EQ(picture.ReadPixel(3, 3), 0x336699u);
+}
+
+TEST_F(ToolbarTest, TheTopLeftCornerOfTheOpenToolbarIsPicture) {
+    Open(240, 294, true);
+    toolbar.KeyUp(13);
+    const Rect e = toolbar.Area();
+    EXPECT_EQ(toolbar.PointerDown(e.x + 20, e.y + 20), R::NotHandled);
+    EXPECT_NE(toolbar.PointerDown(e.x + 20, e.y + 60), R::NotHandled);
+}
+
+class ComposeTest : public ToolbarTest {
+  protected:
+    void SetUp() override {
+        Open(240, 294, true);
+        back.Create(240, 294);
+        FillGrey(back.View(), 0, 0, 240, 294);
+    }
+    COLORREF At(int x, int y) { return ReadPixel(back.View(), x, y); }
+    OffscreenBuffer back;
+};
+
+TEST_F(ComposeTest, StripIsFrostedLightenedAndMultipliedOverThePicture) {
+    toolbar.Compose({0, 0, 240, 294}, back.View());
+    const Rect s = Strip();
+    EXPECT_EQ(At(s.x + 3, s.y + 5), 0xBFBFBFu);  // grey 128 lightened to 191, white face
+    EXPECT_EQ(At(s.x + 50, s.y + 5), 0x808080u);
+    EXPECT_EQ(At(s.x, s.y - 1), 0x808080u);
+}
+
+TEST_F(ComposeTest, SwatchShowsTheToolColourInAFrame) {
+    toolbar.KeyUp(7);  // pen, black
+    toolbar.Compose({0, 0, 240, 294}, back.View());
+    const Rect s = Strip();
+    EXPECT_EQ(At(s.x + 8, s.y + 25), 0x000000u);
+    EXPECT_EQ(At(s.x + 5, s.y + 15), 0xFFFFFFu);
+    EXPECT_EQ(At(s.x + 14, s.y + 34), 0xFFFFFFu);
+    toolbar.KeyUp(7);  // eraser, white: a black frame
+    toolbar.Compose({0, 0, 240, 294}, back.View());
+    EXPECT_EQ(At(s.x + 8, s.y + 25), 0xFFFFFFu);
+    EXPECT_EQ(At(s.x + 5, s.y + 20), 0x000000u);
+}
+
+TEST_F(ComposeTest, PanelIsCopiedOpaque) {
+    toolbar.KeyUp(12);
+    toolbar.Compose({0, 0, 240, 294}, back.View());
+    const Rect e = toolbar.Area();
+    const PixelBuffer image = toolbar.Image();
+    for (auto [x, y] : {std::pair{41, 1}, {100, 70}, {239, 159}, {150, 145}}) {
+        EXPECT_EQ(At(e.x + x, e.y + y), ReadPixel(image, x, y)) << x << ", " << y;
+    }
+    EXPECT_EQ(At(e.x + 20, e.y + 20), 0x808080u);
+}
+
+TEST_F(ComposeTest, OnlyTheRefreshRectangleChanges) {
+    toolbar.Compose({0, 0, 5, 294}, back.View());
+    const Rect s = Strip();
+    EXPECT_EQ(At(s.x + 3, s.y + 5), 0xBFBFBFu);
+    EXPECT_EQ(At(s.x + 6, s.y + 5), 0x808080u);
+}
+
+}  // namespace
+}  // namespace dorimo
