@@ -28,7 +28,7 @@ inline void MakeGradientPicture(Picture& picture, int width, int height) {
 
 // Records every copy to the screen.
 class RecordingScreen : public CanvasScreen {
-public:
+  public:
     struct Copy {
         Rect area;
         int x, y;

@@ -1,0 +1,66 @@
+// The fill of a large region of a 2000 × 2000 picture: the scanline fill next to the sweep
+// method, on the same picture, and the scanline fill at three sizes to show it is linear.
+
+#include <benchmark/benchmark.h>
+
+#include "SweepFill.h"
+#include "TestBitmap.h"
+#include "canvas/FloodFill.h"
+
+namespace dorimo {
+namespace {
+
+// White with a black frame and a scatter of small black islands: one large region around them.
+testing::TestBitmap LargeRegion(int size) {
+    testing::TestBitmap bitmap(size, size);
+    for (int i = 0; i < size; ++i) {
+        bitmap.Set(i, 0, 0);
+        bitmap.Set(i, size - 1, 0);
+        bitmap.Set(0, i, 0);
+        bitmap.Set(size - 1, i, 0);
+    }
+    for (int y = 37; y < size - 4; y += 61) {
+        for (int x = 23 + y % 17; x < size - 4; x += 53) {
+            for (int k = 0; k < 3; ++k) bitmap.Set(x + k, y + k, 0);
+        }
+    }
+    return bitmap;
+}
+
+void ScanlineFill(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    testing::TestBitmap bitmap = LargeRegion(size);
+    std::vector<FillSpan> spans;
+    std::int64_t pixels = 0;
+    for (auto _ : state) {
+        FloodFillSpans(bitmap.View(), size / 2, size / 2 + 1, 0, spans);
+        pixels = 0;
+        for (const FillSpan& s : spans) pixels += s.x1 - s.x0;
+        benchmark::DoNotOptimize(spans.data());
+    }
+    state.counters["region_pixels"] = static_cast<double>(pixels);
+    state.counters["pixels_per_second"] = benchmark::Counter(
+        static_cast<double>(pixels), benchmark::Counter::kIsIterationInvariantRate);
+    state.SetComplexityN(pixels);
+}
+BENCHMARK(ScanlineFill)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+void SweepFill(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    testing::TestBitmap bitmap = LargeRegion(size);
+    for (auto _ : state) {
+        auto mask = sweepfill::SweepFillMask(bitmap.View(), size / 2, size / 2 + 1, 0);
+        benchmark::DoNotOptimize(mask.data());
+    }
+}
+BENCHMARK(SweepFill)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace dorimo
+
+BENCHMARK_MAIN();

@@ -1,0 +1,451 @@
+#include "canvas/CanvasToolbar.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "canvas/RectMath.h"
+#include "toolbar/ToolbarSheet.h"
+
+namespace dorimo {
+namespace {
+
+constexpr int kDragThreshold = 7;
+
+int ZoomIndex(int zoom) {
+    int k = 0;
+    while (k < 5 && (1 << k) < zoom) ++k;
+    return k;
+}
+
+}  // namespace
+
+void CanvasToolbar::Create() {
+    *this = CanvasToolbar{};
+}
+
+void CanvasToolbar::SetCanvas(Picture& picture, DrawingTool* pen, DrawingTool* eraser,
+                              DrawingTool* fill) {
+    picture_ = &picture;
+    tools_ = {nullptr, pen, eraser, fill};
+}
+
+bool CanvasToolbar::Init(int viewWidth, int viewHeight, bool editable, bool undoSurface) {
+    viewWidth_ = viewWidth;
+    viewHeight_ = viewHeight;
+    collapsedX_ = 0;
+    collapsedY_ = viewHeight / 2 - 40;
+    expandedX_ = 0;
+    expandedY_ = viewHeight / 2 - 80;
+
+    state_.zoom = 1;
+    state_.expanded = 0;
+    state_.editable = editable;
+    state_.undoSurface = undoSurface;
+    state_.undoAvailable = 0;
+    state_.tool = kToolView;
+    state_.tab = editable ? kTabTool : kTabColour;
+    state_.preview = state_.modified = state_.eyedropper = state_.colourButtons = 0;
+    state_.toolBeforeEraser = state_.toolBeforeView = kToolView;
+    state_.penBase = state_.penColour = 0;
+    state_.penShade = 0;
+    state_.penMarkX = state_.penMarkY = 5;
+    zoomBefore_ = 1;
+
+    ready_ = image_.Create(kImageWidth, kImageHeight);
+    if (!ready_) return false;
+    const PixelBuffer image = image_.View();
+    FillWhite(image, 0, 0, kImageWidth, kImageHeight);
+    // The sheet has the image's width and row layout: its rows are image rows 160 to 769.
+    const std::span<const std::uint8_t> sheet = ToolbarSheetBits();
+    std::copy(sheet.begin(), sheet.end(),
+              image.bits +
+                  std::int64_t{image.stride()} * (kImageHeight - kSheetTop - kToolbarSheetHeight));
+    FillBlack(image, 0, 900, 200, 10);
+    ColourPanel::Build(image, state_, true);
+    return true;
+}
+
+void CanvasToolbar::SetPicture(std::array<PaletteEntry, 256>* palette, int paletteCount) {
+    state_.palette = palette;
+    state_.paletteCount = paletteCount;
+    if (!ready_) return;
+    ColourPanel::Build(image_.View(), state_, true);
+    Repaint(kStripPart | kPanelPart);
+}
+
+void CanvasToolbar::SetViewSize(int width, int height) {
+    viewWidth_ = width;
+    viewHeight_ = height;
+    MoveBy(0, 0);
+}
+
+Rect CanvasToolbar::StripArea() const {
+    return state_.expanded ? Rect{expandedX_, expandedY_ + 40, 40, 120} : CollapsedArea();
+}
+
+Rect CanvasToolbar::Area() const {
+    return state_.expanded ? ExpandedArea() : CollapsedArea();
+}
+
+DrawingTool* CanvasToolbar::CurrentTool() const {
+    return state_.tool >= 0 && state_.tool < 4 ? tools_[state_.tool] : nullptr;
+}
+
+ActionResult CanvasToolbar::RefreshToolbar() {
+    request_.Clear();
+    request_.Add(Area());
+    return ActionResult::RefreshRects;
+}
+
+ActionResult CanvasToolbar::RepaintAll() {
+    if (!ready_) return ActionResult::NotHandled;
+    Repaint(kStripPart | kPanelPart);
+    return RefreshToolbar();
+}
+
+ActionResult CanvasToolbar::AfterToolChange(ActionResult result) {
+    if (result != ActionResult::RefreshRects) return result;
+    Repaint(kStripPart | kPanelPart);
+    return RefreshToolbar();
+}
+
+ActionResult CanvasToolbar::RefreshAfterFormChange(bool wasExpanded) {
+    request_.Clear();
+    if (wasExpanded != static_cast<bool>(state_.expanded)) {
+        request_.Add(UnionOf(ExpandedArea(), CollapsedArea()));
+    } else {
+        request_.Add(Area());
+    }
+    return ActionResult::RefreshRects;
+}
+
+ActionResult CanvasToolbar::ToggleExpanded() {
+    const bool was = state_.expanded;
+    state_.expanded = !was;
+    Repaint(kStripPart | kPanelPart);
+    return RefreshAfterFormChange(was);
+}
+
+void CanvasToolbar::MoveBy(int dx, int dy) {
+    // std::clamp needs lo <= hi; a view smaller than the toolbar pins it to the top-left.
+    auto clamp = [](int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); };
+    if (state_.expanded) {
+        expandedX_ = clamp(expandedX_ + dx, 0, viewWidth_ - 240);
+        expandedY_ = clamp(expandedY_ + dy, 0, viewHeight_ - 160);
+        collapsedX_ = clamp(expandedX_, 0, viewWidth_ - 40);
+        collapsedY_ = clamp(expandedY_ + 40, 0, viewHeight_ - 120);
+    } else {
+        collapsedX_ = clamp(collapsedX_ + dx, 0, viewWidth_ - 40);
+        collapsedY_ = clamp(collapsedY_ + dy, 0, viewHeight_ - 120);
+        expandedX_ = clamp(collapsedX_, 0, viewWidth_ - 240);
+        expandedY_ = clamp(collapsedY_ - 40, 0, viewHeight_ - 160);
+    }
+}
+
+// ---- painting the faces
+
+void CanvasToolbar::Repaint(int parts) {
+    if (!ready_) return;
+    if (parts & kStripPart) PaintStrip();
+    if (parts & kPanelPart) PaintPanel();
+}
+
+void CanvasToolbar::PaintStrip() {
+    const PixelBuffer image = image_.View();
+    BlitRop(image, 0, 0, 40, 160, image, 0, kSheetTop, SRCCOPY);
+    if (!state_.undoAvailable || !state_.undoSurface) LightenRect(image, 5, 125, 30, 30);
+    BlitMode(image, 0, 40, 40, 40, image, state_.tool * 40, 490, 6);
+    const int shownZoom = zone_ == Zone::Zoom ? pendingZoom_ : state_.zoom;
+    BlitMode(image, 0, 80, 40, 40, image, ZoomIndex(shownZoom) * 40, 320, 6);
+    if (state_.tool == kToolPen || state_.tool == kToolEraser) {
+        if (DrawingTool* tool = CurrentTool()) tool->DrawIndicator(0, 40);
+    }
+}
+
+void CanvasToolbar::PaintPanel() {
+    const PixelBuffer image = image_.View();
+    BlitRop(image, 40, 0, 200, 160, image, 40, kSheetTop, SRCCOPY);
+    if (!state_.editable) {
+        LightenRect(image, 40, 140, 200, 20);
+    } else {
+        TintRect(image, (state_.tab + 1) * 40, 140, 40, 20);
+    }
+    const COLORREF colour = state_.CurrentColour();
+    DrawNumber3(image, 170, 149, RedOf(colour), Digits());
+    DrawNumber3(image, 189, 149, GreenOf(colour), Digits());
+    DrawNumber3(image, 208, 149, BlueOf(colour), Digits());
+    switch (state_.tab) {
+        case kTabFile:
+            BlitMode(image, 80, 50, 120, 40, image, 0, 570, 6);
+            if (zone_ == Zone::Panel && pressedButton_ == 0) InvertRect(image, 80, 50, 120, 40);
+            break;
+        case kTabTool:
+            PaintToolTab();
+            break;
+        default:
+            ColourPanel::DrawFace(image, state_, picture_);
+            break;
+    }
+    if (zone_ == Zone::Tab && pressedButton_ >= 0) {
+        InvertRect(image, (pressedButton_ + 1) * 40, 140, 40, 20);
+    }
+}
+
+void CanvasToolbar::PaintToolTab() {
+    const PixelBuffer image = image_.View();
+    for (int b = 0; b < 3; ++b)
+        BlitMode(image, 40 + 40 * b, 100, 40, 40, image, 0, 610 + 40 * b, 6);
+    if (state_.tool != kToolView) TintRect(image, state_.tool * 40, 100, 40, 40);
+    if (zone_ == Zone::Panel && pressedButton_ >= 1) {
+        InvertRect(image, pressedButton_ * 40, 100, 40, 40);
+    }
+    if (DrawingTool* tool = CurrentTool()) tool->DrawPanel(40, 0);
+}
+
+// ---- pointer
+
+ActionResult CanvasToolbar::PointerDown(int x, int y) {
+    if (!ready_) return ActionResult::NotHandled;
+    request_.Clear();
+    zone_ = Zone::None;
+    pressedButton_ = -1;
+    const ActionResult result = ZoneDown(x, y);
+    if (zone_ == Zone::None && result == ActionResult::NotHandled) return result;
+    dragStartX_ = x;
+    dragStartY_ = y;
+    pendingZoom_ = state_.zoom;
+    zoomChanged_ = false;
+    return result;
+}
+
+ActionResult CanvasToolbar::ZoneDown(int x, int y) {
+    if (!state_.expanded) {
+        const int dx = x - collapsedX_, dy = y - collapsedY_;
+        if (dx <= 0 || dx >= 40 || dy <= 0 || dy >= 120) return ActionResult::NotHandled;
+        zone_ = dy < 40                ? Zone::ToolCell
+                : dy == 40 || dy == 80 ? Zone::DragHandle
+                : dy < 80              ? Zone::Zoom
+                                       : Zone::Undo;
+        return ActionResult::Handled;
+    }
+    const int dx = x - expandedX_, dy = y - expandedY_;
+    if (dx > 0 && dx < 40) {
+        if (dy < 40 || dy >= 160) return ActionResult::NotHandled;
+        zone_ = dy < 80                 ? Zone::ToolCell
+                : dy == 80 || dy == 120 ? Zone::DragHandle
+                : dy < 120              ? Zone::Zoom
+                                        : Zone::Undo;
+        return ActionResult::Handled;
+    }
+    if (dx <= 40 || dx >= 240 || dy <= 0 || dy >= 160) return ActionResult::NotHandled;
+    if (!state_.editable) {
+        // A picture that cannot be drawn on has only the colour tab: the panel is a handle.
+        zone_ = Zone::DragHandle;
+        return ActionResult::Handled;
+    }
+    if (dy <= 140) {
+        zone_ = Zone::Panel;
+        return PanelDown(x, y);
+    }
+    if (dx >= 160) return ActionResult::Handled;
+    zone_ = Zone::Tab;
+    pressedButton_ = (dx - 40) / 40;
+    InvertRect(image_.View(), (pressedButton_ + 1) * 40, 140, 40, 20);
+    return RefreshToolbar();
+}
+
+ActionResult CanvasToolbar::PointerMove(int x, int y) {
+    if (!ready_ || zone_ == Zone::None) return ActionResult::NotHandled;
+    request_.Clear();
+    if (zone_ == Zone::Dragging) {
+        const Rect before = Area();
+        MoveBy(x - dragStartX_, y - dragStartY_);
+        dragStartX_ = x;
+        dragStartY_ = y;
+        request_.Add(UnionOf(before, Area()));
+        return ActionResult::RefreshRects;
+    }
+    if (zone_ == Zone::Panel) return PanelMove(x, y);
+    if (std::abs(x - dragStartX_) < kDragThreshold && std::abs(y - dragStartY_) < kDragThreshold) {
+        return ActionResult::Handled;
+    }
+    if (zone_ == Zone::Zoom) return ZoomMove(y);
+    const bool tabWasPressed = zone_ == Zone::Tab;
+    zone_ = Zone::Dragging;
+    pressedButton_ = -1;
+    dragStartX_ = x;
+    dragStartY_ = y;
+    if (!tabWasPressed) return ActionResult::Handled;
+    Repaint(kPanelPart);
+    return RefreshToolbar();
+}
+
+ActionResult CanvasToolbar::ZoomMove(int y) {
+    const int dy = y - dragStartY_;
+    const int t = y - StripTop();
+    int pending = state_.zoom;
+    if (dy >= 21 && t >= 81) {
+        pending = std::max(state_.zoom >> std::min(dy / 20, 5), 1);
+    } else if (dy <= -21 && t < 40) {
+        pending = std::min(state_.zoom << std::min(-dy / 20, 5), 32);
+    }
+    if (pending != pendingZoom_) zoomChanged_ = true;
+    pendingZoom_ = pending;
+    Repaint(kStripPart);
+    request_.Add(StripArea());
+    return ActionResult::RefreshRects;
+}
+
+ActionResult CanvasToolbar::PointerUp(int x, int y) {
+    if (!ready_ || zone_ == Zone::None) return ActionResult::NotHandled;
+    request_.Clear();
+    const Zone zone = zone_;
+    ActionResult result = ActionResult::Handled;
+    switch (zone) {
+        case Zone::Zoom:
+            result = ZoomUp(y);
+            break;
+        case Zone::Tab:
+            result = TabUp(x, y);
+            break;
+        case Zone::Panel:
+            result = PanelUp(x, y);
+            break;
+        case Zone::Undo:
+            result = UndoUp();
+            break;
+        case Zone::ToolCell:
+            result = state_.editable ? SelectTool((state_.tool + 1) % 4) : ActionResult::Handled;
+            break;
+        case Zone::DragHandle:
+            zone_ = Zone::None;
+            result = ToggleExpanded();
+            break;
+        case Zone::Dragging:
+        case Zone::None:
+            break;
+    }
+    zone_ = Zone::None;
+    pressedButton_ = -1;
+    return result;
+}
+
+ActionResult CanvasToolbar::ZoomUp(int y) {
+    const int t = y - StripTop();
+    zone_ = Zone::None;  // the strip shows the zoom in force again
+    if (t >= 41 && t <= 79) {
+        if (!zoomChanged_) return ToggleExpanded();
+        zoomBefore_ = state_.zoom;
+        Repaint(kStripPart);
+        return ActionResult::ZoomChanged;
+    }
+    zoomBefore_ = state_.zoom;
+    state_.zoom = pendingZoom_;
+    Repaint(kStripPart);
+    return ActionResult::ZoomChanged;
+}
+
+ActionResult CanvasToolbar::TabUp(int x, int y) {
+    const int dx = x - expandedX_, dy = y - expandedY_;
+    const int tab = pressedButton_;
+    zone_ = Zone::None;
+    pressedButton_ = -1;
+    if (dx > 40 && dx < 160 && dy > 140 && dy < 160 && (dx - 40) / 40 == tab) {
+        if (tab == kTabColour && state_.tab == kTabColour)
+            state_.colourButtons = !state_.colourButtons;
+        state_.tab = tab;
+    }
+    Repaint(kPanelPart);
+    return RefreshToolbar();
+}
+
+ActionResult CanvasToolbar::UndoUp() {
+    if (!state_.undoSurface || !state_.undoAvailable || picture_ == nullptr) {
+        return ActionResult::Handled;
+    }
+    picture_->SwapWithUndo();
+    return ActionResult::RefreshAll;
+}
+
+ActionResult CanvasToolbar::SelectTool(int tool) {
+    state_.tool = tool;
+    Repaint(kStripPart | kPanelPart);
+    return RefreshToolbar();
+}
+
+// ---- the panel's own taps
+
+ActionResult CanvasToolbar::PanelDown(int x, int y) {
+    const int dx = x - expandedX_, dy = y - expandedY_;
+    switch (state_.tab) {
+        case kTabFile:
+            if (dx > 80 && dx < 200 && dy > 50 && dy < 90) {
+                pressedButton_ = 0;
+                Repaint(kPanelPart);
+                return RefreshToolbar();
+            }
+            return ActionResult::Handled;
+        case kTabTool:
+            if (dx > 40 && dx < 160 && dy > 100) {
+                pressedButton_ = (dx - 40) / 40 + 1;
+                Repaint(kPanelPart);
+                return RefreshToolbar();
+            }
+            if (DrawingTool* tool = CurrentTool()) return AfterToolChange(tool->PanelDown(x, y));
+            return ActionResult::Handled;
+        default: {
+            const ActionResult r =
+                colour_.Down(image_.View(), state_, x, y, expandedX_, expandedY_, request_);
+            if (r == ActionResult::RefreshRects) Repaint(kStripPart | kPanelPart);
+            return r;
+        }
+    }
+}
+
+ActionResult CanvasToolbar::PanelMove(int x, int y) {
+    if (state_.tab == kTabTool && pressedButton_ < 0) {
+        if (DrawingTool* tool = CurrentTool()) return AfterToolChange(tool->PanelMove(x, y));
+    }
+    if (state_.tab == kTabColour) {
+        const ActionResult r =
+            colour_.Move(image_.View(), state_, x, y, expandedX_, expandedY_, request_);
+        if (r == ActionResult::RefreshRects) Repaint(kStripPart | kPanelPart);
+        return r;
+    }
+    return ActionResult::Handled;
+}
+
+ActionResult CanvasToolbar::PanelUp(int x, int y) {
+    const int dx = x - expandedX_, dy = y - expandedY_;
+    const int pressed = pressedButton_;
+    switch (state_.tab) {
+        case kTabFile:
+            if (pressed < 0) return ActionResult::Handled;
+            pressedButton_ = -1;
+            Repaint(kPanelPart);
+            if (dx > 80 && dx < 200 && dy > 50 && dy < 90 && save_ != nullptr) {
+                save_->SaveFromCanvas(false);
+                Repaint(kStripPart | kPanelPart);
+            }
+            return RefreshToolbar();
+        case kTabTool:
+            if (pressed < 0) {
+                if (DrawingTool* tool = CurrentTool()) return AfterToolChange(tool->PanelUp(x, y));
+                return ActionResult::Handled;
+            }
+            pressedButton_ = -1;
+            if (dx > 40 && dx < 160 && dy > 100 && dy < 140 && (dx - 40) / 40 + 1 == pressed) {
+                return SelectTool(pressed);
+            }
+            Repaint(kPanelPart);
+            return RefreshToolbar();
+        default: {
+            const ActionResult r =
+                colour_.Up(image_.View(), state_, x, y, expandedX_, expandedY_, request_);
+            if (r == ActionResult::RefreshRects) Repaint(kStripPart | kPanelPart);
+            return r;
+        }
+    }
+}
+
+}  // namespace dorimo

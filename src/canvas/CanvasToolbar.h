@@ -1,0 +1,130 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "canvas/ColourPanel.h"
+#include "canvas/DrawState.h"
+#include "canvas/DrawingTool.h"
+#include "canvas/OffscreenBuffer.h"
+#include "canvas/Picture.h"
+#include "canvas/Raster.h"
+#include "canvas/ToolbarLink.h"
+
+namespace dorimo {
+
+// Where the toolbar sends the save command (the file tab's button and the "保存" key).
+class SaveCommand {
+  public:
+    // `byKey`: started by the key action rather than the button.
+    virtual void SaveFromCanvas(bool byKey) = 0;
+
+  protected:
+    ~SaveCommand() = default;
+};
+
+// The canvas's only controls: a floating strip of three cells (tool, zoom, undo) that opens a
+// 200 × 160 panel with file, tool and colour tabs. It paints itself into its own 240 × 910
+// image, owns the DrawState, turns taps and key actions into changes of it, and lays itself over
+// the canvas's back buffer. Coordinates are the view's.
+class CanvasToolbar : public ToolbarLink {
+  public:
+    static constexpr int kImageWidth = 240;
+    static constexpr int kImageHeight = 910;
+    static constexpr int kSheetTop = 160;
+    enum Part : int { kStripPart = 1, kPanelPart = 2 };
+
+    // All zero, as before Create; Create clears the DrawState again.
+    void Create();
+    // The picture the undo cell swaps and the tools the tool tab shows (null for none).
+    void SetCanvas(Picture& picture, DrawingTool* pen, DrawingTool* eraser, DrawingTool* fill);
+    void SetSaveCommand(SaveCommand* command) { save_ = command; }
+
+    // Lays out the toolbar for a view, gives the DrawState its first values and builds the
+    // image; false (and every operation a no-op) when the image cannot be made.
+    bool Init(int viewWidth, int viewHeight, bool editable, bool undoSurface);
+    void SetPicture(std::array<PaletteEntry, 256>* palette, int paletteCount);
+    void SetViewSize(int width, int height);
+    void Repaint(int parts);
+    // Repaints both faces and asks for the toolbar's area, as after a colour was picked.
+    ActionResult RepaintAll();
+
+    ActionResult PointerDown(int x, int y);
+    ActionResult PointerMove(int x, int y);
+    ActionResult PointerUp(int x, int y);
+    ActionResult KeyDown(int action);
+    ActionResult KeyUp(int action);
+
+    // Lays the toolbar over `back` within `rect` (after the picture was drawn there).
+    void Compose(const Rect& rect, const PixelBuffer& back) const;
+
+    // ToolbarLink
+    DrawState& State() override { return state_; }
+    void RepaintStrip() override { Repaint(kStripPart); }
+    PixelBuffer Image() const override { return image_.View(); }
+    DigitStrip Digits() const override { return {image_.View(), 120, 570}; }
+    int Left() const override { return expandedX_; }
+    int Top() const override { return expandedY_; }
+
+    const DrawState& state() const { return state_; }
+    bool ready() const { return ready_; }
+    // A tap or drag on the toolbar is under way.
+    bool Busy() const { return zone_ != Zone::None; }
+    int ZoomBeforeChange() const { return zoomBefore_; }
+    const RedrawRequest& Request() const { return request_; }
+    // The area the toolbar covers in its present form.
+    Rect Area() const;
+
+  private:
+    enum class Zone { None, Dragging, DragHandle, Zoom, Tab, Panel, Undo, ToolCell };
+
+    Rect StripArea() const;
+    Rect CollapsedArea() const { return {collapsedX_, collapsedY_, 40, 120}; }
+    Rect ExpandedArea() const { return {expandedX_, expandedY_, 240, 160}; }
+    ActionResult RefreshToolbar();
+    // A tool's panel or key answer: a change repaints both faces and refreshes the toolbar.
+    ActionResult AfterToolChange(ActionResult result);
+    ActionResult ToggleExpanded();
+    ActionResult RefreshAfterFormChange(bool wasExpanded);
+    void MoveBy(int dx, int dy);
+    int StripTop() const { return state_.expanded ? expandedY_ + 40 : collapsedY_; }
+    DrawingTool* CurrentTool() const;
+
+    ActionResult ZoneDown(int x, int y);
+    ActionResult ZoomMove(int y);
+    ActionResult ZoomUp(int y);
+    ActionResult TabUp(int x, int y);
+    ActionResult PanelDown(int x, int y);
+    ActionResult PanelMove(int x, int y);
+    ActionResult PanelUp(int x, int y);
+    ActionResult UndoUp();
+
+    ActionResult KeyAction(int action);
+    ActionResult SelectTool(int tool);
+    ActionResult ShowTab(int tab);
+
+    void PaintStrip();
+    void PaintPanel();
+    void PaintToolTab();
+
+    DrawState state_;
+    Picture* picture_ = nullptr;
+    bool ready_ = false;
+    int zoomBefore_ = 0;
+    OffscreenBuffer image_;
+    int collapsedX_ = 0, collapsedY_ = 0;
+    int expandedX_ = 0, expandedY_ = 0;
+    int viewWidth_ = 0, viewHeight_ = 0;
+    Zone zone_ = Zone::None;
+    int pendingZoom_ = 0;
+    int pressedButton_ = -1;  // tab, tool button or save button shown pressed, −1 none
+    int dragStartX_ = 0, dragStartY_ = 0;
+    bool zoomChanged_ = false;
+    RedrawRequest request_;
+
+    std::array<DrawingTool*, 4> tools_{};
+    SaveCommand* save_ = nullptr;
+    ColourPanel colour_;
+};
+
+}  // namespace dorimo

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+
+#include "canvas/CanvasScreen.h"
+#include "canvas/CanvasToolbar.h"
+#include "canvas/DrawState.h"
+#include "canvas/OffscreenBuffer.h"
+#include "canvas/Picture.h"
+
+namespace dorimo {
+
+// Which axes of a pan used up the movement, so that the last point moves only for those.
+struct PanAxes {
+    bool x = false;
+    bool y = false;
+};
+
+// The canvas's view of its picture: the geometry of the visible part at the zoom factor, the
+// mapping between window and picture points, panning, re-centring on a zoom change, and the
+// composition of grey background, picture, scroll indicators and toolbar in a back buffer
+// that reaches the window in one copy.
+class CanvasView {
+  public:
+    std::int32_t viewX = 0, viewY = 0;      // the view's place in the window
+    std::int32_t viewW = 0, viewH = 0;      // its size
+    std::int32_t picX = 0, picY = 0;        // view point of the visible part's top-left
+    std::int32_t scrollX = 0, scrollY = 0;  // picture point of the top-left visible pixel
+    std::int32_t visW = 0, visH = 0;        // size of the visible part in view pixels
+
+    // Takes the view's place and size and recreates the back buffer; false when it cannot be.
+    bool Place(int x, int y, int width, int height);
+    void ReleaseBackBuffer() { back_.Release(); }
+    PixelBuffer BackBuffer() const { return back_.View(); }
+
+    void LayoutInitial(const Picture& picture);
+    bool InPicture(int x, int y) const;
+    void ToPicture(int x, int y, int zoom, int& pictureX, int& pictureY) const;
+    void Rezoom(const Picture& picture, int oldZoom, int zoom);
+    PanAxes Pan(const Picture& picture, int dx, int dy, int zoom);
+
+    // Recomposes everything, or only `area`, and copies it to the screen.
+    void RedrawAll(const Picture& picture, const CanvasToolbar& toolbar, CanvasScreen& screen,
+                   bool indicators);
+    void Redraw(const Picture& picture, const CanvasToolbar& toolbar, CanvasScreen& screen,
+                const Rect& area);
+    // Each of the request's rectangles, clamped to the back buffer.
+    void RefreshRequest(const Picture& picture, const CanvasToolbar& toolbar, CanvasScreen& screen,
+                        const RedrawRequest& request);
+
+  private:
+    void DrawPicturePart(const Picture& picture, int zoom, const Rect& area);
+    void DrawPreview(const Picture& picture);
+    void DrawIndicators(const Picture& picture, int zoom);
+
+    OffscreenBuffer back_;
+};
+
+}  // namespace dorimo

@@ -1,0 +1,20 @@
+#include "canvas/FilePictureReader.h"
+
+#include <string>
+
+#include "imagefiles/GifReader.h"
+#include "imagefiles/OpenPicture.h"
+
+namespace dorimo {
+
+bool FilePictureReader::Reopen(Picture& picture) {
+    // The reader stores the path into the picture: hand it a copy, never a view of that field.
+    const std::u16string path = picture.path;
+    return OpenPictureFile(host_, picture, path, true, false);
+}
+
+bool FilePictureReader::NextFrame(Picture& picture) {
+    return NextGifFrame(picture);
+}
+
+}  // namespace dorimo
