@@ -23,32 +23,50 @@ std::vector<std::uint8_t>& Buffer() {
     return buffer;
 }
 
-void EncipherBuffer(benchmark::State& state) {
+using BufferFunction = void (dorimo::BlowfishContext::*)(void*, std::size_t) const;
+
+template <BufferFunction crypt>
+void OurBuffer(benchmark::State& state) {
     dorimo::BlowfishContext context;
     context.setKey(kKey);
     std::vector<std::uint8_t>& buffer = Buffer();
     for (auto _ : state) {
-        context.encipherBuffer(buffer.data(), buffer.size());
+        (context.*crypt)(buffer.data(), buffer.size());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(buffer.size()));
 }
 
-void OpenSslEcbEncrypt(benchmark::State& state) {
+template <int direction>
+void OpenSslEcb(benchmark::State& state) {
     BF_KEY schedule;
     BF_set_key(&schedule, sizeof kKey - 1, reinterpret_cast<const unsigned char*>(kKey));
     std::vector<std::uint8_t>& buffer = Buffer();
     for (auto _ : state) {
         for (std::size_t at = 0; at < buffer.size(); at += 8) {
-            BF_ecb_encrypt(buffer.data() + at, buffer.data() + at, &schedule, BF_ENCRYPT);
+            BF_ecb_encrypt(buffer.data() + at, buffer.data() + at, &schedule, direction);
         }
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(buffer.size()));
 }
 
-BENCHMARK(EncipherBuffer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(OpenSslEcbEncrypt)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(OurBuffer<&dorimo::BlowfishContext::encipherBuffer>)
+    ->Name("encipherBuffer/64MiB")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(OpenSslEcb<BF_ENCRYPT>)
+    ->Name("OpenSSL_BF_ecb_encrypt/64MiB")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(OurBuffer<&dorimo::BlowfishContext::decipherBuffer>)
+    ->Name("decipherBuffer/64MiB")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(OpenSslEcb<BF_DECRYPT>)
+    ->Name("OpenSSL_BF_ecb_decrypt/64MiB")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 

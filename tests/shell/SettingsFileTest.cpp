@@ -1,5 +1,6 @@
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -164,9 +165,22 @@ class FailedSave : public SettingsFile {
 };
 
 TEST_F(FailedSave, UnwritableFolderKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_TRUE(SaveSettings(changed, file));
+    if (geteuid() == 0) {
+        // Permissions do not stop root: the save runs in a child that has given root up.
+        const pid_t child = fork();
+        if (child == 0) {
+            if (setuid(65534) != 0) _exit(2);
+            _exit(SaveSettings(changed, file) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot give up root here";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail";
+    } else {
+        EXPECT_TRUE(SaveSettings(changed, file));
+    }
     fs::permissions(folder, fs::perms::owner_all);
     ExpectOldFileOnly();
 }
