@@ -34,7 +34,9 @@ std::string Environment(const char* name) {
 
 // An absolute, lexically normal folder path without a trailing separator.
 fs::path NormalFolder(const fs::path& folder) {
-    fs::path normal = fs::absolute(folder).lexically_normal();
+    std::error_code noWorkingFolder;
+    fs::path normal = fs::absolute(folder, noWorkingFolder);
+    normal = (noWorkingFolder ? folder : normal).lexically_normal();
     return normal.has_filename() || normal == normal.root_path() ? normal : normal.parent_path();
 }
 
@@ -164,7 +166,10 @@ fs::path ToHost(std::u16string_view devicePath) {
 }
 
 std::u16string ToDevice(const fs::path& hostPath) {
-    const fs::path path = fs::absolute(hostPath).lexically_normal();
+    std::error_code noWorkingFolder;
+    const fs::path absolute = fs::absolute(hostPath, noWorkingFolder);
+    if (noWorkingFolder) return {};
+    const fs::path path = absolute.lexically_normal();
     const bool folder = hostPath.native().ends_with('/');
     const auto finish = [folder](std::u16string prefix, const std::u16string& rest) {
         prefix += rest;

@@ -55,7 +55,8 @@ public:
     virtual void SetTimer(TimerClient& client, int timerId, unsigned milliseconds) = 0;
     virtual void KillTimer(TimerClient& client, int timerId) = 0;
 
-    // Delivers OnCloseRequest to `client` once the current handler has returned.
+    // Delivers OnCloseRequest to `client` once the current handler has returned. Clients kill
+    // their timers before they go, and live until their posted closes have arrived.
     virtual void PostClose(CloseClient& client) = 0;
     // Handles pending window messages, as long operations do between steps.
     virtual void PumpMessages() = 0;

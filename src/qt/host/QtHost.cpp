@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -57,6 +58,17 @@ std::vector<ButtonSpec> ButtonsFor(MessageButtons buttons) {
     return {{u"OK", QMessageBox::AcceptRole, MessageAnswer::Ok}};
 }
 
+// Runs a dialog modally. Its parent window may be destroyed while it runs, taking the dialog
+// with it; then the pointer is let go instead of deleted twice, and the result is -1.
+template <class Dialog>
+int ExecGuarded(std::unique_ptr<Dialog>& dialog) {
+    const QPointer<Dialog> alive(dialog.get());
+    const int result = dialog->exec();
+    if (alive) return result;
+    static_cast<void>(dialog.release());
+    return -1;
+}
+
 }  // namespace
 
 void RegisterDialogFactory(std::type_index model, DialogFactory factory) {
@@ -86,18 +98,20 @@ QtHost::~QtHost() = default;
 
 MessageAnswer QtHost::ShowMessage(std::u16string_view text, MessageButtons buttons,
                                   MessageIcon icon, std::u16string_view caption) {
-    QMessageBox box(ToQtIcon(icon), ToQString(caption.empty() ? programName_ : caption),
-                    ToQString(text), QMessageBox::NoButton, window_);
+    auto box = std::make_unique<QMessageBox>(ToQtIcon(icon),
+                                             ToQString(caption.empty() ? programName_ : caption),
+                                             ToQString(text), QMessageBox::NoButton, window_);
     const std::vector<ButtonSpec> specs = ButtonsFor(buttons);
     std::vector<QPushButton*> added;
     for (const ButtonSpec& spec : specs) {
-        added.push_back(box.addButton(QString::fromUtf16(spec.text), spec.role));
+        added.push_back(box->addButton(QString::fromUtf16(spec.text), spec.role));
     }
-    box.setDefaultButton(added.front());
-    box.setEscapeButton(added.back());
-    box.exec();
-    const auto clicked = std::find(added.begin(), added.end(), box.clickedButton());
-    // A box closed some other way gives the answer of its last button, as Escape would.
+    box->setDefaultButton(added.front());
+    box->setEscapeButton(added.back());
+    // A box closed some other way (or taken down with its window) gives the answer of its last
+    // button, as Escape would.
+    if (ExecGuarded(box) < 0) return specs.back().answer;
+    const auto clicked = std::find(added.begin(), added.end(), box->clickedButton());
     return clicked != added.end() ? specs[clicked - added.begin()].answer : specs.back().answer;
 }
 
@@ -107,10 +121,10 @@ DialogResult QtHost::RunModal(DialogModel& model) {
         qWarning("no dialog view registered for %s", typeid(model).name());
         return DialogResult::Cancel;
     }
-    const std::unique_ptr<QDialog> view = factory->second(model, window_);
+    std::unique_ptr<QDialog> view = factory->second(model, window_);
     if (!view) return DialogResult::Cancel;
     view->setModal(true);
-    return view->exec() == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
+    return ExecGuarded(view) == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
 }
 
 void QtHost::SetTimer(TimerClient& client, int timerId, unsigned milliseconds) {

@@ -91,6 +91,13 @@ TEST_F(QtHostTest, MessageBoxUsesTheSystemsButtonsAndCaption) {
     EXPECT_EQ(caption, QString::fromUtf16(u"題"));
 }
 
+TEST_F(QtHostTest, ABoxWhoseWindowGoesAwayAnswersLikeEscape) {
+    auto* window = new QWidget;
+    QtHost host(window);
+    QTimer::singleShot(0, [window] { delete window; });
+    EXPECT_EQ(host.ShowMessage(u"q", MessageButtons::YesNo), MessageAnswer::No);
+}
+
 struct NameModel : DialogModel {
     std::u16string name;
 };
@@ -115,6 +122,14 @@ TEST_F(QtHostTest, RunsTheViewRegisteredForTheModelType) {
     EXPECT_EQ(model.name, u"新しい名前.jpg");
     OtherModel other;
     EXPECT_FALSE(HasDialogFactory(typeid(OtherModel)));
+    EXPECT_EQ(host.RunModal(other), DialogResult::Cancel);
+
+    // A dialog taken down with its window ends as cancelled.
+    RegisterDialog<OtherModel>(
+        [](OtherModel&, QWidget* parent) { return std::make_unique<QDialog>(parent); });
+    auto* window = new QWidget;
+    host.SetWindow(window);
+    QTimer::singleShot(0, [window] { delete window; });
     EXPECT_EQ(host.RunModal(other), DialogResult::Cancel);
 }
 
