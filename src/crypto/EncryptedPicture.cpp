@@ -114,10 +114,10 @@ void Tell(Host& host, std::u16string_view text) {
     host.ShowMessage(text, MessageButtons::Ok);
 }
 
-// After a complete copy: the new file takes the old one's times, then the old one goes.
-void ReplaceSource(Host& host, Picture& picture, std::u16string_view sourcePath,
+// After a complete copy: the new file takes the times the old one had before it was read (the
+// reading itself moves the access time), then the old one goes.
+void ReplaceSource(Host& host, const Picture& picture, std::u16string_view sourcePath,
                    std::u16string_view targetPath) {
-    RememberFileTimes(picture, sourcePath);
     RestoreFileTimes(picture, targetPath);
     if (!DeleteFile(sourcePath)) Tell(host, u"ファイルの削除に失敗しました");
 }
@@ -133,6 +133,7 @@ bool RefuseEmptyPassword(Host& host, std::u16string_view password) {
 bool EncryptPictureFile(Host& host, Picture& picture, std::u16string_view plainPath,
                         std::u16string_view encryptedPath, std::u16string_view password) {
     if (RefuseEmptyPassword(host, password)) return false;
+    RememberFileTimes(picture, plainPath);
     const Outcome outcome = EncipherFile(plainPath, encryptedPath, password);
     if (outcome != Outcome::Done) {
         Tell(host, CommandMessage(outcome));
@@ -145,6 +146,7 @@ bool EncryptPictureFile(Host& host, Picture& picture, std::u16string_view plainP
 bool DecryptPictureFile(Host& host, Picture& picture, std::u16string_view encryptedPath,
                         std::u16string_view plainPath, std::u16string_view password) {
     if (RefuseEmptyPassword(host, password)) return false;
+    RememberFileTimes(picture, encryptedPath);
     const Outcome outcome = DecipherFile(encryptedPath, plainPath, password, false);
     if (outcome != Outcome::Done) {
         Tell(host, CommandMessage(outcome));

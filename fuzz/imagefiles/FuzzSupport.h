@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "imagefiles/JpegCodec.h"
+#include "platform/Host.h"
+
+namespace dorimo {
+
+// A host for fuzz targets: message boxes are answered and forgotten, nothing else happens.
+class QuietHost : public Host {
+  public:
+    MessageAnswer ShowMessage(std::u16string_view, MessageButtons buttons, MessageIcon,
+                              std::u16string_view) override {
+        return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    }
+    DialogResult RunModal(DialogModel&) override { return DialogResult::Cancel; }
+    void SetTimer(TimerClient&, int, unsigned) override {}
+    void KillTimer(TimerClient&, int) override {}
+    void PostClose(CloseClient&) override {}
+    void PumpMessages() override {}
+};
+
+}  // namespace dorimo
+
+namespace dorimo {
+
+// The library caps a picture at 50 million pixels; a JPEG header can claim that many from a few
+// bytes, and decoding them all (the library fills in what is missing) takes seconds under the
+// sanitizers. The targets decode only pictures up to 4 million pixels, so that every input stays
+// fast; the cap itself is covered by the unit tests.
+inline bool JpegSmallEnoughToDecode(Host& host, std::span<const std::uint8_t> bytes) {
+    JpegDecompressor codec(host);
+    const bool read = JpegProtected(codec.errors, [&] {
+        jpeg_create_decompress(&codec.info);
+        jpeg_mem_src(&codec.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+        jpeg_read_header(&codec.info, TRUE);
+    });
+    return !read || std::uint64_t{codec.info.image_width} * codec.info.image_height <= 4u << 20;
+}
+
+}  // namespace dorimo

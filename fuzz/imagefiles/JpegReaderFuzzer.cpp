@@ -1,0 +1,16 @@
+// Decodes any bytes as a JPEG file into a picture, as ReadJpegFile does after opening the file.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "FuzzSupport.h"
+#include "imagefiles/JpegFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    dorimo::QuietHost host;
+    const std::span<const std::uint8_t> bytes(data, size);
+    if (!dorimo::JpegSmallEnoughToDecode(host, bytes)) return 0;
+    dorimo::Picture picture;
+    dorimo::DecodeJpeg(host, picture, bytes);
+    return 0;
+}
