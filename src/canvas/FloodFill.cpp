@@ -19,6 +19,10 @@ class Region {
         seedBlue_ = seed[0];
         seedGreen_ = seed[1];
         seedRed_ = seed[2];
+        // Eight seed pixels in a row, as three 64-bit words, to compare eight pixels at once.
+        std::uint8_t eight[24];
+        for (int i = 0; i < 24; ++i) eight[i] = seed[i % 3];
+        std::memcpy(seedWords_, eight, sizeof eight);
         for (int v = 0; v < 256; ++v) {
             blue_[v] = static_cast<std::uint16_t>(std::abs(v - seed[0]));
             green_[v] = static_cast<std::uint16_t>(std::abs(v - seed[1]));
@@ -34,25 +38,30 @@ class Region {
     }
     bool Inside(int x) const { return !marks_[x] && Similar(x); }
     // The end of the run of inside pixels that starts at x (x itself when it is outside).
+    // The mask is searched a chunk ahead so that marked pixels are never compared.
     int RunEnd(int x, int limit) const {
-        const int start = x;
-        if (threshold_ == 1) {
-            while (x < limit && Equal(x)) ++x;
-        } else {
-            while (x < limit && Similar(x)) ++x;
+        while (x < limit) {
+            const int chunkEnd = std::min(x + kChunk, limit);
+            const void* marked = std::memchr(marks_ + x, 1, static_cast<std::size_t>(chunkEnd - x));
+            const int stop = marked ? IndexOf(marked) : chunkEnd;
+            const int end = SimilarUpTo(x, stop);
+            if (end < stop || marked) return end;
+            x = chunkEnd;
         }
-        return FirstMarked(start, x);
+        return x;
     }
     // The start of the run of inside pixels that ends just before x.
     int RunStart(int x) const {
-        const int end = x;
-        if (threshold_ == 1) {
-            while (x > 0 && Equal(x - 1)) --x;
-        } else {
-            while (x > 0 && Similar(x - 1)) --x;
+        while (x > 0) {
+            const int chunkStart = std::max(x - kChunk, 0);
+            const void* marked =
+                memrchr(marks_ + chunkStart, 1, static_cast<std::size_t>(x - chunkStart));
+            const int stop = marked ? IndexOf(marked) + 1 : chunkStart;
+            const int start = SimilarDownTo(x, stop);
+            if (start > stop || marked) return start;
+            x = chunkStart;
         }
-        const void* marked = memrchr(marks_ + x, 1, static_cast<std::size_t>(end - x));
-        return marked ? static_cast<int>(static_cast<const std::uint8_t*>(marked) - marks_) + 1 : x;
+        return x;
     }
     void Mark(int from, int to) {
         std::memset(marks_ + from, 1, static_cast<std::size_t>(to - from));
@@ -62,6 +71,38 @@ class Region {
     const std::uint8_t* Row(int y) const {
         return picture_.bits + static_cast<std::int64_t>(picture_.height - 1 - y) * stride_;
     }
+    static constexpr int kChunk = 64;
+
+    int IndexOf(const void* mark) const {
+        return static_cast<int>(static_cast<const std::uint8_t*>(mark) - marks_);
+    }
+    // The first x in [from, to) that is not similar, or `to`.
+    int SimilarUpTo(int x, int to) const {
+        if (threshold_ == 1) {
+            while (x + 8 <= to && EqualEight(x)) x += 8;
+            while (x < to && Equal(x)) ++x;
+        } else {
+            while (x < to && Similar(x)) ++x;
+        }
+        return x;
+    }
+    // The smallest s in [to, from] with every pixel of [s, from) similar.
+    int SimilarDownTo(int x, int to) const {
+        if (threshold_ == 1) {
+            while (x - 8 >= to && EqualEight(x - 8)) x -= 8;
+            while (x > to && Equal(x - 1)) --x;
+        } else {
+            while (x > to && Similar(x - 1)) --x;
+        }
+        return x;
+    }
+    // Pixels x to x + 7 all equal to the seed.
+    bool EqualEight(int x) const {
+        std::uint64_t words[3];
+        std::memcpy(words, row_ + x * 3, sizeof words);
+        return ((words[0] ^ seedWords_[0]) | (words[1] ^ seedWords_[1]) |
+                (words[2] ^ seedWords_[2])) == 0;
+    }
     bool Equal(int x) const {
         const std::uint8_t* p = row_ + x * 3;
         return ((p[0] ^ seedBlue_) | (p[1] ^ seedGreen_) | (p[2] ^ seedRed_)) == 0;
@@ -70,10 +111,6 @@ class Region {
         const std::uint8_t* p = row_ + x * 3;
         return blue_[p[0]] + green_[p[1]] + red_[p[2]] < threshold_;
     }
-    int FirstMarked(int from, int to) const {
-        const void* marked = std::memchr(marks_ + from, 1, static_cast<std::size_t>(to - from));
-        return marked ? static_cast<int>(static_cast<const std::uint8_t*>(marked) - marks_) : to;
-    }
 
     const PixelBuffer& picture_;
     std::int64_t stride_;
@@ -81,6 +118,7 @@ class Region {
     const std::uint8_t* row_ = nullptr;
     std::uint8_t* marks_ = nullptr;
     std::uint8_t seedBlue_ = 0, seedGreen_ = 0, seedRed_ = 0;
+    std::uint64_t seedWords_[3] = {};
     std::uint16_t blue_[256], green_[256], red_[256];
     int threshold_ = 1;
 };
