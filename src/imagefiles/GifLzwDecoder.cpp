@@ -32,8 +32,9 @@ inline std::uint32_t Load32(const std::uint8_t* at) {
 
 // The string of a table code always lies in the output already: it is the previous string plus
 // the first byte of the string that followed it, and those two were emitted side by side. So the
-// table keeps only where a string starts in the output and how long it is, and emitting a code
-// is one short copy instead of a walk along a prefix chain.
+// table keeps only where a string starts and how long it is, and emitting a code is one short
+// copy instead of a walk along a prefix chain. Literal codes point into a row of their own bytes,
+// so that every code takes the same path.
 std::size_t DecodeGifLzw(const std::uint8_t* data, std::size_t size, int minCodeSize,
                          std::uint8_t* out, std::size_t count) {
     if (minCodeSize < 1 || minCodeSize > kMaxCodeWidth - 1 || count == 0) return 0;
@@ -41,8 +42,15 @@ std::size_t DecodeGifLzw(const std::uint8_t* data, std::size_t size, int minCode
     const unsigned endCode = clearCode + 1;
     const int firstWidth = minCodeSize + 1;
 
-    std::uint32_t stringStart[kMaxCodes];
+    const std::uint8_t* stringAt[kMaxCodes];
     std::uint32_t stringLength[kMaxCodes];
+    std::uint8_t literals[kMaxCodes + 8];
+    for (unsigned code = 0; code < clearCode; ++code) {
+        literals[code] = static_cast<std::uint8_t>(code);
+        stringAt[code] = &literals[code];
+        stringLength[code] = 1;
+    }
+    std::memset(literals + clearCode, 0, 8);
 
     const std::size_t totalBits = size * 8;
     std::size_t codesLeft = totalBits / firstWidth;
@@ -56,24 +64,18 @@ std::size_t DecodeGifLzw(const std::uint8_t* data, std::size_t size, int minCode
     while (codesLeft-- > 0 && bit + width <= totalBits) {
         const unsigned code = (Load32(data + (bit >> 3)) >> (bit & 7)) & ((1u << width) - 1);
         bit += width;
-        if (code == clearCode) {
-            nextFree = clearCode + 2;
-            width = firstWidth;
-            previousLength = 0;
-            continue;
-        }
-        if (code == endCode) break;
-
-        const std::size_t start = written;
         const std::size_t room = count - written;
         std::size_t length;
-        if (code < clearCode) {
-            out[written] = static_cast<std::uint8_t>(code);
-            length = 1;
-        } else if (code < nextFree) {
+        if (code < nextFree) {
+            if (code - clearCode <= 1) {
+                if (code == endCode) break;
+                nextFree = clearCode + 2;
+                width = firstWidth;
+                previousLength = 0;
+                continue;
+            }
             length = stringLength[code];
-            CopyEarlierString(out + written, out + stringStart[code],
-                              length < room ? length : room);
+            CopyEarlierString(out + written, stringAt[code], length < room ? length : room);
         } else if (code == nextFree && previousLength != 0) {
             // The string being defined by this very code: the previous one plus its first byte.
             length = previousLength + 1;
@@ -84,16 +86,16 @@ std::size_t DecodeGifLzw(const std::uint8_t* data, std::size_t size, int minCode
             continue;  // not in the table yet: a damaged stream, drawn as nothing
         }
         if (length >= room) return count;  // the frame is full; the rest of the data is ignored
-        written += length;
 
         if (previousLength != 0 && nextFree < kMaxCodes) {
-            stringStart[nextFree] = static_cast<std::uint32_t>(previousStart);
+            stringAt[nextFree] = out + previousStart;
             stringLength[nextFree] = static_cast<std::uint32_t>(previousLength + 1);
             ++nextFree;
             if (nextFree == (1u << width) && width < kMaxCodeWidth) ++width;
         }
-        previousStart = start;
+        previousStart = written;
         previousLength = length;
+        written += length;
     }
     return written;
 }

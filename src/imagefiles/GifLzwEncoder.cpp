@@ -19,44 +19,46 @@ constexpr std::uint16_t kNone = 0;  // no code: every string code is above the c
 // parent. A node's children are in a linked list until it gains its second child; then it is
 // given a direct 256-way table while the pool lasts (counted afresh after every clear code).
 struct GifLzwEncoder::Dictionary {
-    std::uint16_t firstChild[kMaxCodes];
-    std::uint16_t nextSibling[kMaxCodes];
-    std::uint8_t byte[kMaxCodes];
-    std::int16_t table[kMaxCodes];
+    struct Node {
+        std::uint16_t firstChild;
+        std::uint16_t nextSibling;
+        std::int16_t table;  // index of its child table, or -1: its children are in the list
+        std::uint8_t byte;   // the last byte of its string
+    };
+    Node nodes[kMaxCodes];
     std::uint16_t children[kChildTables][256];
     int tablesUsed = 0;
 
     void Reset(int literals) {
-        std::fill_n(firstChild, literals, kNone);
-        std::fill_n(table, literals, std::int16_t{-1});
+        for (int i = 0; i < literals; ++i) nodes[i] = {kNone, kNone, -1, std::uint8_t(i)};
         tablesUsed = 0;
     }
 
     std::uint16_t Find(unsigned node, std::uint8_t next) const {
-        if (table[node] >= 0) return children[table[node]][next];
-        for (std::uint16_t c = firstChild[node]; c != kNone; c = nextSibling[c]) {
-            if (byte[c] == next) return c;
+        const Node& n = nodes[node];
+        if (n.table >= 0) return children[n.table][next];
+        for (std::uint16_t c = n.firstChild; c != kNone; c = nodes[c].nextSibling) {
+            if (nodes[c].byte == next) return c;
         }
         return kNone;
     }
 
     void Add(unsigned node, std::uint8_t next, std::uint16_t code) {
-        firstChild[code] = kNone;
-        table[code] = -1;
-        byte[code] = next;
-        if (table[node] < 0 && firstChild[node] != kNone && tablesUsed < kChildTables) {
+        Node& n = nodes[node];
+        nodes[code] = {kNone, kNone, -1, next};
+        if (n.table < 0 && n.firstChild != kNone && tablesUsed < kChildTables) {
             const int t = tablesUsed++;
             std::fill_n(children[t], 256, kNone);
-            for (std::uint16_t c = firstChild[node]; c != kNone; c = nextSibling[c]) {
-                children[t][byte[c]] = c;
+            for (std::uint16_t c = n.firstChild; c != kNone; c = nodes[c].nextSibling) {
+                children[t][nodes[c].byte] = c;
             }
-            table[node] = static_cast<std::int16_t>(t);
+            n.table = static_cast<std::int16_t>(t);
         }
-        if (table[node] >= 0) {
-            children[table[node]][next] = code;
+        if (n.table >= 0) {
+            children[n.table][next] = code;
         } else {
-            nextSibling[code] = firstChild[node];
-            firstChild[node] = code;
+            nodes[code].nextSibling = n.firstChild;
+            n.firstChild = code;
         }
     }
 };

@@ -150,7 +150,7 @@ TEST(GifPeer, GiflibDecodesOurFilesToOurIndicesAndPalette) {
 }
 
 // A file written with giflib's encoder: three frames, the first interlaced with a transparent
-// colour, the second with a local table at an offset, a long comment, disposals 1 and 2.
+// colour, the second and third with local tables at offsets, a long comment, disposals 1 and 2.
 Bytes WrittenByGiflib() {
     Bytes out;
     int error = 0;
@@ -186,7 +186,9 @@ Bytes WrittenByGiflib() {
     for (auto& index : second) index &= 3;
     EGifPutLine(gif, second.data(), static_cast<int>(second.size()));
     control(DISPOSE_BACKGROUND, 0);
-    EGifPutImageDesc(gif, 20, 15, 15, 10, false, nullptr);  // reaches past the screen
+    // Past the screen, with a local table again: giflib leaks a local table that a frame
+    // without one replaces.
+    EGifPutImageDesc(gif, 20, 15, 15, 10, false, global);
     Bytes third = testing::RandomIndices(15 * 10, 13);
     for (auto& index : third) index &= 15;
     EGifPutLine(gif, third.data(), static_cast<int>(third.size()));

@@ -1,0 +1,183 @@
+// Our GIF decoder and encoder side by side with giflib's DGifSlurp and EGifPutLine, inputs in
+// memory: a photo-like 2000 × 2000 picture reduced to 256 colours, and 320 × 240 random indices.
+// Throughput is in bytes of indices (pixels) per second.
+#include <benchmark/benchmark.h>
+#include <gif_lib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <vector>
+
+#include "imagefiles/GifIndexMap.h"
+#include "imagefiles/GifReader.h"
+#include "imagefiles/GifWriter.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The photo is made once with ImageMagick and kept beside the program: it takes a while.
+Bytes PhotoGif() {
+    const auto path =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "gif_bench_photo.gif";
+    if (!std::filesystem::exists(path)) {
+        const std::string command =
+            "convert -seed 1 -size 2000x2000 plasma:fractal -blur 0x1.5 -depth 8 -colors 256 "
+            "'" +
+            path.string() + "'";
+        if (std::system(command.c_str()) != 0) return {};
+    }
+    std::ifstream file(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), {});
+}
+
+Bytes RandomGif() {
+    dorimo::Picture picture;
+    picture.CreateSurface(320, 240);
+    std::mt19937 random(1);
+    for (int i = 0; i < 256; ++i) {
+        picture.palette[i] = {std::uint8_t(i), std::uint8_t(i * 3), std::uint8_t(255 - i)};
+    }
+    picture.paletteCount = 256;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x)
+            picture.WritePixel(x, y, picture.PaletteColour(random() & 255));
+    }
+    return *dorimo::EncodeGif(picture);
+}
+
+struct Input {
+    Bytes gif;
+    dorimo::Picture picture;  // the GIF as read by us: the encoders' input
+    Bytes indices;            // the same as one index per pixel
+};
+
+Input& Photo() {
+    static Input input{PhotoGif()};
+    return input;
+}
+Input& Random() {
+    static Input input{RandomGif()};
+    return input;
+}
+
+Input& Prepared(Input& input) {
+    if (input.indices.empty() && !input.gif.empty()) {
+        dorimo::ReadGifBytes(input.picture, input.gif, false, nullptr);
+        input.indices = dorimo::BuildGifIndexMap(input.picture);
+    }
+    return input;
+}
+
+Input& Choose(const benchmark::State& state) {
+    return Prepared(state.range(0) == 0 ? Photo() : Random());
+}
+
+void Name(benchmark::State& state) {
+    state.SetLabel(state.range(0) == 0 ? "photo" : "random");
+}
+
+struct MemoryReader {
+    const Bytes* bytes;
+    std::size_t at;
+};
+
+int ReadFromMemory(GifFileType* gif, GifByteType* into, int count) {
+    auto* reader = static_cast<MemoryReader*>(gif->UserData);
+    const std::size_t n = std::min<std::size_t>(count, reader->bytes->size() - reader->at);
+    std::memcpy(into, reader->bytes->data() + reader->at, n);
+    reader->at += n;
+    return static_cast<int>(n);
+}
+
+int WriteToMemory(GifFileType* gif, const GifByteType* data, int count) {
+    auto* out = static_cast<Bytes*>(gif->UserData);
+    out->insert(out->end(), data, data + count);
+    return count;
+}
+
+void OursDecode(benchmark::State& state) {
+    Input& input = Choose(state);
+    if (input.gif.empty()) return state.SkipWithError("no input");
+    dorimo::Picture picture;
+    for (auto _ : state) {
+        dorimo::ReadGifBytes(picture, input.gif, false, nullptr);
+        benchmark::DoNotOptimize(picture.bits());
+    }
+    state.SetBytesProcessed(state.iterations() * input.indices.size());
+    Name(state);
+}
+
+void GiflibDecode(benchmark::State& state) {
+    Input& input = Choose(state);
+    if (input.gif.empty()) return state.SkipWithError("no input");
+    for (auto _ : state) {
+        MemoryReader reader{&input.gif, 0};
+        int error = 0;
+        GifFileType* gif = DGifOpen(&reader, ReadFromMemory, &error);
+        DGifSlurp(gif);
+        benchmark::DoNotOptimize(gif->SavedImages[0].RasterBits);
+        DGifCloseFile(gif, &error);
+    }
+    state.SetBytesProcessed(state.iterations() * input.indices.size());
+    Name(state);
+}
+
+void OursEncode(benchmark::State& state) {
+    Input& input = Choose(state);
+    if (input.gif.empty()) return state.SkipWithError("no input");
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const auto gif = dorimo::EncodeGif(input.picture);
+        size = gif->size();
+        benchmark::DoNotOptimize(gif->data());
+    }
+    state.SetBytesProcessed(state.iterations() * input.indices.size());
+    state.counters["file_bytes"] = static_cast<double>(size);
+    Name(state);
+}
+
+void GiflibEncode(benchmark::State& state) {
+    Input& input = Choose(state);
+    if (input.gif.empty()) return state.SkipWithError("no input");
+    const int width = input.picture.width, height = input.picture.height;
+    std::vector<GifColorType> colours(256);
+    for (int i = 0; i < 256; ++i) {
+        const auto& e = input.picture.palette[i];
+        colours[i] = {e.red, e.green, e.blue};
+    }
+    std::size_t size = 0;
+    for (auto _ : state) {
+        Bytes out;
+        int error = 0;
+        GifFileType* gif = EGifOpen(&out, WriteToMemory, &error);
+        ColorMapObject* map = GifMakeMapObject(256, colours.data());
+        EGifPutScreenDesc(gif, width, height, 8, 0, map);
+        EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr);
+        for (int y = 0; y < height; ++y) {
+            EGifPutLine(gif, input.indices.data() + std::size_t(y) * width, width);
+        }
+        EGifCloseFile(gif, &error);
+        GifFreeMapObject(map);
+        size = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * input.indices.size());
+    state.counters["file_bytes"] = static_cast<double>(size);
+    Name(state);
+}
+
+// Argument 0: the photo, 1: random indices.
+BENCHMARK(OursDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(GiflibDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(OursEncode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(GiflibEncode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
