@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+
+#include "canvas/Blend.h"
+#include "pens/PenTips.h"
+#include "platform/PixelBuffer.h"
+
+namespace dorimo {
+
+// A tip made ready for stamping at one density: each cell's weight before the sub-pixel
+// fraction, and the rows and columns that hold anything, so that stamps skip the empty rest.
+class PreparedTip {
+  public:
+    PreparedTip(const PenTip& tip, int density);
+
+    // Coverage of cell (row, col) and its weight a = density, or trunc(density × v / 255)
+    // for v below 255.
+    std::uint8_t Value(int row, int col) const { return value_[row * PenTip::kSide + col]; }
+    std::uint8_t Weight(int row, int col) const { return weight_[row * PenTip::kSide + col]; }
+    // Non-zero cells lie within rows [firstRow, lastRow] and columns [firstCol, lastCol];
+    // firstRow > lastRow for an empty tip.
+    int firstRow = PenTip::kSide, lastRow = -1, firstCol = PenTip::kSide, lastCol = -1;
+
+  private:
+    std::uint8_t value_[PenTip::kCells];
+    std::uint8_t weight_[PenTip::kCells];
+};
+
+// The sub-pixel fraction of a coordinate in thousandths: trunc(c × 1000) mod 1000, negative
+// for a negative coordinate.
+int FractionOf(float coordinate);
+
+// The weights an anti-aliased stamp gives a cell of weight a (0 to 255) at fraction f (-999 to
+// 999): the cell's own pixel gets main = a − spill, the pixel after the end of a run gets
+// spill = |trunc(f' / 4)| with f' = trunc(a × f / 255) (which is f itself for a = 255).
+struct StampWeights {
+    int main;
+    int spill;
+};
+constexpr StampWeights WeightsFor(int weight, int fraction) {
+    const unsigned magnitude = static_cast<unsigned>(fraction < 0 ? -fraction : fraction);
+    const int spill =
+        static_cast<int>(DivideBy255Wide(static_cast<unsigned>(weight) * magnitude) >> 2);
+    return {weight - spill, spill};
+}
+// a for a cell value at a density (0 to 255).
+int CellWeight(int value, int density);
+
+// Stamps with cell (9, 9) on picture point (x, y): the cell (row, col) falls on pixel
+// (trunc(x − 9) + col, trunc(y − 9) + row). Pixels outside the target are skipped.
+// Solid: every non-zero cell painted in `colour`.
+void StampSolid(const PixelBuffer& target, const PenTip& tip, float x, float y, COLORREF colour);
+// Anti-aliased with y fractional: each cell blended with its main weight, and the pixel just
+// below the end of each vertical run with the run's last cell's spill.
+void StampVerticalFraction(const PixelBuffer& target, const PreparedTip& tip, float x, float y,
+                           COLORREF colour);
+// The same with x fractional: the spill goes right of the end of each horizontal run.
+void StampHorizontalFraction(const PixelBuffer& target, const PreparedTip& tip, float x, float y,
+                             COLORREF colour);
+
+}  // namespace dorimo
