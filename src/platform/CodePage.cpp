@@ -49,7 +49,7 @@ class Converter {
                 continue;
             }
             if (out.size() - written < replacement.size()) out.resize(out.size() * 2);
-            out.replace(written, replacement.size(), replacement);
+            std::memcpy(out.data() + written, replacement.data(), replacement.size());
             written += replacement.size();
             const std::size_t skipped = std::min(inLeft, skip(in, inLeft));
             in += skipped;
