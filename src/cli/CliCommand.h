@@ -21,6 +21,11 @@ struct CliCommand {
 
 // The subcommands, one file each.
 extern const CliCommand kSettingsCommand;
+extern const CliCommand kInfoCommand;
+extern const CliCommand kConvertCommand;
+extern const CliCommand kCommentCommand;
+extern const CliCommand kEncryptCommand;
+extern const CliCommand kDecryptCommand;
 
 // "dorimo-cli: MESSAGE" on standard error; returns kExitFailure.
 int ReportError(std::string_view message);

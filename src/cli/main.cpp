@@ -14,6 +14,11 @@ namespace {
 // add it here. Usage and dispatch follow from this table.
 constexpr std::array kCommands = {
     &kSettingsCommand,
+    &kInfoCommand,
+    &kConvertCommand,
+    &kCommentCommand,
+    &kEncryptCommand,
+    &kDecryptCommand,
 };
 
 void PrintUsage(std::ostream& out) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Host.h"
+
+namespace dorimo::cli {
+
+// The host of a program without windows: every message box becomes a line on standard error
+// ("dorimo-cli: CAPTION: TEXT"), questions are answered No, and there are no dialogs or timers.
+class ConsoleHost : public Host {
+  public:
+    MessageAnswer ShowMessage(std::u16string_view text, MessageButtons buttons, MessageIcon icon,
+                              std::u16string_view caption) override;
+    DialogResult RunModal(DialogModel& model) override;
+    void SetTimer(TimerClient& client, int timerId, unsigned milliseconds) override;
+    void KillTimer(TimerClient& client, int timerId) override;
+    void PostClose(CloseClient& client) override;
+    void PumpMessages() override;
+};
+
+}  // namespace dorimo::cli

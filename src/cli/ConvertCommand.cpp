@@ -1,0 +1,116 @@
+#include <charconv>
+#include <filesystem>
+#include <string>
+
+#include "cli/CliCommand.h"
+#include "cli/ConsoleHost.h"
+#include "cli/PictureArguments.h"
+#include "imagefiles/BmpFile.h"
+#include "imagefiles/GifWriter.h"
+#include "imagefiles/JpegFile.h"
+#include "imagefiles/OpenPicture.h"
+#include "platform/Files.h"
+
+namespace dorimo::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class OutputType { Jpeg, Bmp, Gif };
+
+constexpr int kDefaultLevel = 8;
+
+std::optional<OutputType> TypeOf(const fs::path& out) {
+    std::string extension = out.extension().native();
+    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".jpg") return OutputType::Jpeg;
+    if (extension == ".bmp") return OutputType::Bmp;
+    if (extension == ".gif") return OutputType::Gif;
+    return std::nullopt;
+}
+
+std::optional<int> ParseLevel(std::string_view text) {
+    int level = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), level);
+    if (error != std::errc() || end != text.data() + text.size() || level < 5 || level > 10) {
+        return std::nullopt;
+    }
+    return level;
+}
+
+bool Write(Host& host, const Picture& picture, std::u16string_view path, OutputType type,
+           int level) {
+    switch (type) {
+        case OutputType::Jpeg:
+            return WriteJpegFile(host, picture, path, level);
+        case OutputType::Bmp:
+            return WriteBmpFile(picture, path);
+        case OutputType::Gif:
+            return WriteGifFile(picture, path);
+    }
+    return false;
+}
+
+// The picture goes to a sibling of OUT first and takes OUT's name only when it is complete, so a
+// failed write never leaves a broken OUT (nor destroys IN when the two are the same file).
+int WriteComplete(Host& host, const Picture& picture, const fs::path& out, OutputType type,
+                  int level) {
+    const fs::path partial = out.parent_path() / ("." + out.filename().native() + ".partial");
+    const std::optional<std::u16string> path = PlaceFile(partial);
+    if (!path) return ReportError("convert: cannot name " + Quoted(out));
+    if (!Write(host, picture, *path, type, level)) {
+        DeleteFile(*path);
+        return ReportError("convert: cannot write " + Quoted(out));
+    }
+    std::error_code error;
+    fs::rename(fs::absolute(partial), fs::absolute(out), error);
+    if (error) {
+        DeleteFile(*path);
+        return ReportError("convert: cannot write " + Quoted(out) + ": " + error.message());
+    }
+    return kExitSuccess;
+}
+
+int RunConvert(std::span<const std::string_view> arguments) {
+    std::vector<std::string_view> files;
+    std::optional<int> level;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] != "--quality") {
+            files.push_back(arguments[i]);
+        } else if (i + 1 == arguments.size() || !(level = ParseLevel(arguments[++i]))) {
+            return ReportUsageError("convert: --quality takes a level from 5 to 10");
+        }
+    }
+    if (files.size() != 2) return ReportUsageError("convert: give IN and OUT");
+    const fs::path in(files[0]), out(files[1]);
+    const std::optional<OutputType> type = TypeOf(out);
+    if (!type) return ReportUsageError("convert: OUT must end in .jpg, .bmp or .gif");
+    if (level && *type != OutputType::Jpeg) {
+        return ReportUsageError("convert: --quality is for .jpg files only");
+    }
+
+    ConsoleHost host;
+    const std::optional<std::u16string> inPath = PlaceFile(in);
+    Picture picture;
+    if (!inPath || !OpenPictureFile(host, picture, *inPath, false, false)) {
+        return ReportError("convert: " + Quoted(in) + " is not a picture dorimo can read");
+    }
+    if (*type == OutputType::Gif && picture.paletteCount == 0) {
+        return ReportError("convert: " + Quoted(in) +
+                           " is a full-colour picture; only palette pictures (read from a GIF) "
+                           "can be written as GIF");
+    }
+    return WriteComplete(host, picture, out, *type, level.value_or(kDefaultLevel));
+}
+
+}  // namespace
+
+const CliCommand kConvertCommand = {
+    "convert",
+    "  convert IN OUT [--quality 5..10]\n"
+    "                         write a picture as OUT.jpg (quality level, default 8), OUT.bmp or\n"
+    "                         OUT.gif (palette pictures only)\n",
+    RunConvert,
+};
+
+}  // namespace dorimo::cli

@@ -1,0 +1,87 @@
+#include <iostream>
+#include <string>
+
+#include "cli/CliCommand.h"
+#include "cli/ConsoleHost.h"
+#include "cli/PictureArguments.h"
+#include "cli/PrintableText.h"
+#include "crypto/EncryptedPicture.h"
+#include "imagefiles/FileNameRules.h"
+#include "imagefiles/OpenPicture.h"
+#include "imagefiles/PictureInfo.h"
+
+namespace dorimo::cli {
+namespace {
+
+struct Facts {
+    int width = 0;
+    int height = 0;
+    const char* kind = "";
+    std::uint32_t frames = 1;
+    std::u16string comment;
+};
+
+// JPEG and GIF files are described from their headers and blocks, without decoding; bitmap
+// files have no such reader and are loaded.
+std::optional<Facts> Describe(Host& host, std::u16string_view path) {
+    Facts facts;
+    if (NameTailContains(path, u".BMP")) {
+        Picture picture;
+        if (!OpenPictureFile(host, picture, path, false, false)) return std::nullopt;
+        facts = {picture.width, picture.height, "BMP", 1, {}};
+        return facts;
+    }
+    PictureInfo info;
+    if (!ReadPictureInfo(host, path, info, false)) return std::nullopt;
+    const bool jpeg = NameTailContains(path, u".JPG");
+    facts = {info.width, info.height, jpeg ? "JPEG" : "GIF", jpeg ? 1 : info.frameCount,
+             std::u16string(info.comment)};
+    return facts;
+}
+
+int DescribeFile(Host& host, const std::filesystem::path& file) {
+    const std::optional<std::u16string> path = PlaceFile(file);
+    if (!path) return ReportError("info: cannot name " + Quoted(file));
+    std::cout << file.native() << ": ";
+    if (CountsAsEncrypted(*path)) {
+        const auto copy = TemporaryCopyFor(*path);
+        std::cout << "encrypted picture"
+                  << (!copy                     ? " of unknown type"
+                      : copy->ends_with(u"dej") ? " (JPEG)"
+                      : copy->ends_with(u"deg") ? " (GIF)"
+                                                : " (BMP)")
+                  << "\n";
+        return kExitSuccess;
+    }
+    const std::optional<Facts> facts = Describe(host, *path);
+    if (!facts) {
+        std::cout << "not readable\n";
+        return ReportError("info: " + Quoted(file) + " is not a picture dorimo can read");
+    }
+    std::cout << facts->width << " x " << facts->height << ", " << facts->kind << ", "
+              << facts->frames << (facts->frames == 1 ? " frame" : " frames");
+    if (!facts->comment.empty()) std::cout << ", comment: " << PrintableText(facts->comment);
+    std::cout << "\n";
+    return kExitSuccess;
+}
+
+int RunInfo(std::span<const std::string_view> arguments) {
+    if (arguments.empty()) return ReportUsageError("info: no picture files given");
+    ConsoleHost host;
+    int status = kExitSuccess;
+    for (std::string_view argument : arguments) {
+        if (DescribeFile(host, std::filesystem::path(argument)) != kExitSuccess)
+            status = kExitFailure;
+    }
+    return status;
+}
+
+}  // namespace
+
+const CliCommand kInfoCommand = {
+    "info",
+    "  info FILE...           size, kind, frames and comment of each picture\n",
+    RunInfo,
+};
+
+}  // namespace dorimo::cli

@@ -1,0 +1,71 @@
+#include "cli/PictureArguments.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "cli/CliCommand.h"
+#include "platform/DevicePaths.h"
+#include "platform/Utf8.h"
+
+namespace dorimo::cli {
+
+namespace fs = std::filesystem;
+
+std::optional<std::u16string> PlaceFile(const fs::path& file) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(file, error);
+    const std::u16string name = FromUtf8(absolute.filename().native());
+    if (error || name.empty() || name.find(u'\\') != std::u16string::npos) return std::nullopt;
+    devicepaths::SetStorageRoot(absolute.parent_path());
+    return u"\\" + name;
+}
+
+std::string Quoted(const fs::path& path) {
+    return "'" + path.native() + "'";
+}
+
+std::optional<PasswordArguments> ReadPasswordArguments(std::string_view command,
+                                                       std::span<const std::string_view> arguments,
+                                                       int& failure) {
+    PasswordArguments result;
+    std::optional<fs::path> passwordFile;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] != "--password-file") {
+            result.files.emplace_back(arguments[i]);
+            continue;
+        }
+        if (i + 1 == arguments.size() || passwordFile) {
+            failure =
+                ReportUsageError(std::string(command) + ": give --password-file once, with a file");
+            return std::nullopt;
+        }
+        passwordFile = fs::path(arguments[++i]);
+    }
+    if (!passwordFile) {
+        failure = ReportUsageError(std::string(command) +
+                                   ": the password comes from a file: --password-file FILE");
+        return std::nullopt;
+    }
+    if (result.files.empty()) {
+        failure = ReportUsageError(std::string(command) + ": no picture files given");
+        return std::nullopt;
+    }
+    std::ifstream in(*passwordFile, std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line)) {
+        failure = ReportError(std::string(command) + ": cannot read the password file " +
+                              Quoted(*passwordFile));
+        return std::nullopt;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    result.password = FromUtf8(line);
+    std::fill(line.begin(), line.end(), '\0');
+    if (result.password.empty()) {
+        failure = ReportError(std::string(command) + ": the password file " +
+                              Quoted(*passwordFile) + " starts with an empty line");
+        return std::nullopt;
+    }
+    return result;
+}
+
+}  // namespace dorimo::cli

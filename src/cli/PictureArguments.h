@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dorimo::cli {
+
+// The picture code names files in the handheld's form ("\name.jpg" below the storage root).
+// A command-line file is reached by making its own folder the storage root for the moment; call
+// this right before each file's operation. Nothing for a name the handheld form cannot carry
+// (a backslash in it, or no file name at all).
+std::optional<std::u16string> PlaceFile(const std::filesystem::path& file);
+
+// "FILE... --password-file F" split into the files and the password (the first line of F,
+// without its line end). Reports the problem and returns nothing, with the exit status in
+// `failure`, when they are incomplete or the file cannot be read.
+struct PasswordArguments {
+    std::vector<std::filesystem::path> files;
+    std::u16string password;
+};
+std::optional<PasswordArguments> ReadPasswordArguments(std::string_view command,
+                                                       std::span<const std::string_view> arguments,
+                                                       int& failure);
+
+// "'name'" for messages.
+std::string Quoted(const std::filesystem::path& path);
+
+}  // namespace dorimo::cli

@@ -1,0 +1,131 @@
+#include <filesystem>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "RunCli.h"
+#include "platform/TestPlaces.h"
+
+namespace dorimo {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using testing::RunCli;
+
+// A 1 × 1 GIF89a, two-entry global table (red, white), its one pixel index 0.
+const std::string kTinyGif(
+    "GIF89a\x01\0\x01\0\x80\0\0"
+    "\xFF\0\0\xFF\xFF\xFF"
+    ",\0\0\0\0\x01\0\x01\0\0"
+    "\x02\x02\x44\x01\0;",
+    35);
+
+class PictureCommands : public ::testing::Test {
+  protected:
+    testing::CliRun Run(const std::vector<std::string>& arguments) {
+        return RunCli(arguments, places.top());
+    }
+    std::string In(const std::string& name) const { return (places.root() / name).native(); }
+    void MakeJpeg(const std::string& name) {
+        const std::string command = "convert -size 47x33 gradient:red-blue '" + In(name) + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+
+    TestPlaces places;
+};
+
+TEST_F(PictureCommands, InfoDescribesEachFile) {
+    MakeJpeg("a.jpg");
+    WriteHostFile(In("t.gif"), kTinyGif);
+    WriteHostFile(In("s.jpg.enc"), std::string(40, 'x'));
+    const auto run = Run({"info", In("a.jpg"), In("t.gif"), In("s.jpg.enc")});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("a.jpg: 47 x 33, JPEG, 1 frame\n"));
+    EXPECT_THAT(run.out, HasSubstr("t.gif: 1 x 1, GIF, 1 frame\n"));
+    EXPECT_THAT(run.out, HasSubstr("s.jpg.enc: encrypted picture (JPEG)\n"));
+}
+
+TEST_F(PictureCommands, InfoFailsForAFileThatIsNoPicture) {
+    WriteHostFile(In("x.gif"), "not a picture");
+    const auto run = Run({"info", In("x.gif")});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_THAT(run.err, HasSubstr("is not a picture dorimo can read"));
+}
+
+TEST_F(PictureCommands, ConvertWritesEachType) {
+    MakeJpeg("a.jpg");
+    EXPECT_EQ(Run({"convert", In("a.jpg"), In("b.bmp")}).exitStatus, 0);
+    EXPECT_EQ(fs::file_size(In("b.bmp")), 54u + 144u * 33u);
+    EXPECT_EQ(Run({"convert", In("b.bmp"), In("c.jpg"), "--quality", "5"}).exitStatus, 0);
+    EXPECT_EQ(Run({"info", In("c.jpg")}).out, In("c.jpg") + ": 47 x 33, JPEG, 1 frame\n");
+    WriteHostFile(In("t.gif"), kTinyGif);
+    EXPECT_EQ(Run({"convert", In("t.gif"), In("u.gif")}).exitStatus, 0);
+    EXPECT_THAT(Run({"comment", In("u.gif")}).out, HasSubstr("Mobile Painting dori 06:05"));
+    for (const auto& entry : fs::directory_iterator(places.root())) {
+        EXPECT_THAT(entry.path().filename().native(), ::testing::Not(HasSubstr("partial")));
+    }
+}
+
+TEST_F(PictureCommands, ConvertRefusesWhatItCannotDo) {
+    MakeJpeg("a.jpg");
+    const auto gif = Run({"convert", In("a.jpg"), In("a.gif")});
+    EXPECT_EQ(gif.exitStatus, 1);
+    EXPECT_THAT(gif.err, HasSubstr("full-colour picture"));
+    EXPECT_FALSE(fs::exists(In("a.gif")));
+    EXPECT_EQ(Run({"convert", In("a.jpg"), In("a.png")}).exitStatus, 2);
+    EXPECT_EQ(Run({"convert", In("a.jpg"), In("b.jpg"), "--quality", "11"}).exitStatus, 2);
+    EXPECT_EQ(Run({"convert", In("a.jpg"), In("b.bmp"), "--quality", "8"}).exitStatus, 2);
+    EXPECT_EQ(Run({"convert", In("missing.jpg"), In("b.bmp")}).exitStatus, 1);
+    EXPECT_FALSE(fs::exists(In("b.bmp")));
+}
+
+TEST_F(PictureCommands, CommentIsShownAndSet) {
+    WriteHostFile(In("t.gif"), kTinyGif);
+    EXPECT_EQ(Run({"comment", In("t.gif"), "メモ one"}).exitStatus, 0);
+    EXPECT_EQ(Run({"comment", In("t.gif")}).out, "メモ one\n");
+    MakeJpeg("a.jpg");
+    EXPECT_EQ(Run({"comment", In("a.jpg"), "x"}).exitStatus, 1);
+}
+
+TEST_F(PictureCommands, EncryptAndDecryptWithAPasswordFile) {
+    MakeJpeg("a.jpg");
+    const std::string original = ReadHostFile(In("a.jpg"));
+    WriteHostFile(places.top() / "pw", "ひみつ\n");
+    WriteHostFile(places.top() / "wrong", "other\r\n");
+    const std::string pw = (places.top() / "pw").native();
+    EXPECT_EQ(Run({"encrypt", In("a.jpg"), "--password-file", pw}).exitStatus, 0);
+    EXPECT_FALSE(fs::exists(In("a.jpg")));
+    EXPECT_EQ(fs::file_size(In("a.jpg.enc")), original.size() + 32);
+
+    const auto wrong =
+        Run({"decrypt", In("a.jpg.enc"), "--password-file", (places.top() / "wrong").native()});
+    EXPECT_EQ(wrong.exitStatus, 1);
+    EXPECT_THAT(wrong.err, HasSubstr("パスワードが間違っています"));
+    EXPECT_FALSE(fs::exists(In("a.jpg")));
+
+    EXPECT_EQ(Run({"decrypt", In("a.jpg.enc"), "--password-file", pw}).exitStatus, 0);
+    EXPECT_EQ(ReadHostFile(In("a.jpg")), original);
+    EXPECT_FALSE(fs::exists(In("a.jpg.enc")));
+}
+
+TEST_F(PictureCommands, EncryptNeedsAPasswordFileAndKeepsExistingFiles) {
+    MakeJpeg("a.jpg");
+    EXPECT_EQ(Run({"encrypt", In("a.jpg")}).exitStatus, 2);
+    WriteHostFile(places.top() / "pw", "\n");
+    EXPECT_EQ(
+        Run({"encrypt", In("a.jpg"), "--password-file", (places.top() / "pw").native()}).exitStatus,
+        1);
+    WriteHostFile(places.top() / "pw", "secret");
+    WriteHostFile(In("a.jpg.enc"), "an older container");
+    const auto run =
+        Run({"encrypt", In("a.jpg"), "--password-file", (places.top() / "pw").native()});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_THAT(run.err, HasSubstr("exists already"));
+    EXPECT_EQ(ReadHostFile(In("a.jpg.enc")), "an older container");
+    EXPECT_TRUE(fs::exists(In("a.jpg")));
+}
+
+}  // namespace
+}  // namespace dorimo
