@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "GiflibMemory.h"
 #include "imagefiles/GifIndexMap.h"
 #include "imagefiles/GifReader.h"
 #include "imagefiles/GifWriter.h"
@@ -82,25 +83,6 @@ void Name(benchmark::State& state) {
     state.SetLabel(state.range(0) == 0 ? "photo" : "random");
 }
 
-struct MemoryReader {
-    const Bytes* bytes;
-    std::size_t at;
-};
-
-int ReadFromMemory(GifFileType* gif, GifByteType* into, int count) {
-    auto* reader = static_cast<MemoryReader*>(gif->UserData);
-    const std::size_t n = std::min<std::size_t>(count, reader->bytes->size() - reader->at);
-    std::memcpy(into, reader->bytes->data() + reader->at, n);
-    reader->at += n;
-    return static_cast<int>(n);
-}
-
-int WriteToMemory(GifFileType* gif, const GifByteType* data, int count) {
-    auto* out = static_cast<Bytes*>(gif->UserData);
-    out->insert(out->end(), data, data + count);
-    return count;
-}
-
 void OursDecode(benchmark::State& state) {
     Input& input = Choose(state);
     if (input.gif.empty()) return state.SkipWithError("no input");
@@ -117,9 +99,9 @@ void GiflibDecode(benchmark::State& state) {
     Input& input = Choose(state);
     if (input.gif.empty()) return state.SkipWithError("no input");
     for (auto _ : state) {
-        MemoryReader reader{&input.gif, 0};
+        dorimo::testing::GiflibSource source{&input.gif};
         int error = 0;
-        GifFileType* gif = DGifOpen(&reader, ReadFromMemory, &error);
+        GifFileType* gif = DGifOpen(&source, dorimo::testing::GiflibReadFromMemory, &error);
         DGifSlurp(gif);
         benchmark::DoNotOptimize(gif->SavedImages[0].RasterBits);
         DGifCloseFile(gif, &error);
@@ -155,7 +137,7 @@ void GiflibEncode(benchmark::State& state) {
     for (auto _ : state) {
         Bytes out;
         int error = 0;
-        GifFileType* gif = EGifOpen(&out, WriteToMemory, &error);
+        GifFileType* gif = EGifOpen(&out, dorimo::testing::GiflibWriteToMemory, &error);
         ColorMapObject* map = GifMakeMapObject(256, colours.data());
         EGifPutScreenDesc(gif, width, height, 8, 0, map);
         EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr);

@@ -1,40 +1,25 @@
 #include "imagefiles/SafeFileReplace.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/DevicePaths.h"
+#include "platform/Files.h"
 
 namespace dorimo {
 
 namespace {
 
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t count) {
-    while (count > 0) {
-        const ssize_t done = write(fd, data, count);
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return false;
-        data += done;
-        count -= static_cast<std::size_t>(done);
-    }
-    return true;
-}
-
-// A new hidden file beside the target, created exclusively so no other file is ever reused.
-int CreateTemporaryBeside(const std::filesystem::path& target, std::string& name) {
-    const std::string folder = target.parent_path().string();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + "/.qkdr_temp_" + std::to_string(getpid()) + "_" + std::to_string(attempt) +
-               ".bin";
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
+// A hidden name beside the target, in the handheld form of paths.
+std::u16string TemporaryBeside(std::u16string_view path) {
+    const std::size_t slash = path.rfind(u'\\');
+    std::u16string name(path.substr(0, slash == std::u16string_view::npos ? 0 : slash + 1));
+    for (char c : ".qkdr_temp_" + std::to_string(getpid()) + ".bin") name.push_back(c);
+    return name;
 }
 
 void FlushFolder(const std::filesystem::path& target) {
@@ -47,20 +32,25 @@ void FlushFolder(const std::filesystem::path& target) {
 }  // namespace
 
 bool ReplaceFileContents(std::u16string_view path, std::span<const std::uint8_t> bytes) {
-    const std::filesystem::path target = devicepaths::ToHost(path);
-    struct stat old {};
-    const bool exists = stat(target.c_str(), &old) == 0;
-    if (exists && (!S_ISREG(old.st_mode) || access(target.c_str(), W_OK) != 0)) return false;
+    namespace fs = std::filesystem;
+    const fs::path target = devicepaths::ToHost(path);
+    std::error_code error;
+    const fs::file_status old = fs::status(target, error);  // a missing file is no error here
+    const bool exists = fs::exists(old);
+    error.clear();
+    if (exists && (!fs::is_regular_file(old) || access(target.c_str(), W_OK) != 0)) return false;
 
-    std::string temporary;
-    const int fd = CreateTemporaryBeside(target, temporary);
-    if (fd < 0) return false;
-    bool ok = (!exists || fchmod(fd, old.st_mode & 07777) == 0) &&
-              WriteAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        unlink(temporary.c_str());
+    const std::u16string temporary = TemporaryBeside(path);
+    const fs::path hostTemporary = devicepaths::ToHost(temporary);
+    File file = File::CreateOrReplace(temporary);
+    if (!file.IsOpen()) return false;
+    bool ok = file.Write(bytes.data(), bytes.size()) && file.Flush();
+    ok = file.Close() && ok;
+    if (ok && exists) fs::permissions(hostTemporary, old.permissions(), error);
+    ok = ok && !error;
+    if (ok) fs::rename(hostTemporary, target, error);
+    if (!ok || error) {
+        fs::remove(hostTemporary, error);
         return false;
     }
     FlushFolder(target);

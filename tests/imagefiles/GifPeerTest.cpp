@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "GifTestFiles.h"
+#include "GiflibMemory.h"
 #include "imagefiles/GifReader.h"
 #include "imagefiles/GifWriter.h"
 #include "platform/TestPlaces.h"
@@ -20,31 +21,12 @@ namespace {
 using testing::Bytes;
 using testing::Rgb;
 
-struct MemoryReader {
-    const Bytes* bytes;
-    std::size_t at = 0;
-};
-
-int ReadFromMemory(GifFileType* gif, GifByteType* into, int count) {
-    auto* reader = static_cast<MemoryReader*>(gif->UserData);
-    const std::size_t n = std::min<std::size_t>(count, reader->bytes->size() - reader->at);
-    std::memcpy(into, reader->bytes->data() + reader->at, n);
-    reader->at += n;
-    return static_cast<int>(n);
-}
-
-int WriteToMemory(GifFileType* gif, const GifByteType* data, int count) {
-    static_cast<Bytes*>(gif->UserData)
-        ->insert(static_cast<Bytes*>(gif->UserData)->end(), data, data + count);
-    return count;
-}
-
 // A file as giflib decodes it; closed when destroyed.
 class GiflibFile {
   public:
-    explicit GiflibFile(const Bytes& bytes) : reader_{&bytes} {
+    explicit GiflibFile(const Bytes& bytes) : source_{&bytes} {
         int error = 0;
-        gif_ = DGifOpen(&reader_, ReadFromMemory, &error);
+        gif_ = DGifOpen(&source_, testing::GiflibReadFromMemory, &error);
         if (gif_ && DGifSlurp(gif_) != GIF_OK) {
             DGifCloseFile(gif_, &error);
             gif_ = nullptr;
@@ -95,7 +77,7 @@ class GiflibFile {
     }
 
   private:
-    MemoryReader reader_;
+    testing::GiflibSource source_;
     GifFileType* gif_ = nullptr;
 };
 
@@ -154,7 +136,7 @@ TEST(GifPeer, GiflibDecodesOurFilesToOurIndicesAndPalette) {
 Bytes WrittenByGiflib() {
     Bytes out;
     int error = 0;
-    GifFileType* gif = EGifOpen(&out, WriteToMemory, &error);
+    GifFileType* gif = EGifOpen(&out, testing::GiflibWriteToMemory, &error);
     EGifSetGifVersion(gif, true);
     std::vector<GifColorType> colours(16);
     for (int i = 0; i < 16; ++i) colours[i] = {GifByteType(i * 16), GifByteType(i * 3), 200};
