@@ -65,6 +65,7 @@ class CanvasToolbar : public ToolbarLink {
     DigitStrip Digits() const override { return {image_.View(), 120, 570}; }
     int Left() const override { return expandedX_; }
     int Top() const override { return expandedY_; }
+    Rect StripArea() const override;
 
     const DrawState& state() const { return state_; }
     bool ready() const { return ready_; }
@@ -78,7 +79,6 @@ class CanvasToolbar : public ToolbarLink {
   private:
     enum class Zone { None, Dragging, DragHandle, Zoom, Tab, Panel, Undo, ToolCell };
 
-    Rect StripArea() const;
     Rect CollapsedArea() const { return {collapsedX_, collapsedY_, 40, 120}; }
     Rect ExpandedArea() const { return {expandedX_, expandedY_, 240, 160}; }
     ActionResult RefreshToolbar();

@@ -18,6 +18,8 @@ class ToolbarLink {
     // The expanded toolbar's top-left corner in the window; the strip lies 40 pixels below it.
     virtual int Left() const = 0;
     virtual int Top() const = 0;
+    // The strip in window coordinates. Collapsed near an edge it need not lie below (Left, Top).
+    virtual Rect StripArea() const { return {Left(), Top() + 40, 40, 120}; }
 
   protected:
     ~ToolbarLink() = default;

@@ -143,8 +143,8 @@ ActionResult PenTool::StrokeEnd(int screenX, int screenY, int pictureX, int pict
     request_.Clear();
     request_.Add(StrokeRect(screenX, screenY));
     const Rect& strip = kind_.stripRefresh;
-    request_.Add(
-        Rect{toolbar_->Left() + strip.x, toolbar_->Top() + 40 + strip.y, strip.w, strip.h});
+    const Rect stripArea = toolbar_->StripArea();
+    request_.Add(Rect{stripArea.x + strip.x, stripArea.y + strip.y, strip.w, strip.h});
     Remember(screenX, screenY, pictureX, pictureY);
     return ActionResult::RefreshRects;
 }

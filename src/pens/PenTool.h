@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "canvas/DrawState.h"
+#include "canvas/DrawingTool.h"
 #include "canvas/Picture.h"
 #include "canvas/ToolbarLink.h"
 #include "pens/PenStamp.h"
 #include "pens/PenTips.h"
+#include "platform/Host.h"
+#include "shell/SettingsRecord.h"
 
 namespace dorimo {
 
@@ -27,7 +32,7 @@ inline constexpr PenToolKind kEraserKind{kToolEraser, &DrawState::eraserColour, 
 
 // The pen and the eraser: stamps a tip of the pen set along the stylus path into the picture,
 // anti-aliased at sub-pixel positions or solid, and reports the screen rectangles it changed.
-class PenTool {
+class PenTool final : public DrawingTool {
   public:
     // `request` is the canvas's RedrawRequest for the tools; `tips` the set stamped from.
     PenTool(const PenToolKind& kind, RedrawRequest& request,
@@ -37,9 +42,29 @@ class PenTool {
     void Attach(Picture& picture, ToolbarLink& toolbar);
 
     // Screen points are window coordinates, picture points picture pixels.
-    ActionResult StrokeBegin(int screenX, int screenY, int pictureX, int pictureY);
-    ActionResult StrokeMove(int screenX, int screenY, int pictureX, int pictureY);
-    ActionResult StrokeEnd(int screenX, int screenY, int pictureX, int pictureY);
+    ActionResult StrokeBegin(int screenX, int screenY, int pictureX, int pictureY) override;
+    ActionResult StrokeMove(int screenX, int screenY, int pictureX, int pictureY) override;
+    ActionResult StrokeEnd(int screenX, int screenY, int pictureX, int pictureY) override;
+
+    // Settings, panel, indicator and key actions (PenToolPanel.cpp).
+    // The defaults of the kind.
+    void Init();
+    // As Attach, and takes the remembered settings when a density is remembered, then loads the
+    // remembered pen file (the pen attaches before the eraser; both load into the one set).
+    void Attach(Picture& picture, ToolbarLink& toolbar, Host& host, SettingsRecord& settings);
+    void Store() override;
+    // Where the panel's LOAD button asks for a pen file; an empty path loads nothing.
+    void SetPenFileChooser(std::function<std::u16string()> choose) {
+        choosePenFile_ = std::move(choose);
+    }
+    void DrawIndicator(int x, int y) override;
+    void DrawPanel(int x, int y) override;
+    ActionResult PanelDown(int x, int y) override;
+    ActionResult PanelMove(int x, int y) override;
+    ActionResult PanelUp(int x, int y) override;
+    // Next (+1) or previous (−1) tip; density up (+1) or down (−1) by 10.
+    ActionResult StepItem(int step) override;
+    ActionResult StepStrength(int step) override;
 
     const PenToolKind& kind() const { return kind_; }
     // Anti-aliasing is used when it is on and the picture is not a palette picture.
@@ -54,6 +79,10 @@ class PenTool {
     void DrawSegment(int x0, int y0, int x1, int y1);
     Rect StrokeRect(int screenX, int screenY) const;
     void Remember(int screenX, int screenY, int pictureX, int pictureY);
+    enum PanelZone { kZoneNone, kZoneDensity, kZoneAntialias, kZoneTips, kZoneLoad };
+    const PenToolFields& Fields() const;
+    ActionResult SetDensityAt(int x);
+    void LoadChosenPenFile();
 
     const PenToolKind& kind_;
     RedrawRequest& request_;
@@ -68,6 +97,11 @@ class PenTool {
     std::int32_t skipCounter_ = 0;
     // The tip at the stroke's density, made when the stroke starts.
     PreparedTip prepared_;
+    Host* host_ = nullptr;
+    SettingsRecord* settings_ = nullptr;
+    int panelZone_ = kZoneNone;  // the panel control a tap started on
+    bool pressed_ = false;       // the anti-alias box or the LOAD button shown pressed
+    std::function<std::u16string()> choosePenFile_;
 };
 
 }  // namespace dorimo

@@ -1,0 +1,359 @@
+#include "canvas/CanvasDialog.h"
+
+#include <algorithm>
+
+namespace dorimo {
+
+CanvasDialog::CanvasDialog(Host& host, CanvasScreen& screen, PictureReader& reader,
+                           Picture& picture, SettingsRecord& settings)
+    : host_(host),
+      screen_(screen),
+      reader_(reader),
+      pen_(kPenKind, toolRequest_),
+      eraser_(kEraserKind, toolRequest_),
+      fill_(host),
+      picture_(picture),
+      settings_(settings) {
+    pen_.Init();
+    eraser_.Init();
+    fill_.Init();
+    toolbar_.Create();
+}
+
+CanvasDialog::~CanvasDialog() {
+    Cleanup();
+    // The window is gone whatever the cleanup decided: no timer may outlive it.
+    host_.KillTimer(*this, kAnimationTimer);
+}
+
+void CanvasDialog::Initialise(int viewWidth, int viewHeight) {
+    view_.Place(0, 0, viewWidth, viewHeight);
+    reader_.Reopen(picture_);
+    toolbar_.SetCanvas(picture_, &pen_, &eraser_, &fill_);
+    if (picture_.IsEditable()) {
+        picture_.CreateUndoSurface();
+        toolbar_.Init(viewWidth, viewHeight, true, picture_.undoPresent != 0);
+        pen_.Attach(picture_, toolbar_, host_, settings_);
+        eraser_.Attach(picture_, toolbar_, host_, settings_);
+        fill_.Attach(picture_, toolbar_, settings_);
+        toolsAttached_ = true;
+        toolbar_.Repaint(CanvasToolbar::kStripPart | CanvasToolbar::kPanelPart);
+    } else {
+        toolbar_.Init(viewWidth, viewHeight, false, false);
+    }
+    toolbar_.SetPicture(&picture_.palette, picture_.paletteCount);
+    if (!picture_.loaded) {
+        picture_.CreateMessagePicture(200, 30, u"File load error");
+    } else if (picture_.frameCount > 1) {
+        host_.SetTimer(*this, kAnimationTimer, static_cast<unsigned>(picture_.frameDelayMs));
+    }
+    view_.LayoutInitial(picture_);
+    RedrawAll();
+    initialised_ = true;
+    mode_ = PointerMode::Idle;
+}
+
+// ---- stylus
+
+void CanvasDialog::StylusDown(int x, int y) {
+    if (settings_.penSkipGuard) {
+        Deliver(penSkip_.Down(x, y));
+    } else {
+        PointerDown(x, y);
+    }
+}
+
+void CanvasDialog::StylusMove(int x, int y) {
+    if (settings_.penSkipGuard) {
+        Deliver(penSkip_.Move(x, y));
+    } else {
+        PointerMove(x, y);
+    }
+}
+
+void CanvasDialog::StylusUp(int x, int y) {
+    if (settings_.penSkipGuard) {
+        Deliver(penSkip_.Up(x, y));
+    } else {
+        PointerUp(x, y);
+    }
+}
+
+void CanvasDialog::Deliver(const PenSkipFilter::Output& events) {
+    for (int i = 0; i < events.count; ++i) {
+        const StylusEvent& e = events.events[i];
+        switch (e.kind) {
+            case StylusKind::Down:
+                PointerDown(e.x, e.y);
+                break;
+            case StylusKind::Move:
+                PointerMove(e.x, e.y);
+                break;
+            case StylusKind::Up:
+                PointerUp(e.x, e.y);
+                break;
+        }
+    }
+}
+
+DrawingTool* CanvasDialog::CurrentTool() {
+    switch (toolbar_.state().tool) {
+        case kToolPen:
+            return &pen_;
+        case kToolEraser:
+            return &eraser_;
+        case kToolFill:
+            return &fill_;
+        default:
+            return nullptr;
+    }
+}
+
+void CanvasDialog::PointerDown(int x, int y) {
+    if (!initialised_) return;
+    host_.KillTimer(*this, kAnimationTimer);
+    lastX_ = x;
+    lastY_ = y;
+    mode_ = PointerMode::Idle;
+    const ActionResult toolbarResult = toolbar_.PointerDown(x, y);
+    if (toolbarResult != ActionResult::NotHandled) {
+        AfterToolbar(toolbarResult);
+        mode_ = PointerMode::Toolbar;
+        return;
+    }
+    if (toolbar_.state().editable && view_.InPicture(x, y)) {
+        int px = 0, py = 0;
+        view_.ToPicture(x, y, toolbar_.state().zoom, px, py);
+        mode_ = PointerMode::Drawing;
+        if (toolbar_.state().eyedropper) {
+            PickColour(px, py);
+            return;
+        }
+        DrawingTool* tool = CurrentTool();
+        if (tool == nullptr) {
+            mode_ = PointerMode::Panning;
+            return;
+        }
+        toolRequest_.Clear();
+        lastPictureX_ = px;
+        lastPictureY_ = py;
+        AfterTool(tool->StrokeBegin(x, y, px, py));
+        return;
+    }
+    mode_ = PointerMode::Panning;
+}
+
+void CanvasDialog::PointerMove(int x, int y) {
+    if (!initialised_) return;
+    switch (mode_) {
+        case PointerMode::Panning:
+            if (picture_.loaded) {
+                PanTo(x, y);
+                RedrawAll(true);
+            }
+            break;
+        case PointerMode::Drawing:
+            if (view_.InPicture(x, y)) {
+                int px = 0, py = 0;
+                view_.ToPicture(x, y, toolbar_.state().zoom, px, py);
+                if (toolbar_.state().eyedropper) {
+                    PickColour(px, py);
+                } else if (DrawingTool* tool = CurrentTool()) {
+                    toolRequest_.Clear();
+                    lastPictureX_ = px;
+                    lastPictureY_ = py;
+                    AfterTool(tool->StrokeMove(x, y, px, py));
+                }
+            }
+            break;
+        case PointerMode::Toolbar:
+            AfterToolbar(toolbar_.PointerMove(x, y));
+            break;
+        case PointerMode::Idle:
+            break;
+    }
+}
+
+void CanvasDialog::PointerUp(int x, int y) {
+    if (!initialised_) return;
+    switch (mode_) {
+        case PointerMode::Panning:
+            if (picture_.loaded) PanTo(x, y);
+            RedrawAll(false);
+            lastX_ = x;
+            lastY_ = y;
+            break;
+        case PointerMode::Toolbar:
+            AfterToolbar(toolbar_.PointerUp(x, y));
+            break;
+        case PointerMode::Drawing:
+            if (toolbar_.state().eyedropper) {
+                if (view_.InPicture(x, y)) {
+                    int px = 0, py = 0;
+                    view_.ToPicture(x, y, toolbar_.state().zoom, px, py);
+                    PickColour(px, py);
+                }
+            } else if (DrawingTool* tool = CurrentTool()) {
+                // A lift outside the picture ends the stroke at its last point inside, so the
+                // stroke still counts as a change.
+                int px = lastPictureX_, py = lastPictureY_;
+                if (view_.InPicture(x, y)) view_.ToPicture(x, y, toolbar_.state().zoom, px, py);
+                toolRequest_.Clear();
+                AfterTool(tool->StrokeEnd(x, y, px, py));
+            }
+            break;
+        case PointerMode::Idle:
+            break;
+    }
+    mode_ = PointerMode::Idle;
+    RestartAnimation();
+}
+
+void CanvasDialog::PanTo(int x, int y) {
+    const PanAxes moved = view_.Pan(picture_, x - lastX_, y - lastY_, toolbar_.state().zoom);
+    if (moved.x) lastX_ = x;
+    if (moved.y) lastY_ = y;
+}
+
+void CanvasDialog::PickColour(int pictureX, int pictureY) {
+    DrawState& state = toolbar_.State();
+    const COLORREF colour = picture_.ReadPixel(pictureX, pictureY);
+    const bool eraser = state.tool == kToolEraser;
+    (eraser ? state.eraserColour : state.penColour) = colour;
+    (eraser ? state.eraserBase : state.penBase) = colour;
+    (eraser ? state.eraserShade : state.penShade) = 0;
+    const int count = std::min(state.paletteCount, 256);
+    for (int i = 0; i < count; ++i) {
+        if (picture_.PaletteColour(i) == colour) {
+            (eraser ? state.eraserMarkX : state.penMarkX) = (i % 20) * 10 + 5;
+            (eraser ? state.eraserMarkY : state.penMarkY) = (i / 20) * 9 + 5;
+            break;
+        }
+    }
+    AfterToolbar(toolbar_.RepaintAll());
+}
+
+void CanvasDialog::AfterTool(ActionResult result) {
+    if (result == ActionResult::RefreshRects) {
+        view_.RefreshRequest(picture_, toolbar_, screen_, toolRequest_);
+    } else if (result == ActionResult::RefreshAll) {
+        RedrawAll();
+    }
+}
+
+void CanvasDialog::AfterToolbar(ActionResult result) {
+    switch (result) {
+        case ActionResult::RefreshRects:
+            view_.RefreshRequest(picture_, toolbar_, screen_, toolbar_.Request());
+            break;
+        case ActionResult::ZoomChanged:
+            view_.Rezoom(picture_, toolbar_.ZoomBeforeChange(), toolbar_.state().zoom);
+            RedrawAll();
+            break;
+        case ActionResult::RefreshAll:
+            RedrawAll();
+            break;
+        default:
+            break;
+    }
+}
+
+void CanvasDialog::RedrawAll(bool indicators) {
+    view_.RedrawAll(picture_, toolbar_, screen_, indicators);
+}
+
+void CanvasDialog::RestartAnimation() {
+    if (picture_.loaded && picture_.frameCount > 1) {
+        host_.SetTimer(*this, kAnimationTimer, static_cast<unsigned>(picture_.frameDelayMs));
+    }
+}
+
+// ---- keys, paint, size
+
+int CanvasDialog::LookUpAction(int keyCode) const {
+    return settings_.keyTable.ActionFor(keyCode);
+}
+
+void CanvasDialog::KeyDown(int keyCode) {
+    if (initialised_) AfterToolbar(toolbar_.KeyDown(LookUpAction(keyCode)));
+}
+
+void CanvasDialog::KeyUp(int keyCode) {
+    if (initialised_) AfterToolbar(toolbar_.KeyUp(LookUpAction(keyCode)));
+}
+
+void CanvasDialog::Paint() {
+    if (initialised_) RedrawAll();
+}
+
+void CanvasDialog::Resize(int viewWidth, int viewHeight) {
+    if (!initialised_ || toolbar_.Busy() || cleanedUp_) return;
+    view_.Place(0, 0, viewWidth, viewHeight);
+    toolbar_.SetViewSize(viewWidth, viewHeight);
+    view_.Rezoom(picture_, toolbar_.state().zoom, toolbar_.state().zoom);
+    toolbar_.Repaint(CanvasToolbar::kStripPart | CanvasToolbar::kPanelPart);
+    RedrawAll();
+}
+
+// ---- timer, closing
+
+void CanvasDialog::OnTimer(int timerId) {
+    if (timerId != kAnimationTimer) return;
+    host_.KillTimer(*this, kAnimationTimer);
+    if (reader_.NextFrame(picture_)) {
+        RedrawAll();
+        RestartAnimation();
+        return;
+    }
+    picture_.CreateMessagePicture(200, 30, u"Load Frame Error");
+    view_.LayoutInitial(picture_);
+    RedrawAll();
+}
+
+bool CanvasDialog::CloseWithConfirmation() {
+    if (!ConfirmDiscard()) return false;
+    host_.PostClose(*this);
+    return true;
+}
+
+bool CanvasDialog::ConfirmDiscard() {
+    DrawState& state = toolbar_.State();
+    if (state.modified) {
+        if (host_.ShowMessage(u"変更内容を破棄して閉じますか？", MessageButtons::YesNo,
+                              MessageIcon::Question) != MessageAnswer::Yes) {
+            return false;
+        }
+        state.modified = 0;
+    }
+    return true;
+}
+
+bool CanvasDialog::ConfirmWindowClose() {
+    if (cleanedUp_) return true;
+    if (!ConfirmDiscard()) return false;
+    Cleanup();
+    return true;
+}
+
+void CanvasDialog::OnCloseRequest() {
+    Cleanup();
+    if (closeWindow_) closeWindow_();
+}
+
+void CanvasDialog::ShowHelp() {
+    host_.ShowMessage(kHelpText, MessageButtons::Ok);
+}
+
+void CanvasDialog::Cleanup() {
+    if (cleanedUp_ || toolbar_.state().modified) return;
+    cleanedUp_ = true;
+    if (toolsAttached_) {
+        pen_.Store();
+        eraser_.Store();
+        fill_.Store();
+    }
+    host_.KillTimer(*this, kAnimationTimer);
+    view_.ReleaseBackBuffer();
+}
+
+}  // namespace dorimo

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <functional>
+
+#include "canvas/BucketTool.h"
+#include "canvas/CanvasScreen.h"
+#include "canvas/CanvasToolbar.h"
+#include "canvas/CanvasView.h"
+#include "canvas/PenSkipFilter.h"
+#include "canvas/PictureReader.h"
+#include "pens/PenTool.h"
+#include "platform/Host.h"
+#include "shell/SettingsRecord.h"
+
+namespace dorimo {
+
+// The full-screen canvas window's logic: it owns the three tools, the toolbar and the view,
+// routes stylus events to the toolbar, the current tool or panning, turns keys into key
+// actions through the key table, steps animations with timer 1, and asks before unsaved
+// changes are thrown away. The window around it delivers events and shows the back buffer.
+class CanvasDialog final : public TimerClient, public CloseClient {
+  public:
+    static constexpr int kAnimationTimer = 1;
+    static constexpr const char16_t* kTitle = u"Dorimo";
+    static constexpr const char16_t* kHelpText =
+        u"ツールバーはドラッグして場所を移動できます。\r\n\r\nズームは「x1」の所を押したまま上下に"
+        u"ドラッグする事で倍率の変更が出来ます。ズームの「x1」の所をタップするとメニューの拡張・縮"
+        u"小"
+        u"が出来ます。";
+
+    // The picture and the settings record are borrowed from the browser for the window's life.
+    CanvasDialog(Host& host, CanvasScreen& screen, PictureReader& reader, Picture& picture,
+                 SettingsRecord& settings);
+    ~CanvasDialog();
+    CanvasDialog(const CanvasDialog&) = delete;
+    CanvasDialog& operator=(const CanvasDialog&) = delete;
+
+    // Called with the view's size once the window exists.
+    void Initialise(int viewWidth, int viewHeight);
+    // The window has ended once a close went through; the front end then closes it.
+    void SetCloseWindow(std::function<void()> closeWindow) {
+        closeWindow_ = std::move(closeWindow);
+    }
+
+    // Stylus samples in window coordinates (pen-skip prevention applies when it is on).
+    void StylusDown(int x, int y);
+    void StylusMove(int x, int y);
+    void StylusUp(int x, int y);
+    // Keys by their virtual-key code.
+    void KeyDown(int keyCode);
+    void KeyUp(int keyCode);
+    void Paint();
+    void Resize(int viewWidth, int viewHeight);
+
+    // Menu "閉じる", and the dialog's OK and Cancel: asks about unsaved changes, then posts the
+    // close. Returns false when the user keeps the window open.
+    bool CloseWithConfirmation();
+    // Menu "ヘルプ(&H)".
+    void ShowHelp();
+    // A close of the window itself (the window manager's close button, the front end's end):
+    // asks like the menu and, when confirmed, cleans up at once. False keeps the window open.
+    bool ConfirmWindowClose();
+
+    void OnTimer(int timerId) override;
+    void OnCloseRequest() override;
+
+    const DrawState& state() const { return toolbar_.state(); }
+    const CanvasView& view() const { return view_; }
+    const CanvasToolbar& toolbar() const { return toolbar_; }
+    const PenTool& pen() const { return pen_; }
+    const PenTool& eraser() const { return eraser_; }
+    const BucketTool& fill() const { return fill_; }
+    bool initialised() const { return initialised_; }
+    int pointerMode() const { return static_cast<int>(mode_); }
+
+  private:
+    enum class PointerMode { Idle = 0, Panning = 1, Toolbar = 2, Drawing = 3 };
+
+    void PointerDown(int x, int y);
+    void PointerMove(int x, int y);
+    void PointerUp(int x, int y);
+    void Deliver(const PenSkipFilter::Output& events);
+    DrawingTool* CurrentTool();
+    void PickColour(int pictureX, int pictureY);
+    void PanTo(int x, int y);
+    void AfterTool(ActionResult result);
+    void AfterToolbar(ActionResult result);
+    void RedrawAll(bool indicators = false);
+    void RestartAnimation();
+    int LookUpAction(int keyCode) const;
+    bool ConfirmDiscard();
+    void Cleanup();
+
+    Host& host_;
+    CanvasScreen& screen_;
+    PictureReader& reader_;
+    PenTool pen_;
+    PenTool eraser_;
+    BucketTool fill_;
+    CanvasToolbar toolbar_;
+    RedrawRequest toolRequest_;
+    PenSkipFilter penSkip_;
+    Picture& picture_;
+    SettingsRecord& settings_;
+    bool initialised_ = false;
+    PointerMode mode_ = PointerMode::Idle;
+    int lastX_ = 0, lastY_ = 0;
+    int lastPictureX_ = 0, lastPictureY_ = 0;  // the tool's last point inside the picture
+    CanvasView view_;
+    bool toolsAttached_ = false;
+    bool cleanedUp_ = false;
+    std::function<void()> closeWindow_;
+};
+
+}  // namespace dorimo

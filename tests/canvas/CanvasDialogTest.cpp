@@ -1,0 +1,290 @@
+#include "canvas/CanvasDialog.h"
+
+#include <gtest/gtest.h>
+
+#include "CanvasFixtures.h"
+#include "platform/ScriptedHost.h"
+
+namespace dorimo {
+namespace {
+
+// Fills the picture as a file reader would; the next frames succeed until `framesLeft` runs out.
+class FakeReader : public PictureReader {
+  public:
+    bool Reopen(Picture& picture) override {
+        ++reopens;
+        if (!loads) return false;
+        testing::MakePicture(picture, width, height, 0xFFFFFF);
+        picture.kind = kind;
+        picture.frameCount = frameCount;
+        picture.frameDelayMs = 120;
+        return true;
+    }
+    bool NextFrame(Picture& picture) override {
+        if (framesLeft == 0) return false;
+        --framesLeft;
+        ++picture.currentFrame;
+        return true;
+    }
+    bool loads = true;
+    int width = 100, height = 100;
+    int kind = 2;
+    int frameCount = 1;
+    int framesLeft = 5;
+    int reopens = 0;
+};
+
+class CanvasDialogTest : public ::testing::Test {
+  protected:
+    void Open() {
+        dialog = std::make_unique<CanvasDialog>(host, screen, reader, picture, settings);
+        dialog->SetCloseWindow([this] { ++windowCloses; });
+        dialog->Initialise(240, 294);
+    }
+    const CanvasView& View() { return dialog->view(); }
+    Rect Strip() { return dialog->toolbar().Area(); }
+    void Tap(int x, int y) {
+        dialog->StylusDown(x, y);
+        dialog->StylusUp(x, y);
+    }
+    void SelectPen() { Tap(Strip().x + 20, Strip().y + 20); }
+    // A window point over picture point (x, y) at zoom 1.
+    int WindowX(int x) { return View().picX + x; }
+    int WindowY(int y) { return View().picY + y; }
+    void Bind(int keyCode, int action) {
+        KeyTable& keys = settings.keyTable;
+        keys.entries[keys.keyCount++] = {keyCode, action};
+    }
+
+    ScriptedHost host;
+    testing::RecordingScreen screen;
+    FakeReader reader;
+    Picture picture;
+    SettingsRecord settings;
+    std::unique_ptr<CanvasDialog> dialog;
+    int windowCloses = 0;
+};
+
+TEST_F(CanvasDialogTest, OpensAnEditablePictureReadAgainWithAnUndoSurface) {
+    Open();
+    EXPECT_EQ(reader.reopens, 1);
+    EXPECT_TRUE(dialog->initialised());
+    EXPECT_EQ(picture.undoPresent, 1);
+    const DrawState& s = dialog->state();
+    EXPECT_EQ(s.editable, 1);
+    EXPECT_EQ(s.undoSurface, 1);
+    EXPECT_EQ(s.tool, kToolView);
+    EXPECT_EQ(s.tab, kTabTool);
+    EXPECT_EQ(View().picX, 70);
+    EXPECT_EQ(View().picY, 97);
+    ASSERT_FALSE(screen.copies.empty());
+    EXPECT_EQ(screen.copies.back().area, (Rect{0, 0, 240, 294}));
+    EXPECT_FALSE(host.HasTimer(*dialog, CanvasDialog::kAnimationTimer));
+}
+
+TEST_F(CanvasDialogTest, APictureThatFailsToLoadShowsTheNotice) {
+    reader.loads = false;
+    Open();
+    EXPECT_EQ(picture.loaded, 1);
+    EXPECT_EQ(picture.width, 200);
+    EXPECT_EQ(picture.height, 30);
+    EXPECT_EQ(dialog->state().editable, 0);
+    EXPECT_EQ(dialog->state().tab, kTabColour);
+}
+
+TEST_F(CanvasDialogTest, AnimationsStepWithTheTimerAndCannotBeDrawnOn) {
+    reader.kind = 1;
+    reader.frameCount = 3;
+    reader.framesLeft = 1;
+    Open();
+    EXPECT_EQ(dialog->state().editable, 0);
+    ASSERT_TRUE(host.HasTimer(*dialog, CanvasDialog::kAnimationTimer));
+    Tap(WindowX(50), WindowY(50));  // pans: nothing is drawn
+    EXPECT_EQ(picture.ReadPixel(50, 50), 0xFFFFFFu);
+    EXPECT_TRUE(host.HasTimer(*dialog, CanvasDialog::kAnimationTimer));
+    host.AdvanceClock(120);
+    EXPECT_EQ(picture.currentFrame, 1);
+    EXPECT_TRUE(host.HasTimer(*dialog, CanvasDialog::kAnimationTimer));
+    host.AdvanceClock(120);  // the next frame fails
+    EXPECT_EQ(picture.width, 200);
+    EXPECT_EQ(picture.height, 30);
+    EXPECT_FALSE(host.HasTimer(*dialog, CanvasDialog::kAnimationTimer));
+}
+
+TEST_F(CanvasDialogTest, RoutesTheStylusByWhatItTouches) {
+    Open();
+    dialog->StylusDown(Strip().x + 20, Strip().y + 20);
+    EXPECT_EQ(dialog->pointerMode(), 2);
+    dialog->StylusUp(Strip().x + 20, Strip().y + 20);
+    EXPECT_EQ(dialog->pointerMode(), 0);
+    EXPECT_EQ(dialog->state().tool, kToolPen);
+    dialog->StylusDown(WindowX(50), WindowY(50));
+    EXPECT_EQ(dialog->pointerMode(), 3);
+    dialog->StylusUp(WindowX(50), WindowY(50));
+    EXPECT_EQ(picture.ReadPixel(50, 50), 0x000000u);
+    EXPECT_EQ(dialog->state().modified, 1);
+    dialog->StylusDown(5, 5);  // grey around the picture: panning
+    EXPECT_EQ(dialog->pointerMode(), 1);
+    dialog->StylusUp(5, 5);
+}
+
+TEST_F(CanvasDialogTest, ALiftOutsideThePictureEndsTheStroke) {
+    Open();
+    SelectPen();
+    dialog->StylusDown(WindowX(90), WindowY(50));
+    dialog->StylusMove(WindowX(99), WindowY(50));
+    dialog->StylusMove(WindowX(130), WindowY(50));
+    dialog->StylusUp(WindowX(130), WindowY(50));
+    EXPECT_EQ(dialog->state().modified, 1);
+    EXPECT_EQ(picture.ReadPixel(95, 50), 0x000000u);
+}
+
+TEST_F(CanvasDialogTest, TheEyedropperPicksForTheCurrentTool) {
+    Open();
+    picture.WritePixel(10, 10, 0x123456);
+    Bind(0x70, 11);
+    SelectPen();
+    dialog->KeyDown(0x70);
+    Tap(WindowX(10), WindowY(10));
+    EXPECT_EQ(dialog->state().penColour, 0x123456u);
+    EXPECT_EQ(picture.ReadPixel(10, 10), 0x123456u);  // nothing drawn
+    dialog->KeyUp(0x70);
+    Tap(Strip().x + 20, Strip().y + 20);  // eraser
+    dialog->KeyDown(0x70);
+    Tap(WindowX(10), WindowY(10));
+    EXPECT_EQ(dialog->state().eraserColour, 0x123456u);
+}
+
+TEST_F(CanvasDialogTest, KeysActThroughTheFirstMatchingEntry) {
+    Bind(0x26, 1);
+    Bind(0x26, 2);
+    Bind(0x28, 2);
+    Open();
+    dialog->KeyDown(0x26);
+    dialog->KeyUp(0x26);
+    EXPECT_EQ(dialog->state().zoom, 2);
+    EXPECT_EQ(View().visW, 200);
+    dialog->KeyUp(0x41);  // not in the table
+    EXPECT_EQ(dialog->state().zoom, 2);
+    dialog->KeyUp(0x28);
+    EXPECT_EQ(dialog->state().zoom, 1);
+    EXPECT_EQ(View().picX, 70);
+}
+
+TEST_F(CanvasDialogTest, SlowPansAtZoomEightMoveByWholePicturePixels) {
+    reader.width = 640;
+    reader.height = 480;
+    Bind(0x26, 1);
+    Open();
+    for (int i = 0; i < 3; ++i) dialog->KeyUp(0x26);
+    ASSERT_EQ(dialog->state().zoom, 8);
+    const int scroll = View().scrollX;
+    dialog->StylusDown(150, 150);
+    dialog->StylusMove(153, 150);
+    EXPECT_EQ(View().scrollX, scroll);
+    dialog->StylusMove(158, 150);
+    EXPECT_EQ(View().scrollX, scroll - 1);
+    dialog->StylusUp(158, 150);
+}
+
+TEST_F(CanvasDialogTest, PenSkipPreventionStillDrawsATap) {
+    settings.penSkipGuard = 1;
+    Open();
+    SelectPen();
+    EXPECT_EQ(dialog->state().tool, kToolPen);
+    Tap(WindowX(40), WindowY(40));
+    EXPECT_EQ(picture.ReadPixel(40, 40), 0x000000u);
+}
+
+TEST_F(CanvasDialogTest, PenSkipPreventionDropsASampleThatJumps) {
+    settings.penSkipGuard = 1;
+    Open();
+    SelectPen();
+    // Along row 40 from x 10 to 30 with one sample 25 pixels off the line.
+    dialog->StylusDown(WindowX(10), WindowY(40));
+    dialog->StylusMove(WindowX(15), WindowY(40));
+    dialog->StylusMove(WindowX(18), WindowY(65));
+    dialog->StylusMove(WindowX(20), WindowY(40));
+    dialog->StylusMove(WindowX(25), WindowY(40));
+    dialog->StylusUp(WindowX(30), WindowY(40));
+    for (int x = 10; x <= 30; ++x) EXPECT_EQ(picture.ReadPixel(x, 40), 0x000000u) << x;
+    for (int y = 45; y <= 65; ++y) EXPECT_EQ(picture.ReadPixel(18, y), 0xFFFFFFu) << y;
+
+    settings.penSkipGuard = 0;  // without it the jump is drawn
+    dialog->StylusDown(WindowX(10), WindowY(80));
+    dialog->StylusMove(WindowX(18), WindowY(55));
+    dialog->StylusUp(WindowX(25), WindowY(80));
+    EXPECT_LT(RedOf(picture.ReadPixel(18, 55)), 40);  // anti-aliased, nearly black
+}
+
+TEST_F(CanvasDialogTest, ClosingWithUnsavedChangesAndAnsweringNoKeepsEverything) {
+    Open();
+    SelectPen();
+    Tap(WindowX(30), WindowY(30));
+    settings.penDensity = 0;
+    host.QueueAnswer(MessageAnswer::No);
+    EXPECT_FALSE(dialog->CloseWithConfirmation());
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].text, u"変更内容を破棄して閉じますか？");
+    EXPECT_EQ(host.PendingCloses(), 0u);
+    EXPECT_EQ(dialog->state().modified, 1);
+    EXPECT_EQ(picture.ReadPixel(30, 30), 0x000000u);
+    EXPECT_EQ(settings.penDensity, 0);
+}
+
+TEST_F(CanvasDialogTest, ClosingWithYesStoresTheToolsOnce) {
+    Open();
+    SelectPen();
+    Tap(WindowX(30), WindowY(30));
+    host.QueueAnswer(MessageAnswer::Yes);
+    EXPECT_TRUE(dialog->CloseWithConfirmation());
+    EXPECT_EQ(dialog->state().modified, 0);
+    host.DeliverPosted();
+    EXPECT_EQ(windowCloses, 1);
+    EXPECT_EQ(settings.penDensity, 255);
+    settings.penDensity = 7;
+    EXPECT_TRUE(dialog->ConfirmWindowClose());
+    dialog.reset();
+    EXPECT_EQ(settings.penDensity, 7);  // cleaned up once only
+}
+
+TEST_F(CanvasDialogTest, ClosingWithoutChangesAsksNothing) {
+    Open();
+    EXPECT_TRUE(dialog->CloseWithConfirmation());
+    EXPECT_TRUE(host.messages().empty());
+    host.DeliverPosted();
+    EXPECT_EQ(windowCloses, 1);
+}
+
+TEST_F(CanvasDialogTest, TheHelpTextIsShownWithOk) {
+    Open();
+    dialog->ShowHelp();
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(host.messages()[0].text.substr(0, 6), u"ツールバーは");
+}
+
+TEST_F(CanvasDialogTest, RememberedPenSettingsAreTakenWhenTheDensityIsSet) {
+    settings.penAntialias = 0;
+    settings.penDensity = 100;
+    settings.penTip = 5;
+    settings.eraserDensity = 0;
+    settings.eraserTip = 9;
+    Open();
+    EXPECT_EQ(dialog->pen().density, 100);
+    EXPECT_EQ(dialog->pen().tip, 5);
+    EXPECT_EQ(dialog->pen().antialias, 0);
+    EXPECT_EQ(dialog->eraser().tip, 1);  // a density of 0 means nothing is remembered
+}
+
+TEST_F(CanvasDialogTest, ResizingRecreatesTheBackBufferAndKeepsTheToolbarInside) {
+    Open();
+    dialog->Resize(480, 600);
+    EXPECT_EQ(View().viewW, 480);
+    EXPECT_EQ(View().BackBuffer().width, 480);
+    EXPECT_EQ(View().BackBuffer().height, 600);
+    EXPECT_EQ(screen.copies.back().area, (Rect{0, 0, 480, 600}));
+}
+
+}  // namespace
+}  // namespace dorimo
