@@ -53,7 +53,8 @@ enum class GifBlockKind {
 };
 
 // One block as it lies in the file: [begin, end) spans it completely, introducer included.
-// A block cut short by the end of the file is reported as End with `truncated` set.
+// A block cut short by the end of the file is reported as End with `truncated` set, except an
+// image whose data runs out: that is an Image with `truncated` set, so what it holds is shown.
 struct GifBlock {
     GifBlockKind kind = GifBlockKind::End;
     std::size_t begin = 0;

@@ -1,5 +1,7 @@
 #include "imagefiles/GifWriter.h"
 
+#include <new>
+
 #include "imagefiles/GifBlocks.h"
 #include "imagefiles/GifIndexMap.h"
 #include "imagefiles/GifLzwEncoder.h"
@@ -78,15 +80,19 @@ std::optional<Bytes> EncodeGif(const Picture& picture) {
         picture.height <= 0 || picture.width > kMaxSide || picture.height > kMaxSide) {
         return std::nullopt;
     }
-    Bytes out;
-    out.reserve(1024 + std::size_t(picture.width) * std::size_t(picture.height));
-    WriteHeaderWithGlobalTable(out, picture);
-    WriteCommentExtension(out);
-    WriteGraphicControlExtension(out, picture);
-    WriteImageDescriptor(out, picture);
-    if (!WriteImageData(out, picture)) return std::nullopt;
-    WriteTrailer(out);
-    return out;
+    try {
+        Bytes out;
+        out.reserve(1024 + std::size_t(picture.width) * std::size_t(picture.height));
+        WriteHeaderWithGlobalTable(out, picture);
+        WriteCommentExtension(out);
+        WriteGraphicControlExtension(out, picture);
+        WriteImageDescriptor(out, picture);
+        if (!WriteImageData(out, picture)) return std::nullopt;
+        WriteTrailer(out);
+        return out;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;  // no memory for the index map or the file: nothing is written
+    }
 }
 
 bool WriteGifFile(const Picture& picture, std::u16string_view path) {
