@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+
+#include "peneditor/PenEditor.h"
+#include "qt/host/QtHost.h"
+
+class QAction;
+
+namespace dorimo {
+
+class EditorView;
+
+// The pen editor's one window: the editor's screen at 1:1 under the "&File" menu, a fixed size,
+// pen files dropped on it opened, Enter and Esc closing it as the editor allows.
+class NibwellWindow : public QMainWindow, public CloseClient {
+    Q_OBJECT
+
+  public:
+    explicit NibwellWindow(QtHost& host);
+    ~NibwellWindow() override;
+
+    PenEditor& editor() { return editor_; }
+    // Opens a pen file given when the program starts.
+    void OpenAtStart(const QString& path);
+
+    void OnCloseRequest() override;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void AddMenus();
+    QAction* AddCommand(QMenu* menu, const QString& text, const char* name,
+                        std::function<void()> command);
+    // Runs an editor command and shows what it drew.
+    void Run(const std::function<void()>& command);
+    void ShowAbout();
+
+    QtHost& host_;
+    PenEditor editor_;
+    EditorView* view_;
+};
+
+}  // namespace dorimo

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "canvas/Raster.h"
+#include "peneditor/PenEditor.h"
+#include "peneditor/SliderScale.h"
+#include "platform/ScriptedHost.h"
+#include "platform/TestPlaces.h"
+
+namespace dorimo::testing {
+
+struct RecordingWindow : CloseClient {
+    int closeRequests = 0;
+    void OnCloseRequest() override { ++closeRequests; }
+};
+
+// An editor on a scripted host, in a fresh set of folders.
+class EditorTest : public ::testing::Test {
+  protected:
+    TestPlaces places_;
+    ScriptedHost host_;
+    RecordingWindow window_;
+    PenEditor editor_{host_, window_};
+
+    const EditorState& state() const { return editor_.State(); }
+    COLORREF Pixel(int x, int y) const { return ReadPixel(editor_.Screen(), x, y); }
+
+    // A press and release on the paint-value slider where it gives `value`.
+    void ChoosePaintValue(int value) {
+        for (int y = 10; y <= 418; ++y) {
+            if (SliderValueAt(y) == value) {
+                editor_.LeftButtonDown(410, y);
+                editor_.LeftButtonUp(410, y);
+                return;
+            }
+        }
+        FAIL() << "no slider position gives " << value;
+    }
+    // A click in the middle of cell (row, col) of the grid.
+    void ClickCell(int row, int col) {
+        editor_.LeftButtonDown(20 + 20 * col, 20 + 20 * row);
+        editor_.LeftButtonUp(20 + 20 * col, 20 + 20 * row);
+    }
+    // A click on the pen (0) or eraser (1) button.
+    void ChooseMode(int eraserMode) {
+        editor_.LeftButtonDown(330 + 40 * eraserMode, 420);
+        editor_.LeftButtonUp(330 + 40 * eraserMode, 420);
+    }
+};
+
+inline COLORREF Grey(int v) {
+    return MakeColour(std::uint8_t(v), std::uint8_t(v), std::uint8_t(v));
+}
+constexpr COLORREF kWhite = 0xffffff;
+constexpr COLORREF kBlack = 0;
+
+// Where a rectangle of `screen` first differs from what `expected(x, y)` says, as text.
+template <class Expected>
+std::optional<std::string> FirstWrongPixel(const PixelBuffer& screen, const Rect& area,
+                                           Expected expected) {
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            const COLORREF want = expected(x, y), got = ReadPixel(screen, x, y);
+            if (want != got) {
+                char text[80];
+                std::snprintf(text, sizeof text, "pixel (%d, %d) is %06x, expected %06x", x, y,
+                              unsigned(got), unsigned(want));
+                return text;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace dorimo::testing

@@ -1,0 +1,311 @@
+// The pen editor's window end to end on the offscreen platform: real mouse events on the view,
+// the real Qt file dialogs and message boxes answered as a user would, real files.
+#include "qt/nibwell/NibwellWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "pens/PenFile.h"
+#include "platform/DevicePaths.h"
+#include "platform/TestPlaces.h"
+#include "qt/nibwell/EditorView.h"
+#include "qt/nibwell/FileDialogView.h"
+
+namespace dorimo {
+namespace {
+
+// The application lives from before the first test to after the last.
+class QtApplicationEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override { application_ = std::make_unique<QApplication>(argc_, argv_); }
+    void TearDown() override { application_.reset(); }
+
+  private:
+    int argc_ = 1;
+    char name_[24] = "nibwell_window_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> application_;
+};
+
+const auto* const kQtApplication =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+// Answers the modal windows that come up, in order: each step waits for the active modal
+// window to be of its kind and then acts on it as a user would.
+class ModalScript {
+  public:
+    ModalScript() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+        timer_.start(10);
+    }
+    ~ModalScript() { EXPECT_TRUE(steps_.empty()) << steps_.size() << " modal windows never came"; }
+
+    template <class Window>
+    void Then(std::function<void(Window&)> act) {
+        steps_.push_back([act = std::move(act)](QWidget& modal) {
+            auto* window = qobject_cast<Window*>(&modal);
+            if (window == nullptr) return false;
+            act(*window);
+            return true;
+        });
+    }
+    // The next message box must show `text`; it is answered with the button labelled `button`.
+    void ThenMessage(const QString& text, const QString& button) {
+        Then<QMessageBox>([text, button](QMessageBox& box) {
+            EXPECT_EQ(box.text().toStdString(), text.toStdString());
+            for (QAbstractButton* candidate : box.buttons()) {
+                if (candidate->text() == button) return candidate->click();
+            }
+            ADD_FAILURE() << "no button " << button.toStdString();
+            box.reject();
+        });
+    }
+    // The next file dialog is given `path` and accepted.
+    void ThenFile(const QString& path, std::function<void(QFileDialog&)> check = {}) {
+        Then<QFileDialog>([path, check](QFileDialog& dialog) {
+            if (check) check(dialog);
+            dialog.selectFile(path);
+            QMetaObject::invokeMethod(&dialog, "accept");
+        });
+    }
+
+  private:
+    void Poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (steps_.empty() || modal == nullptr || modal == handled_) return;
+        if (steps_.front()(*modal)) {
+            handled_ = modal;
+            steps_.pop_front();
+        }
+    }
+
+    QTimer timer_;
+    std::deque<std::function<bool(QWidget&)>> steps_;
+    QPointer<QWidget> handled_;
+};
+
+const QString kSaved = QString::fromUtf16(u"保存しました");
+const QString kDiscard = QString::fromUtf16(u"変更内容を破棄しますか？");
+const QString kYes = QString::fromUtf16(u"はい");
+const QString kNo = QString::fromUtf16(u"いいえ");
+
+class NibwellWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        devicepaths::SetStorageRoot("/");
+        RegisterFileDialogView();
+        window_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+        view_ = window_.findChild<EditorView*>();
+        ASSERT_NE(view_, nullptr);
+    }
+    void TearDown() override { devicepaths::SetStorageRoot({}); }
+
+    QString Folder() const { return QString::fromStdString(places_.top().string()); }
+    const EditorState& state() { return window_.editor().State(); }
+    void Trigger(const char* action) {
+        QAction* found = window_.findChild<QAction*>(QString::fromLatin1(action));
+        ASSERT_NE(found, nullptr) << action;
+        found->trigger();
+    }
+    QColor Shown(int x, int y) const { return view_->grab().toImage().pixelColor(x, y); }
+    void PaintCell(int row, int col) {
+        QTest::mouseClick(view_, Qt::LeftButton, {}, QPoint(20 + 20 * col, 20 + 20 * row));
+    }
+
+    TestPlaces places_;
+    QtHost host_;
+    NibwellWindow window_{host_};
+    EditorView* view_ = nullptr;
+};
+
+TEST_F(NibwellWindowTest, PaintSaveReopenAndCompare) {
+    QTest::mousePress(view_, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(view_, QPoint(40, 20));
+    QTest::mouseMove(view_, QPoint(60, 22));
+    QTest::mouseRelease(view_, Qt::LeftButton, {}, QPoint(60, 22));
+    QTest::mouseClick(view_, Qt::RightButton, {}, QPoint(200, 200));
+    EXPECT_EQ(Shown(25, 25), QColor(Qt::black));
+    EXPECT_EQ(Shown(65, 25), QColor(Qt::black));
+    EXPECT_EQ(Shown(205, 205), QColor(Qt::white));
+    ASSERT_TRUE(state().modified);
+
+    const QString saved = Folder() + QStringLiteral("/painted.pen");
+    {
+        ModalScript script;
+        script.ThenFile(Folder() + QStringLiteral("/painted"), [](QFileDialog& dialog) {
+            EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+            EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("pen"));
+            EXPECT_TRUE(dialog.selectedFiles().value(0).endsWith(QStringLiteral("/custompen.pen")));
+        });
+        script.ThenMessage(kSaved, QStringLiteral("OK"));
+        Trigger("save");
+    }
+    ASSERT_TRUE(std::filesystem::exists(saved.toStdString()));  // the default extension added
+    EXPECT_EQ(std::filesystem::file_size(saved.toStdString()), kPenFileSize);
+    EXPECT_FALSE(state().modified);
+    EXPECT_EQ(FromQString(saved), state().penPath);
+    const pattern_set painted = state().set;
+
+    Trigger("new");  // nothing to lose: no question
+    EXPECT_EQ(Shown(25, 25), QColor(Qt::white));
+    EXPECT_EQ(Shown(205, 205), QColor(Qt::black));
+
+    {
+        ModalScript script;
+        script.ThenFile(saved, [](QFileDialog& dialog) {
+            EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+            EXPECT_EQ(dialog.nameFilters(), (QStringList{QStringLiteral("Pen Files (*.pen)"),
+                                                         QStringLiteral("All Files (*)")}));
+        });
+        Trigger("open");
+    }
+    EXPECT_EQ(std::memcmp(&state().set, &painted, sizeof painted), 0);
+    EXPECT_EQ(state().set.pattern[0].At(0, 0), 255);
+    EXPECT_EQ(state().set.pattern[0].At(0, 2), 255);
+    EXPECT_EQ(state().set.pattern[0].At(9, 9), 0);
+    EXPECT_EQ(Shown(25, 25), QColor(Qt::black));
+    EXPECT_EQ(Shown(205, 205), QColor(Qt::white));
+}
+
+TEST_F(NibwellWindowTest, EscapeAsksBeforeClosingWithChanges) {
+    PaintCell(0, 0);
+    {
+        ModalScript script;
+        script.ThenMessage(kDiscard, kNo);
+        QTest::keyClick(&window_, Qt::Key_Escape);
+    }
+    EXPECT_TRUE(window_.isVisible());
+    {
+        ModalScript script;
+        script.ThenMessage(kDiscard, kYes);
+        QTest::keyClick(&window_, Qt::Key_Return);
+    }
+    EXPECT_FALSE(window_.isVisible());
+}
+
+TEST_F(NibwellWindowTest, ExitClosesWithoutAskingTwice) {
+    PaintCell(0, 0);
+    {
+        ModalScript script;
+        script.ThenMessage(kDiscard, kYes);
+        Trigger("exit");
+    }
+    QTest::qWait(20);  // the posted close
+    EXPECT_FALSE(window_.isVisible());
+}
+
+TEST_F(NibwellWindowTest, ADroppedPenFileIsOpened) {
+    pattern_set other = BlankPatternSet();
+    other.pattern[0].At(0, 0) = 9;
+    const std::filesystem::path file = places_.top() / "dropped.pen";
+    const auto bytes = EncodePenFile(other);
+    WriteHostFile(file,
+                  std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/nowhere/first.pen")),
+                  QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    // A drop reaches only the window that accepted the drag entering it.
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window_, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window_, &drop);
+    EXPECT_EQ(state().set.pattern[0].At(0, 0), 9);
+    EXPECT_EQ(state().penPath, FromQString(QString::fromStdString(file.string())));
+    EXPECT_EQ(Shown(25, 25), QColor(255 - 9, 255 - 9, 255 - 9));
+}
+
+TEST_F(NibwellWindowTest, TheWheelStepsThePaintValue) {
+    const auto turn = [this](int delta) {
+        QWheelEvent wheel(QPointF(100, 100), QPointF(100, 100), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view_, &wheel);
+    };
+    turn(-120);
+    turn(-120);
+    EXPECT_EQ(state().paintValue, 235);
+    turn(240);
+    EXPECT_EQ(state().paintValue, 245);
+}
+
+TEST_F(NibwellWindowTest, FixedWindowWithTheFileMenu) {
+    EXPECT_EQ(view_->size(), QSize(640, 480));
+    EXPECT_EQ(window_.minimumSize(), window_.maximumSize());
+    EXPECT_EQ(window_.windowTitle(), QStringLiteral("Pen Editor"));
+    const QList<QAction*> menus = window_.menuBar()->actions();
+    ASSERT_FALSE(menus.isEmpty());
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("&File"));
+    QStringList items;
+    for (QAction* item : menus[0]->menu()->actions()) {
+        items << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    }
+    EXPECT_EQ(items, (QStringList{QStringLiteral("&New"), QStringLiteral("&Open"),
+                                  QStringLiteral("&Save"), QStringLiteral("Save S&truct"),
+                                  QStringLiteral("-"), QStringLiteral("E&xit")}));
+}
+
+TEST_F(NibwellWindowTest, TheAboutBoxNamesTheProgram) {
+    ModalScript script;
+    script.Then<QMessageBox>([](QMessageBox& box) {
+        EXPECT_EQ(box.windowTitle(), QString::fromUtf16(u"ﾊﾞｰｼﾞｮﾝ情報"));
+        EXPECT_EQ(box.text(), QString::fromUtf16(u"ペン先エディタ Version 1.0"));
+        box.accept();
+    });
+    Trigger("about");
+}
+
+// --- The file dialog view on its own.
+
+TEST(NameFilters, FollowTheFilterTextWithPatternsAllFilesCanMatch) {
+    EXPECT_EQ(NameFiltersFrom(u"Pen Files (*.pen)|*.pen|All Files (*.*)|*.*||"),
+              (QStringList{QStringLiteral("Pen Files (*.pen)"), QStringLiteral("All Files (*)")}));
+    EXPECT_EQ(NameFiltersFrom(u"Pictures|*.jpg;*.gif||"),
+              (QStringList{QStringLiteral("Pictures (*.jpg *.gif)")}));
+    EXPECT_TRUE(NameFiltersFrom(u"").isEmpty());
+    EXPECT_EQ(NameFiltersFrom(u"Odd|").size(), 0);
+}
+
+TEST(FileDialogViewTest, OffersTheNameAndWritesBackTheChoiceOnlyWhenAccepted) {
+    TestPlaces places;
+    const QString folder = QString::fromStdString(places.top().string());
+    FileDialogModel model(FileDialogModel::Mode::Save, u"txt",
+                          FromQString(folder + QStringLiteral("/penstructure.txt")),
+                          u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*||");
+    {
+        FileDialogView view(model, nullptr);
+        EXPECT_EQ(view.selectedFiles().value(0), folder + QStringLiteral("/penstructure.txt"));
+        EXPECT_FALSE(view.testOption(QFileDialog::DontConfirmOverwrite));
+        view.selectFile(folder + QStringLiteral("/other.txt"));
+        view.reject();
+    }
+    EXPECT_EQ(model.path, FromQString(folder + QStringLiteral("/penstructure.txt")));
+    {
+        FileDialogView view(model, nullptr);
+        view.selectFile(folder + QStringLiteral("/other.txt"));
+        QMetaObject::invokeMethod(&view, "accept");
+        EXPECT_EQ(view.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(model.path, FromQString(folder + QStringLiteral("/other.txt")));
+}
+
+}  // namespace
+}  // namespace dorimo
