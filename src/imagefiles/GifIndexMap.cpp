@@ -29,7 +29,9 @@ class PaletteIndexer {
     }
 
     std::uint8_t IndexOf(std::uint32_t key) const {
-        for (std::size_t slot = Slot(key);; slot = (slot + 1) & kMask) {
+        const std::size_t first = Slot(key);
+        if (keys_[first] == key) return indices_[first];  // the usual case: no collision
+        for (std::size_t slot = first;; slot = (slot + 1) & kMask) {
             if (keys_[slot] == key) return indices_[slot];
             if (keys_[slot] == kEmpty) return kUnmatchedIndex;
         }
@@ -40,10 +42,11 @@ class PaletteIndexer {
     }
 
   private:
-    static constexpr std::size_t kSlots = 1024;  // at most 255 keys: probes stay short
+    // At most 255 keys in 4096 slots: a colour nearly always sits in its first slot.
+    static constexpr std::size_t kSlots = 4096;
     static constexpr std::size_t kMask = kSlots - 1;
     static constexpr std::uint32_t kEmpty = 0xFF000000;  // no 24-bit colour has this value
-    static std::size_t Slot(std::uint32_t key) { return (key * 2654435761u) >> 22; }
+    static std::size_t Slot(std::uint32_t key) { return (key * 2654435761u) >> 20; }
 
     std::array<std::uint32_t, kSlots> keys_;
     std::array<std::uint8_t, kSlots> indices_{};
@@ -55,18 +58,11 @@ std::vector<std::uint8_t> BuildGifIndexMap(const Picture& picture) {
     const PaletteIndexer indexer(picture);
     const PixelBuffer surface = picture.Surface();
     std::vector<std::uint8_t> map(std::size_t(picture.width) * std::size_t(picture.height));
-    std::uint32_t lastKey = 0xFFFFFFFF;
-    std::uint8_t lastIndex = 0;
     for (int y = 0; y < picture.height; ++y) {
         const std::uint8_t* pixel = surface.bits + surface.OffsetOf(0, y);
         std::uint8_t* to = &map[std::size_t(y) * std::size_t(picture.width)];
         for (int x = 0; x < picture.width; ++x, pixel += 3) {
-            const std::uint32_t key = PaletteIndexer::Key(pixel[0], pixel[1], pixel[2]);
-            if (key != lastKey) {
-                lastKey = key;
-                lastIndex = indexer.IndexOf(key);
-            }
-            to[x] = lastIndex;
+            to[x] = indexer.IndexOf(PaletteIndexer::Key(pixel[0], pixel[1], pixel[2]));
         }
     }
     return map;

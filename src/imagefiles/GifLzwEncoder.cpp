@@ -135,8 +135,12 @@ bool GifLzwEncoder::Encode(const std::uint8_t* indices, std::size_t count, int d
     const std::uint8_t literalMask = static_cast<std::uint8_t>(clearCode - 1);
 
     // At most one code per index, a clear code per 3838 codes, and the first, last and end codes.
-    packed_.resize(count * 2 + 64);
-    CodePacker packer(packed_.data());
+    const std::size_t worstCase = count * 2 + 64;
+    if (packedCapacity_ < worstCase) {
+        packed_.reset(new std::uint8_t[worstCase]);  // left uninitialised: every byte is written
+        packedCapacity_ = worstCase;
+    }
+    CodePacker packer(packed_.get());
     Dictionary& dictionary = *dictionary_;
     dictionary.Reset(static_cast<int>(clearCode));
     unsigned nextFree = clearCode + 2;
@@ -166,7 +170,7 @@ bool GifLzwEncoder::Encode(const std::uint8_t* indices, std::size_t count, int d
     const std::size_t beforeEnd = packer.CompleteBytes();
     packer.Put(endCode, width);
     const std::size_t total = packer.Finish();
-    AppendSubBlocks(out, packed_.data(), beforeEnd, total);
+    AppendSubBlocks(out, packed_.get(), beforeEnd, total);
     return true;
 }
 

@@ -29,7 +29,8 @@ class GifLzwEncoder {
   private:
     struct Dictionary;
     std::unique_ptr<Dictionary> dictionary_;
-    std::vector<std::uint8_t> packed_;
+    std::unique_ptr<std::uint8_t[]> packed_;  // the codes before they are cut into sub-blocks
+    std::size_t packedCapacity_ = 0;
 };
 
 }  // namespace dorimo
