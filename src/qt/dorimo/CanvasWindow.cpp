@@ -1,0 +1,110 @@
+#include "qt/dorimo/CanvasWindow.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "qt/dorimo/VirtualKeys.h"
+
+namespace dorimo {
+
+CanvasSurface::CanvasSurface(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CanvasSurface::CopyToScreen(const PixelBuffer& back, const Rect& area, int x, int y) {
+    if (image_.width() != back.width || image_.height() != back.height) {
+        image_ = QImage(back.width, back.height, QImage::Format_BGR888);
+        image_.fill(Qt::gray);
+    }
+    CopyToQImage(back, area, image_);
+    update(QRect(x, y, area.w, area.h));
+}
+
+void CanvasSurface::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (image_.isNull()) {
+        painter.fillRect(rect(), Qt::gray);
+        return;
+    }
+    painter.drawImage(0, 0, image_);
+}
+
+void CanvasSurface::resizeEvent(QResizeEvent*) {
+    if (dialog_ == nullptr || width() <= 0 || height() <= 0) return;
+    if (dialog_->initialised()) {
+        dialog_->Resize(width(), height());
+    } else {
+        dialog_->Initialise(width(), height());
+    }
+}
+
+void CanvasSurface::mousePressEvent(QMouseEvent* event) {
+    if (dialog_ && event->button() == Qt::LeftButton) {
+        const QPoint p = event->position().toPoint();
+        dialog_->StylusDown(p.x(), p.y());
+    }
+}
+
+void CanvasSurface::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+void CanvasSurface::mouseMoveEvent(QMouseEvent* event) {
+    if (dialog_ && (event->buttons() & Qt::LeftButton)) {
+        const QPoint p = event->position().toPoint();
+        dialog_->StylusMove(p.x(), p.y());
+    }
+}
+
+void CanvasSurface::mouseReleaseEvent(QMouseEvent* event) {
+    if (dialog_ && event->button() == Qt::LeftButton) {
+        const QPoint p = event->position().toPoint();
+        dialog_->StylusUp(p.x(), p.y());
+    }
+}
+
+void CanvasSurface::keyPressEvent(QKeyEvent* event) {
+    if (dialog_) dialog_->KeyDown(VirtualKeyFor(event->key()));
+}
+
+void CanvasSurface::keyReleaseEvent(QKeyEvent* event) {
+    // A held key repeats its down, as on the handheld, but is released only once.
+    if (dialog_ && !event->isAutoRepeat()) dialog_->KeyUp(VirtualKeyFor(event->key()));
+}
+
+CanvasWindow::CanvasWindow(Picture& picture, SettingsRecord& settings, QWidget* parent)
+    : QMainWindow(parent), host_(this), reader_(host_), surface_(new CanvasSurface(this)) {
+    setWindowTitle(ToQString(CanvasDialog::kTitle));
+    host_.SetProgramName(CanvasDialog::kTitle);
+    dialog_ = std::make_unique<CanvasDialog>(host_, *surface_, reader_, picture, settings);
+    dialog_->SetCloseWindow([this] { close(); });
+    surface_->SetDialog(dialog_.get());
+    setCentralWidget(surface_);
+
+    closeAction_ = menuBar()->addAction(QString::fromUtf16(u"閉じる"));
+    connect(closeAction_, &QAction::triggered, this, [this] { dialog_->CloseWithConfirmation(); });
+    QMenu* settingsMenu = menuBar()->addMenu(QString::fromUtf16(u"設定"));
+    helpAction_ = settingsMenu->addAction(QString::fromUtf16(u"ヘルプ(&H)"));
+    connect(helpAction_, &QAction::triggered, this, [this] { dialog_->ShowHelp(); });
+    surface_->setFocus();
+}
+
+CanvasWindow::~CanvasWindow() {
+    // The view goes with the window; the canvas must not copy to it any more.
+    surface_->SetDialog(nullptr);
+}
+
+void CanvasWindow::closeEvent(QCloseEvent* event) {
+    if (dialog_->ConfirmWindowClose()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+}  // namespace dorimo

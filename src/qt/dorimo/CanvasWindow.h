@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+#include <QWidget>
+#include <memory>
+
+#include "canvas/CanvasDialog.h"
+#include "canvas/FilePictureReader.h"
+#include "qt/host/QtHost.h"
+
+class QAction;
+
+namespace dorimo {
+
+// The view: fills the canvas window's client area, delivers stylus (mouse) and keys to the
+// canvas, and paints the composed back buffer in one call.
+class CanvasSurface final : public QWidget, public CanvasScreen {
+    Q_OBJECT
+  public:
+    explicit CanvasSurface(QWidget* parent = nullptr);
+    void SetDialog(CanvasDialog* dialog) { dialog_ = dialog; }
+    // What the window shows, for tests and screenshots.
+    const QImage& screenImage() const { return image_; }
+
+    void CopyToScreen(const PixelBuffer& back, const Rect& area, int x, int y) override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+  private:
+    CanvasDialog* dialog_ = nullptr;
+    QImage image_;
+};
+
+// The full-screen canvas window "Dorimo": the view and the menu bar with "閉じる" and "設定".
+// The picture and the settings record belong to the caller.
+class CanvasWindow final : public QMainWindow {
+    Q_OBJECT
+  public:
+    CanvasWindow(Picture& picture, SettingsRecord& settings, QWidget* parent = nullptr);
+    ~CanvasWindow() override;
+
+    CanvasDialog& dialog() { return *dialog_; }
+    CanvasSurface& surface() { return *surface_; }
+    QAction* closeAction() const { return closeAction_; }
+    QAction* helpAction() const { return helpAction_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    QtHost host_;
+    FilePictureReader reader_;
+    CanvasSurface* surface_;
+    std::unique_ptr<CanvasDialog> dialog_;
+    QAction* closeAction_ = nullptr;
+    QAction* helpAction_ = nullptr;
+};
+
+}  // namespace dorimo

@@ -1,0 +1,132 @@
+#include "qt/dorimo/CanvasWindow.h"
+
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include "imagefiles/JpegFile.h"
+#include "platform/ScriptedHost.h"
+#include "platform/TestPlaces.h"
+
+namespace dorimo {
+namespace {
+
+class CanvasWindowTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "canvaswindow_tests";
+        static char* argv[] = {name, nullptr};
+        if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    }
+
+    // A 200 × 150 light JPEG in the storage root, opened in a 240 × 320 canvas window.
+    void OpenWindow() {
+        Picture light;
+        light.CreateSurface(200, 150);
+        for (int y = 0; y < 150; ++y) {
+            for (int x = 0; x < 200; ++x) light.WritePixel(x, y, 0xE0E0E0);
+        }
+        ScriptedHost writer;
+        ASSERT_TRUE(WriteJpegFile(writer, light, u"\\light.jpg", 10));
+        picture.path = u"\\light.jpg";
+        window = std::make_unique<CanvasWindow>(picture, settings);
+        window->resize(240, 320);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(window->dialog().initialised());
+    }
+    QWidget* Surface() { return &window->surface(); }
+    // The collapsed toolbar's strip, in view coordinates.
+    Rect Strip() { return window->dialog().toolbar().Area(); }
+    void Tap(int x, int y) { QTest::mouseClick(Surface(), Qt::LeftButton, {}, QPoint(x, y)); }
+    // Answers the next message box with the button showing `text`.
+    void AnswerNextBox(const char16_t* text) {
+        QTimer::singleShot(0, [text] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == QString::fromUtf16(text)) button->click();
+            }
+        });
+    }
+    QRgb ScreenPixel(int x, int y) { return window->surface().screenImage().pixel(x, y); }
+
+    TestPlaces places;
+    SettingsRecord settings;
+    Picture picture;
+    std::unique_ptr<CanvasWindow> window;
+};
+
+TEST_F(CanvasWindowTest, DrawsAStrokeUndoesItAndAsksBeforeClosing) {
+    OpenWindow();
+    const CanvasView& view = window->dialog().view();
+    EXPECT_EQ(view.viewW, Surface()->width());
+    const Rect strip = Strip();
+
+    Tap(strip.x + 20, strip.y + 20);  // the tool cell: view → pen
+    ASSERT_EQ(window->dialog().state().tool, kToolPen);
+
+    // A stroke across the middle of the picture.
+    const int y = view.picY + 75;
+    const int x0 = view.picX + 60, x1 = view.picX + 160;
+    QTest::mousePress(Surface(), Qt::LeftButton, {}, QPoint(x0, y));
+    for (int x = x0 + 5; x <= x1; x += 5) QTest::mouseMove(Surface(), QPoint(x, y));
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, QPoint(x1, y));
+
+    EXPECT_EQ(window->dialog().state().modified, 1);
+    EXPECT_LT(RedOf(picture.ReadPixel(110, 75)), 40);
+    EXPECT_GT(RedOf(picture.ReadPixel(110, 60)), 200);
+    EXPECT_LT(qRed(ScreenPixel(view.picX + 110, y)), 40);
+    EXPECT_GT(qRed(ScreenPixel(view.picX + 110, y - 15)), 200);
+
+    Tap(strip.x + 20, strip.y + 100);  // the undo cell
+    EXPECT_GT(RedOf(picture.ReadPixel(110, 75)), 200);
+    EXPECT_GT(qRed(ScreenPixel(view.picX + 110, y)), 200);
+
+    // Closing asks; No keeps the window open and the change unsaved.
+    AnswerNextBox(u"いいえ");
+    window->closeAction()->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->dialog().state().modified, 1);
+
+    AnswerNextBox(u"はい");
+    window->closeAction()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    // The tools left their settings in the record as the window closed.
+    EXPECT_EQ(settings.penDensity, 255);
+    EXPECT_EQ(settings.penAntialias, 1);
+}
+
+TEST_F(CanvasWindowTest, TheHelpCommandShowsTheHelpText) {
+    OpenWindow();
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        box->accept();
+    });
+    window->helpAction()->trigger();
+    EXPECT_TRUE(shown.startsWith(QString::fromUtf16(u"ツールバーはドラッグして")));
+}
+
+TEST_F(CanvasWindowTest, AFileThatDoesNotLoadShowsTheNoticeAndCannotBeDrawnOn) {
+    picture.path = u"\\missing.jpg";
+    window = std::make_unique<CanvasWindow>(picture, settings);
+    window->resize(240, 320);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(picture.width, 200);
+    EXPECT_EQ(picture.height, 30);
+    EXPECT_EQ(window->dialog().state().editable, 0);
+    window->close();
+}
+
+}  // namespace
+}  // namespace dorimo

@@ -1,0 +1,95 @@
+// Writes screenshots of the canvas window with the toolbar open on each tab, at 240 × 320 and
+// 480 × 640, into the folder given (the README shows them from docs/):
+//   dorimo_screenshots DIR
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTest>
+#include <cmath>
+#include <cstdio>
+
+#include "imagefiles/JpegFile.h"
+#include "platform/ScriptedHost.h"
+#include "platform/TestPlaces.h"
+#include "qt/dorimo/CanvasWindow.h"
+
+namespace {
+
+using namespace dorimo;
+
+// A small landscape: sky, sun, two hills.
+void PaintLandscape(Picture& picture, int w, int h) {
+    picture.CreateSurface(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double t = double(y) / h;
+            COLORREF c = MakeColour(static_cast<std::uint8_t>(120 + 120 * t),
+                                    static_cast<std::uint8_t>(170 + 70 * t), 245);
+            const double dx = x - 0.72 * w, dy = y - 0.22 * h;
+            if (dx * dx + dy * dy < 0.01 * w * w) c = MakeColour(255, 214, 90);
+            const double far = 0.62 * h + 0.06 * h * std::sin(x * 6.0 / w);
+            const double near = 0.74 * h + 0.08 * h * std::sin(x * 4.0 / w + 2);
+            if (y > far) c = MakeColour(110, 170, 90);
+            if (y > near) c = MakeColour(70, 140, 60);
+            picture.WritePixel(x, y, c);
+        }
+    }
+}
+
+void Tap(QWidget* w, int x, int y) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(x, y));
+}
+
+bool Shoot(const QString& folder, int width, int height) {
+    Picture art;
+    PaintLandscape(art, width, height - 30);
+    ScriptedHost writer;
+    if (!WriteJpegFile(writer, art, u"\\landscape.jpg", 9)) return false;
+    SettingsRecord settings;
+    Picture picture;
+    picture.path = u"\\landscape.jpg";
+    CanvasWindow window(picture, settings);
+    window.resize(width, height);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) return false;
+    QWidget* surface = &window.surface();
+    const CanvasView& view = window.dialog().view();
+    const Rect strip = window.dialog().toolbar().Area();
+    Tap(surface, strip.x + 20, strip.y + 20);  // the pen
+    // A wavy stroke over the hills, clear of the toolbar on the left.
+    const int baseY = view.picY + view.visH * 22 / 25;
+    const int left = strip.x + 60, right = view.picX + view.visW - 20;
+    QPoint point(left, baseY);
+    QTest::mousePress(surface, Qt::LeftButton, {}, point);
+    for (int i = 1; i <= 60; ++i) {
+        point = QPoint(left + i * (right - left) / 60,
+                       baseY + static_cast<int>(12 * std::sin(i / 5.0)));
+        QTest::mouseMove(surface, point);
+    }
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, point);
+    Tap(surface, strip.x + 20, strip.y + 60);  // the zoom cell: open the panel
+    const Rect open = window.dialog().toolbar().Area();
+    const char* names[] = {"file", "tool", "colour"};
+    for (int tab = 0; tab < 3; ++tab) {
+        Tap(surface, open.x + 60 + 40 * tab, open.y + 150);
+        QApplication::processEvents();
+        const QString name =
+            QString("%1/canvas-%2x%3-%4.png").arg(folder).arg(width).arg(height).arg(names[tab]);
+        if (!window.grab().save(name)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: dorimo_screenshots DIR\n");
+        return 2;
+    }
+    TestPlaces places;
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const bool ok = Shoot(folder, 240, 320) && Shoot(folder, 480, 640);
+    return ok ? 0 : 1;
+}
