@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
     dorimo::QtHost host;
     dorimo::NibwellWindow window(host);
     window.show();
-    if (argc > 1) window.OpenAtStart(QString::fromLocal8Bit(argv[argc - 1]));
+    if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1) {
+        window.OpenAtStart(arguments.last());
+    }
     return application.exec();
 }

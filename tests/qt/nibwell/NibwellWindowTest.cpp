@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -232,6 +233,20 @@ TEST_F(NibwellWindowTest, ADroppedPenFileIsOpened) {
     EXPECT_EQ(state().set.pattern[0].At(0, 0), 9);
     EXPECT_EQ(state().penPath, FromQString(QString::fromStdString(file.string())));
     EXPECT_EQ(Shown(25, 25), QColor(255 - 9, 255 - 9, 255 - 9));
+}
+
+TEST_F(NibwellWindowTest, AFileNamedAtStartIsOpenedFromTheCurrentFolder) {
+    pattern_set other = BlankPatternSet();
+    other.pattern[0].At(18, 18) = 33;
+    const auto bytes = EncodePenFile(other);
+    WriteHostFile(places_.top() / "start.pen",
+                  std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(Folder());
+    window_.OpenAtStart(QStringLiteral("start.pen"));
+    QDir::setCurrent(before);
+    EXPECT_EQ(state().set.pattern[0].At(18, 18), 33);
+    EXPECT_EQ(state().penPath, FromQString(Folder() + QStringLiteral("/start.pen")));
 }
 
 TEST_F(NibwellWindowTest, TheWheelStepsThePaintValue) {
