@@ -4,6 +4,7 @@
 // the storage root "\" (default $DORIMO_ROOT, else the home folder).
 
 #include <QApplication>
+#include <QString>
 #include <QStringList>
 #include <cstdio>
 #include <filesystem>
@@ -22,16 +23,23 @@ struct Options {
     QString file;
 };
 
-bool ParseOptions(const QStringList& arguments, Options& options) {
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
+// Our options; Qt's own (a single dash, some with a value) are left to QApplication. Parsed
+// before the application exists, so that a usage line needs no display.
+bool ParseOptions(int argc, char** argv, Options& options) {
+    const QStringList qtWithValue = {"-platform",        "-display",      "-style",
+                                     "-qwindowgeometry", "-qwindowtitle", "-platformtheme",
+                                     "-plugin"};
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--wide")) {
             options.wide = true;
-        } else if (a == QLatin1String("--root") && i + 1 < arguments.size()) {
-            options.root = arguments[++i];
+        } else if (a == QLatin1String("--root") && i + 1 < argc) {
+            options.root = QString::fromLocal8Bit(argv[++i]);
+        } else if (qtWithValue.contains(a)) {
+            ++i;
         } else if (a.startsWith(QLatin1String("--")) || !options.file.isEmpty()) {
             return false;
-        } else {
+        } else if (!a.startsWith(QLatin1Char('-'))) {
             options.file = a;
         }
     }
@@ -55,14 +63,14 @@ std::u16string DevicePathOf(const QString& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("dorimo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Dorimo"));
     Options options;
-    if (!ParseOptions(QApplication::arguments(), options)) {
+    if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: dorimo [--wide] [--root DIR] FILE\n");
         return 2;
     }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("dorimo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Dorimo"));
     if (!options.root.isEmpty()) {
         dorimo::devicepaths::SetStorageRoot(options.root.toStdU16String());
     }
