@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <cstring>
 #include <deque>
@@ -184,6 +185,17 @@ TEST_F(NibwellWindowTest, PaintSaveReopenAndCompare) {
     EXPECT_EQ(state().set.pattern[0].At(9, 9), 0);
     EXPECT_EQ(Shown(25, 25), QColor(Qt::black));
     EXPECT_EQ(Shown(205, 205), QColor(Qt::white));
+}
+
+TEST_F(NibwellWindowTest, TheViewKeepsTheMouseWhileAButtonIsHeld) {
+    QWindow* handle = window_.windowHandle();
+    ASSERT_NE(handle, nullptr);
+    const QPoint inGrid = view_->mapTo(&window_, QPoint(20, 20));
+    QTest::mousePress(handle, Qt::LeftButton, {}, inGrid);
+    ASSERT_EQ(state().dragMode, kDragPaintCells);
+    QTest::mouseMove(handle, QPoint(-30, inGrid.y()));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(-30, inGrid.y()));  // outside
+    EXPECT_EQ(state().dragMode, kDragNone);
 }
 
 TEST_F(NibwellWindowTest, EscapeAsksBeforeClosingWithChanges) {
