@@ -64,7 +64,9 @@ TEST_P(ContainerSizeTest, Is32BytesLongerWithOnlyTheTailInClear) {
     ASSERT_EQ(container.size(), size + 32);
     EXPECT_EQ(container.substr(container.size() - clear), plain.substr(size - clear));
     const std::size_t enciphered = size - clear;
-    if (enciphered > 0) EXPECT_NE(container.substr(32, enciphered), plain.substr(0, enciphered));
+    if (enciphered > 0) {
+        EXPECT_NE(container.substr(32, enciphered), plain.substr(0, enciphered));
+    }
     EXPECT_FALSE(fs::exists(HostPath("p.jpg")));
     EXPECT_TRUE(host.messages().empty());
 }
