@@ -69,7 +69,14 @@ void CanvasSurface::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CanvasSurface::keyPressEvent(QKeyEvent* event) {
-    if (dialog_) dialog_->KeyDown(VirtualKeyFor(event->key()));
+    if (dialog_ == nullptr) return;
+    dialog_->KeyDown(VirtualKeyFor(event->key()));
+    // Then the dialog's own handling: Enter is its OK, Escape its Cancel; both close it.
+    const int key = event->key();
+    if (!event->isAutoRepeat() &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
+        dialog_->CloseWithConfirmation();
+    }
 }
 
 void CanvasSurface::keyReleaseEvent(QKeyEvent* event) {

@@ -84,6 +84,8 @@ int main(int argc, char** argv) {
         dorimo::CanvasWindow window(picture, settings);
         window.resize(options.wide ? QSize(480, 640) : QSize(240, 320));
         window.show();
+        window.raise();
+        window.activateWindow();
         result = QApplication::exec();
     }
     // As the browser does after its canvas closed: the tools' settings reach the file.

@@ -103,6 +103,12 @@ TEST_F(CanvasWindowTest, DrawsAStrokeUndoesItAndAsksBeforeClosing) {
     EXPECT_EQ(settings.penAntialias, 1);
 }
 
+TEST_F(CanvasWindowTest, EnterClosesTheWindowLikeTheDialogsOk) {
+    OpenWindow();
+    QTest::keyClick(Surface(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+}
+
 TEST_F(CanvasWindowTest, TheHelpCommandShowsTheHelpText) {
     OpenWindow();
     QString shown;
