@@ -137,6 +137,22 @@ void JpegDecodeTurbo(benchmark::State& state) {
     CountPixels(state, source);
 }
 
+// The same decode into a surface made afresh for each picture, as a reader must: the surface's
+// zero fill is part of every read of ours.
+void JpegDecodeTurboNewSurface(benchmark::State& state) {
+    const Picture& source = PictureFor(state.range(0));
+    const auto& jpeg = JpegFor(state.range(0));
+    Picture picture;
+    tjhandle handle = tjInitDecompress();
+    for (auto _ : state) {
+        picture.CreateSurface(source.width, source.height);
+        tjDecompress2(handle, jpeg.data(), jpeg.size(), picture.bits(), source.width, source.stride,
+                      source.height, TJPF_BGR, TJFLAG_BOTTOMUP);
+    }
+    tjDestroy(handle);
+    CountPixels(state, source);
+}
+
 void JpegEncodeOurs(benchmark::State& state) {
     SilentHost host;
     const Picture& picture = PictureFor(state.range(0));
@@ -208,6 +224,7 @@ void CipherRaw(benchmark::State& state) {
 // Argument 0 is the photo, 1 the memo.
 BENCHMARK(JpegDecodeOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegDecodeTurbo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeTurboNewSurface)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegEncodeOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegEncodeTurbo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BmpReadOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -31,11 +31,17 @@ void WriteContainer(const char16_t* name, std::span<const std::uint8_t> bytes) {
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+void RemoveRoot() {
+    std::error_code ignored;
+    std::filesystem::remove_all(g_root, ignored);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_root = std::filesystem::temp_directory_path() / ("dorimo-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(g_root / "runtime");
+    std::atexit(RemoveRoot);
     setenv("DORIMO_ROOT", g_root.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (g_root / "runtime").c_str(), 1);
     return 0;
