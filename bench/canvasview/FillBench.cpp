@@ -1,11 +1,16 @@
 // The fill of a large region of a 2000 × 2000 picture: the scanline fill next to the sweep
-// method, on the same picture, and the scanline fill at three sizes to show it is linear.
+// method, on the same picture, the scanline fill at three sizes to show it is linear, and the
+// fill tool's whole lift (region found and painted with the pen colour).
 
 #include <benchmark/benchmark.h>
 
+#include "CanvasFixtures.h"
 #include "SweepFill.h"
 #include "TestBitmap.h"
+#include "canvas/BucketTool.h"
+#include "canvas/CanvasToolbar.h"
 #include "canvas/FloodFill.h"
+#include "platform/ScriptedHost.h"
 
 namespace dorimo {
 namespace {
@@ -59,6 +64,33 @@ void SweepFill(benchmark::State& state) {
     }
 }
 BENCHMARK(SweepFill)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BucketToolLift(benchmark::State& state) {
+    constexpr int kSize = 2000;
+    testing::TestBitmap region = LargeRegion(kSize);
+    Picture picture;
+    testing::MakePicture(picture, kSize, kSize);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) picture.WritePixel(x, y, region.At(x, y));
+    }
+    ScriptedHost host;
+    SettingsRecord settings;
+    CanvasToolbar toolbar;
+    toolbar.Create();
+    toolbar.SetCanvas(picture, nullptr, nullptr, nullptr);
+    toolbar.Init(480, 640, true, false);
+    BucketTool fill(host);
+    fill.Attach(picture, toolbar, settings);
+    int round = 0;
+    for (auto _ : state) {
+        // Each lift repaints the whole region in the other colour.
+        toolbar.State().penColour = ++round % 2 ? 0x0000FF : 0xFF0000;
+        fill.StrokeEnd(0, 0, kSize / 2, kSize / 2 + 1);
+    }
+    state.counters["pixels_per_second"] = benchmark::Counter(
+        static_cast<double>(kSize) * kSize, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BucketToolLift)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dorimo
