@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "ManyScanJpeg.h"
 #include "PictureTestSupport.h"
 #include "imagefiles/InfoOverlay.h"
 
@@ -137,6 +138,14 @@ TEST_F(JpegFileTest, HugeSizeInTheHeaderFailsCleanly) {
     EXPECT_FALSE(ReadJpegFile(host, read, DevicePath("huge.jpg"), false));
     EXPECT_EQ(read.loaded, 0);
     EXPECT_EQ(LibraryBoxes(), 1u);
+}
+
+TEST_F(JpegFileTest, ProgressiveFileWithEndlessScansIsRefused) {
+    const std::vector<std::uint8_t> file = ManyScanGreyJpeg();
+    Picture picture;
+    EXPECT_FALSE(DecodeJpeg(host, picture, file));
+    ASSERT_EQ(LibraryBoxes(), 1u);
+    EXPECT_EQ(host.messages()[0].text, u"Progressive JPEG file has more than 500 scans");
 }
 
 TEST_F(JpegFileTest, WritingOverAFileReplacesItCompletely) {
