@@ -2,10 +2,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "SmallScreens.h"
 #include "imagefiles/GifReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const dorimo::ByteSpan bytes(data, size);
+    if (!ScreenSmallEnoughToFuzz(bytes)) return 0;
     for (bool countFrames : {false, true}) {
         dorimo::Picture picture;
         std::u16string comment;
