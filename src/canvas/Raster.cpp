@@ -8,8 +8,9 @@
 
 namespace dorimo {
 
+using rowwalk::ForEachByteSpan;
+using rowwalk::ForEachByteSpanPair;
 using rowwalk::ForEachRow;
-using rowwalk::ForEachRowPair;
 
 namespace {
 
@@ -20,26 +21,39 @@ std::int64_t PixelOffset(const PixelBuffer& b, int x, int y) {
     return offset + 3 <= b.byteSize ? offset : -1;
 }
 
+// Byte loops in functions of their own, hot and not inlined: inside the clipping code around them
+// the compiler takes them for cold paths and does not vectorise them.
+template <class ByteOp>
+[[gnu::hot, gnu::noinline]] void TransformSpan(std::uint8_t* bytes, std::int64_t count, ByteOp op) {
+    for (std::int64_t i = 0; i < count; ++i) bytes[i] = op(bytes[i]);
+}
+
+template <class ByteOp>
+[[gnu::hot, gnu::noinline]] void CombineSpan(std::uint8_t* d, const std::uint8_t* s,
+                                             std::int64_t count, ByteOp op) {
+    for (std::int64_t i = 0; i < count; ++i) d[i] = op(d[i], s[i]);
+}
+
 template <class ByteOp>
 void EachByte(const PixelBuffer& b, int x, int y, int w, int h, ByteOp op) {
-    ForEachRow(b, x, y, w, h, [&](std::uint8_t* row, std::int64_t pixels) {
-        for (std::uint8_t* end = row + 3 * pixels; row != end; ++row) *row = op(*row);
+    ForEachByteSpan(b, x, y, w, h, [&](std::uint8_t* bytes, std::int64_t count) {
+        TransformSpan(bytes, count, op);
     });
 }
 
 void FillBytes(const PixelBuffer& b, int x, int y, int w, int h, std::uint8_t value) {
-    ForEachRow(b, x, y, w, h, [&](std::uint8_t* row, std::int64_t pixels) {
-        std::memset(row, value, static_cast<std::size_t>(3 * pixels));
+    ForEachByteSpan(b, x, y, w, h, [&](std::uint8_t* bytes, std::int64_t count) {
+        std::memset(bytes, value, static_cast<std::size_t>(count));
     });
 }
 
 template <class ByteOp>
 void CombineBytes(const PixelBuffer& dest, int x, int y, int w, int h, const PixelBuffer& source,
                   int sx, int sy, ByteOp op) {
-    ForEachRowPair(dest, x, y, w, h, source, sx, sy,
-                   [&](std::uint8_t* d, const std::uint8_t* s, std::int64_t pixels) {
-                       for (std::int64_t i = 0; i < 3 * pixels; ++i) d[i] = op(d[i], s[i]);
-                   });
+    ForEachByteSpanPair(dest, x, y, w, h, source, sx, sy,
+                        [&](std::uint8_t* d, const std::uint8_t* s, std::int64_t count) {
+                            CombineSpan(d, s, count, op);
+                        });
 }
 
 }  // namespace
@@ -121,7 +135,7 @@ void WritePixel(const PixelBuffer& b, int x, int y, COLORREF colour) {
 void BlendPixel(const PixelBuffer& b, int x, int y, COLORREF colour, int alpha) {
     const std::int64_t offset = PixelOffset(b, x, y);
     if (offset < 0) return;
-    const unsigned a = static_cast<unsigned>(std::clamp(alpha, 0, 255));
+    const auto a = static_cast<std::uint8_t>(std::clamp(alpha, 0, 255));
     std::uint8_t* p = b.bits + offset;
     p[0] = BlendByte(p[0], BlueOf(colour), a);
     p[1] = BlendByte(p[1], GreenOf(colour), a);
@@ -134,10 +148,10 @@ void BlitRop(const PixelBuffer& dest, int x, int y, int w, int h, const PixelBuf
     switch (rop) {
         case SRCCOPY:
             // memmove: the source may be the destination buffer itself.
-            return ForEachRowPair(dest, x, y, w, h, source, sx, sy,
-                                  [](Byte* d, const Byte* s, std::int64_t pixels) {
-                                      std::memmove(d, s, static_cast<std::size_t>(3 * pixels));
-                                  });
+            return ForEachByteSpanPair(dest, x, y, w, h, source, sx, sy,
+                                       [](Byte* d, const Byte* s, std::int64_t count) {
+                                           std::memmove(d, s, static_cast<std::size_t>(count));
+                                       });
         case NOTSRCCOPY:
             return CombineBytes(dest, x, y, w, h, source, sx, sy,
                                 [](Byte, Byte s) { return Byte(255 - s); });
@@ -170,12 +184,11 @@ void BlitMode(const PixelBuffer& dest, int x, int y, int w, int h, const PixelBu
         case 5:
             return blit([](Byte d, Byte s) { return Byte(std::max(d - s, 0)); });
         case 6:
-            return blit([](Byte d, Byte s) { return Byte(DivideBy255(d * s)); });
+            return blit([](Byte d, Byte s) { return ScaleByte(d, s); });
         case 7:
-            return blit(
-                [](Byte d, Byte s) { return Byte(std::min(d + DivideBy255(d * s), 255u)); });
+            return blit([](Byte d, Byte s) { return Byte(std::min(d + ScaleByte(d, s), 255)); });
         case 8:
-            return blit([](Byte d, Byte s) { return Byte(d - DivideBy255(d * s)); });
+            return blit([](Byte d, Byte s) { return Byte(d - ScaleByte(d, s)); });
         default:
             return;
     }

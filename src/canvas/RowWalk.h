@@ -57,10 +57,18 @@ constexpr std::int64_t Offset(const PixelBuffer& b, std::int64_t x, std::int64_t
     return x * 3 + (b.height - 1 - y) * std::int64_t{b.stride()};
 }
 
-// Pixels of a row of `count` starting at byte `start` that fit before the end of the bytes; a
-// buffer may be shorter than its width and height say.
-constexpr std::int64_t FitsBefore(std::int64_t start, std::int64_t count, std::int64_t byteSize) {
-    return std::clamp<std::int64_t>((byteSize - start) / 3, 0, count);
+// The first picture row stored wholly within the bytes: a buffer shorter than its size says
+// loses the rows that do not fit whole (the top ones, as rows are stored bottom-up).
+constexpr std::int64_t FirstWholeRow(const PixelBuffer& b) {
+    const std::int64_t rowBytes = std::int64_t{3} * b.width;
+    if (b.byteSize < rowBytes) return b.height;
+    const std::int64_t wholeRows = (b.byteSize - rowBytes) / b.stride() + 1;
+    return std::max<std::int64_t>(0, b.height - wholeRows);
+}
+
+// The rows j in [0, h) of a rectangle at y that are stored wholly in the buffer.
+constexpr Run RowsInside(const PixelBuffer& b, Wide y, std::int64_t h) {
+    return MakeRun(FirstWholeRow(b) - y, b.height - y, h);
 }
 
 // Calls op(row pointer, pixel count) for the part of every row inside the buffer, bottom first.
@@ -68,12 +76,10 @@ template <class RowOp>
 void ForEachRow(const PixelBuffer& b, int x, int y, int w, int h, RowOp op) {
     if (!Usable(b) || w <= 0 || h <= 0) return;
     const Run columns = Inside(x, w, b.width);
-    const Run rows = Inside(y, h, b.height);
+    const Run rows = RowsInside(b, y, h);
     if (columns.empty() || rows.empty()) return;
     for (std::int64_t j = rows.last - 1; j >= rows.first; --j) {
-        const std::int64_t start = Offset(b, x + columns.first, y + j);
-        const std::int64_t count = FitsBefore(start, columns.last - columns.first, b.byteSize);
-        if (count > 0) op(b.bits + start, count);
+        op(b.bits + Offset(b, x + columns.first, y + j), columns.last - columns.first);
     }
 }
 
@@ -84,16 +90,49 @@ void ForEachRowPair(const PixelBuffer& dest, int x, int y, int w, int h, const P
                     int sx, int sy, RowOp op) {
     if (!Usable(dest) || !Usable(source) || w <= 0 || h <= 0) return;
     const Run columns = Intersect(Inside(x, w, dest.width), Inside(sx, w, source.width));
-    const Run rows = Intersect(Inside(y, h, dest.height), Inside(sy, h, source.height));
+    const Run rows = Intersect(RowsInside(dest, y, h), RowsInside(source, sy, h));
     if (columns.empty() || rows.empty()) return;
     for (std::int64_t j = rows.last - 1; j >= rows.first; --j) {
-        const std::int64_t d = Offset(dest, x + columns.first, y + j);
-        const std::int64_t s = Offset(source, sx + columns.first, sy + j);
-        const std::int64_t count =
-            std::min(FitsBefore(d, columns.last - columns.first, dest.byteSize),
-                     FitsBefore(s, columns.last - columns.first, source.byteSize));
-        if (count > 0) op(dest.bits + d, source.bits + s, count);
+        op(dest.bits + Offset(dest, x + columns.first, y + j),
+           source.bits + Offset(source, sx + columns.first, sy + j), columns.last - columns.first);
     }
+}
+
+// For operations that treat every byte alike: calls op(bytes, byteCount) once for a rectangle
+// of whole rows (the padding between them carries no meaning), else once per row.
+template <class ByteOp>
+void ForEachByteSpan(const PixelBuffer& b, int x, int y, int w, int h, ByteOp op) {
+    if (!Usable(b) || w <= 0 || h <= 0) return;
+    const Run columns = Inside(x, w, b.width);
+    const Run rows = RowsInside(b, y, h);
+    if (columns.empty() || rows.empty()) return;
+    if (columns.last - columns.first == b.width) {
+        const std::int64_t bytes =
+            (rows.last - rows.first - 1) * std::int64_t{b.stride()} + 3 * b.width;
+        return op(b.bits + Offset(b, 0, y + rows.last - 1), bytes);
+    }
+    ForEachRow(b, x, y, w, h, [&](std::uint8_t* row, std::int64_t pixels) { op(row, 3 * pixels); });
+}
+
+// The same for two buffers: calls op(destination bytes, source bytes, byteCount), in one span
+// when both rectangles are whole rows of buffers with the same stride.
+template <class ByteOp>
+void ForEachByteSpanPair(const PixelBuffer& dest, int x, int y, int w, int h,
+                         const PixelBuffer& source, int sx, int sy, ByteOp op) {
+    if (!Usable(dest) || !Usable(source) || w <= 0 || h <= 0) return;
+    const Run columns = Intersect(Inside(x, w, dest.width), Inside(sx, w, source.width));
+    const Run rows = Intersect(RowsInside(dest, y, h), RowsInside(source, sy, h));
+    if (columns.empty() || rows.empty()) return;
+    const std::int64_t count = columns.last - columns.first;
+    if (count == dest.width && count == source.width) {
+        const std::int64_t bytes =
+            (rows.last - rows.first - 1) * std::int64_t{dest.stride()} + 3 * count;
+        return op(dest.bits + Offset(dest, 0, y + rows.last - 1),
+                  source.bits + Offset(source, 0, sy + rows.last - 1), bytes);
+    }
+    ForEachRowPair(
+        dest, x, y, w, h, source, sx, sy,
+        [&](std::uint8_t* d, const std::uint8_t* s, std::int64_t pixels) { op(d, s, 3 * pixels); });
 }
 
 }  // namespace dorimo::rowwalk

@@ -56,12 +56,13 @@ void BlitZoomed(const PixelBuffer& dest, int x, int y, int w, int h, int ox, int
     const Wide z = zoom;
     // Column i shows source column sx + floor((ox + i) / z): it lies in the source for i in
     // [-sx × z - ox, (width - sx) × z - ox); rows alike.
-    const Run columns =
-        rowwalk::Intersect(rowwalk::Inside(x, w, dest.width),
-                           rowwalk::MakeRun(-Wide{sx} * z - ox, (source.width - Wide{sx}) * z - ox, w));
+    const Run columns = rowwalk::Intersect(
+        rowwalk::Inside(x, w, dest.width),
+        rowwalk::MakeRun(-Wide{sx} * z - ox, (source.width - Wide{sx}) * z - ox, w));
     const Run rows =
-        rowwalk::Intersect(rowwalk::Inside(y, h, dest.height),
-                           rowwalk::MakeRun(-Wide{sy} * z - oy, (source.height - Wide{sy}) * z - oy, h));
+        rowwalk::Intersect(rowwalk::RowsInside(dest, y, h),
+                           rowwalk::MakeRun((rowwalk::FirstWholeRow(source) - sy) * z - oy,
+                                            (source.height - Wide{sy}) * z - oy, h));
     if (columns.empty() || rows.empty()) return;
 
     const Wide firstColumn = Wide{ox} + columns.first;
@@ -69,29 +70,29 @@ void BlitZoomed(const PixelBuffer& dest, int x, int y, int w, int h, int ox, int
     const std::int64_t firstPhase = static_cast<std::int64_t>(FloorMod(firstColumn, z));
     const std::int64_t count = columns.last - columns.first;
 
+    // Walking up from the bottom row: its source row and how far into that row's block it lies.
+    const Wide bottomPosition = Wide{oy} + rows.last - 1;
+    std::int64_t sourceRow = static_cast<std::int64_t>(sy + FloorDiv(bottomPosition, z));
+    std::int64_t rowPhase = static_cast<std::int64_t>(FloorMod(bottomPosition, z));
+    const std::size_t bytes = static_cast<std::size_t>(3 * count);
     // Rows of one block look alike: after drawing one, the next ones are copies of it.
     const std::uint8_t* lastDrawn = nullptr;
     std::int64_t lastSourceRow = -1;
     for (std::int64_t j = rows.last - 1; j >= rows.first; --j) {
-        const Wide rowPosition = Wide{oy} + j;
-        const std::int64_t sourceRow = static_cast<std::int64_t>(sy + FloorDiv(rowPosition, z));
-        const std::int64_t d = rowwalk::Offset(dest, x + columns.first, y + j);
-        const std::int64_t s = rowwalk::Offset(source, sourceColumn, sourceRow);
-        // Buffers shorter than their size says lose the rows that do not fit whole.
-        if (d + 3 * count > dest.byteSize ||
-            s + 3 * (source.width - sourceColumn) > source.byteSize) {
-            continue;
-        }
-        std::uint8_t* p = dest.bits + d;
-        const std::size_t bytes = static_cast<std::size_t>(3 * count);
-        if (grid && FloorMod(rowPosition, z) == z - 1) {
+        std::uint8_t* p = dest.bits + rowwalk::Offset(dest, x + columns.first, y + j);
+        if (grid && rowPhase == zoom - 1) {
             std::memset(p, kGridGrey, bytes);
         } else if (lastDrawn != nullptr && sourceRow == lastSourceRow) {
             std::memcpy(p, lastDrawn, bytes);
         } else {
-            DrawBlockRow(p, count, source.bits + s, firstPhase, zoom, grid);
+            DrawBlockRow(p, count, source.bits + rowwalk::Offset(source, sourceColumn, sourceRow),
+                         firstPhase, zoom, grid);
             lastDrawn = p;
             lastSourceRow = sourceRow;
+        }
+        if (--rowPhase < 0) {
+            rowPhase = zoom - 1;
+            --sourceRow;
         }
     }
 }

@@ -8,23 +8,30 @@
 
 namespace dorimo {
 
-// A tip made ready for stamping at one density: each cell's weight before the sub-pixel
-// fraction, and the rows and columns that hold anything, so that stamps skip the empty rest.
+// A tip made ready for anti-aliased stamping at one density (once per stroke). Each cell gets
+// a code saying what a stamp does to its pixel: nothing (0), blend with the main weight of
+// weight k (1 + k), or with the spill of the run before it, of weight k (1 + count + k), where
+// the weights a = density, or trunc(density × v / 255) for v below 255, are numbered k in
+// order of first appearance. A stamp then works out each weight once, not once per cell.
 class PreparedTip {
   public:
+    enum Axis { kVertical = 0, kHorizontal = 1 };  // the axis the fraction lies on
+
     PreparedTip(const PenTip& tip, int density);
 
-    // Coverage of cell (row, col) and its weight a = density, or trunc(density × v / 255)
-    // for v below 255.
-    std::uint8_t Value(int row, int col) const { return value_[row * PenTip::kSide + col]; }
-    std::uint8_t Weight(int row, int col) const { return weight_[row * PenTip::kSide + col]; }
+    const std::uint16_t& Code(Axis axis, int row, int col) const {
+        return code_[axis][row * PenTip::kSide + col];
+    }
+    int WeightCount() const { return weightCount_; }
+    std::uint8_t WeightAt(int k) const { return weights_[k]; }
     // Non-zero cells lie within rows [firstRow, lastRow] and columns [firstCol, lastCol];
     // firstRow > lastRow for an empty tip.
     int firstRow = PenTip::kSide, lastRow = -1, firstCol = PenTip::kSide, lastCol = -1;
 
   private:
-    std::uint8_t value_[PenTip::kCells];
-    std::uint8_t weight_[PenTip::kCells];
+    std::uint16_t code_[2][PenTip::kCells];
+    std::uint8_t weights_[256];
+    int weightCount_ = 0;
 };
 
 // The sub-pixel fraction of a coordinate in thousandths: trunc(c × 1000) mod 1000, negative

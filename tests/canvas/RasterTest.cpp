@@ -96,12 +96,12 @@ TEST(RectRoutines, ClipAtEveryEdge) {
     EXPECT_EQ(FirstWrongPixel(left, {"....", "....", "##.."}, key), "");
 }
 
-TEST(RectRoutines, StopAtTheEndOfAShortBuffer) {
+TEST(RectRoutines, LeaveOutRowsAShortBufferDoesNotHoldWhole) {
     TestBuffer buffer(4, 3, 0xFFFFFF);
     PixelBuffer view = buffer.view();
     view.byteSize = 12 + 7;  // the bottom row and two pixels of the next
     FillBlack(view, 0, 0, 4, 3);
-    EXPECT_EQ(FirstWrongPixel(buffer, {"....", "##..", "####"},
+    EXPECT_EQ(FirstWrongPixel(buffer, {"....", "....", "####"},
                               [](char c) { return c == '#' ? 0u : 0xFFFFFFu; }),
               "");
 }
@@ -150,8 +150,19 @@ TEST(BlendPixel, WeighsNewAndOldBytes) {
     EXPECT_EQ(buffer.At(1, 0), MakeColour(149, 128, 127));
 }
 
-TEST(DivideBy255, IsExactForEveryProductOfTwoBytes) {
-    for (unsigned x = 0; x <= 65535; ++x) ASSERT_EQ(DivideBy255(x), x / 255) << x;
+TEST(ScaleByte, IsExactForEveryPairOfBytes) {
+    for (unsigned a = 0; a < 256; ++a) {
+        for (unsigned b = 0; b < 256; ++b) {
+            ASSERT_EQ(ScaleByte(std::uint8_t(a), std::uint8_t(b)), a * b / 255) << a << " " << b;
+        }
+    }
+}
+
+TEST(DivideBy255Wide, IsExactForLargeNumbers) {
+    for (std::uint32_t x : {0u, 254u, 255u, 65535u, 254745u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        EXPECT_EQ(DivideBy255Wide(x), x / 255) << x;
+    }
+    for (std::uint32_t x = 0; x < 300000; ++x) ASSERT_EQ(DivideBy255Wide(x), x / 255) << x;
 }
 
 // Per-byte results for a few destination and source pairs, worked out by hand.
