@@ -1,54 +1,84 @@
 // Laying the toolbar over the canvas's back buffer: the strip over frosted, lightened picture,
 // the colour swatch, and the opaque panel.
 
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
 #include "canvas/CanvasToolbar.h"
 #include "canvas/RectMath.h"
 
 namespace dorimo {
 namespace {
 
-std::uint8_t* RowOf(const PixelBuffer& b, int y) {
-    return b.bits + static_cast<std::int64_t>(b.height - 1 - y) * b.stride();
-}
+// The frost: eight passes of p ← (p + q) / 2 with q a pixel 1 or 2 away, right, left, down
+// and up, q always inside the rectangle. Each pass scans away from q, so q still holds its value
+// from before the pass: every pass is a blend of the previous pass with itself shifted, which
+// runs out of place on a small copy of the rectangle.
+class FrostPlane {
+  public:
+    static constexpr int kMaxBytes = 40 * 3 * 120;  // the strip
 
-// p ← (p + q) / 2 along each row with q `step` pixels ahead in the scan direction (positive:
-// scanning right with q to the right), q always inside the rectangle.
-void FrostRows(const PixelBuffer& b, const Rect& r, int step) {
-    const int reach = step < 0 ? -step : step;
-    if (r.w <= reach) return;
-    const int bytes = (r.w - reach) * 3;
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        std::uint8_t* row = RowOf(b, y) + r.x * 3;
-        if (step > 0) {
-            for (int i = 0; i < bytes; ++i) row[i] = (row[i] + row[i + reach * 3]) >> 1;
-        } else {
-            for (int i = r.w * 3 - 1; i >= reach * 3; --i) {
-                row[i] = (row[i] + row[i - reach * 3]) >> 1;
-            }
+    FrostPlane(const PixelBuffer& b, const Rect& r) : b_(b), r_(r), rowBytes_(r.w * 3) {
+        for (int y = 0; y < r.h; ++y) std::memcpy(Row(current_, y), Source(y), rowBytes_);
+    }
+    void StoreBack() const {
+        for (int y = 0; y < r_.h; ++y) std::memcpy(Source(y), Row(current_, y), rowBytes_);
+    }
+
+    // q `step` pixels along the row (positive: to the right).
+    void Across(int step) {
+        const int shift = std::abs(step) * 3;
+        if (rowBytes_ <= shift) return;
+        for (int y = 0; y < r_.h; ++y) {
+            const std::uint8_t* from = Row(current_, y);
+            std::uint8_t* to = Row(next_, y);
+            std::memcpy(to, from, rowBytes_);
+            const int start = step > 0 ? 0 : shift;
+            const int end = step > 0 ? rowBytes_ - shift : rowBytes_;
+            const int offset = step > 0 ? shift : -shift;
+            for (int i = start; i < end; ++i) to[i] = (from[i] + from[i + offset]) >> 1;
         }
+        std::swap(current_, next_);
     }
-}
+    // q `step` rows away (positive: below).
+    void Along(int step) {
+        const int reach = std::abs(step);
+        if (r_.h <= reach) return;
+        for (int y = 0; y < r_.h; ++y) {
+            const std::uint8_t* from = Row(current_, y);
+            std::uint8_t* to = Row(next_, y);
+            const int q = y + step;
+            if (q < 0 || q >= r_.h) {
+                std::memcpy(to, from, rowBytes_);
+                continue;
+            }
+            const std::uint8_t* other = Row(current_, q);
+            for (int i = 0; i < rowBytes_; ++i) to[i] = (from[i] + other[i]) >> 1;
+        }
+        std::swap(current_, next_);
+    }
 
-// The same down (positive step: q below, scanning down) or up the columns.
-void FrostColumns(const PixelBuffer& b, const Rect& r, int step) {
-    const int reach = step < 0 ? -step : step;
-    if (r.h <= reach) return;
-    const int bytes = r.w * 3;
-    auto blend = [&](int y) {
-        std::uint8_t* row = RowOf(b, y) + r.x * 3;
-        const std::uint8_t* q = RowOf(b, y + step) + r.x * 3;
-        for (int i = 0; i < bytes; ++i) row[i] = (row[i] + q[i]) >> 1;
-    };
-    if (step > 0) {
-        for (int y = r.y; y < r.y + r.h - reach; ++y) blend(y);
-    } else {
-        for (int y = r.y + r.h - 1; y >= r.y + reach; --y) blend(y);
+  private:
+    std::uint8_t* Row(std::uint8_t* plane, int y) const { return plane + y * rowBytes_; }
+    std::uint8_t* Source(int y) const {
+        return b_.bits + static_cast<std::int64_t>(b_.height - 1 - (r_.y + y)) * b_.stride() +
+               r_.x * 3;
     }
-}
+
+    const PixelBuffer& b_;
+    Rect r_;
+    int rowBytes_;
+    std::uint8_t planes_[2][kMaxBytes];
+    std::uint8_t* current_ = planes_[0];
+    std::uint8_t* next_ = planes_[1];
+};
 
 void Frost(const PixelBuffer& b, const Rect& r) {
-    for (int step : {1, 2, -1, -2}) FrostRows(b, r, step);
-    for (int step : {1, 2, -1, -2}) FrostColumns(b, r, step);
+    FrostPlane plane(b, r);
+    for (int step : {1, 2, -1, -2}) plane.Across(step);
+    for (int step : {1, 2, -1, -2}) plane.Along(step);
+    plane.StoreBack();
 }
 
 void FillClipped(const PixelBuffer& b, const Rect& area, const Rect& clip, COLORREF c) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,19 @@ inline void MakeGradientPicture(Picture& picture, int width, int height) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) picture.WritePixel(x, y, MakeColour(x & 255, y & 255, 77));
     }
+}
+
+// Names the first pixel at which two buffers of one size differ, or "" when they are equal.
+inline std::string FirstDifference(const PixelBuffer& expected, const PixelBuffer& actual) {
+    for (int y = 0; y < expected.height; ++y) {
+        for (int x = 0; x < expected.width; ++x) {
+            const std::int64_t at = expected.OffsetOf(x, y);
+            if (std::memcmp(expected.bits + at, actual.bits + at, 3) != 0) {
+                return "first difference at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        }
+    }
+    return "";
 }
 
 // Records every copy to the screen.

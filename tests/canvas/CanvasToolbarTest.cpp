@@ -270,6 +270,52 @@ TEST_F(ComposeTest, StripIsFrostedLightenedAndMultipliedOverThePicture) {
     EXPECT_EQ(At(s.x, s.y - 1), 0x808080u);
 }
 
+// The frost as the passes read: in place, each pass scanning away from its neighbour q.
+void ReferenceFrost(const PixelBuffer& b, const Rect& r) {
+    auto at = [&](int x, int y, int c) -> std::uint8_t& { return b.bits[b.OffsetOf(x, y) + c]; };
+    for (int step : {1, 2, -1, -2}) {
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            for (int k = 0; k < r.w; ++k) {
+                const int x = step > 0 ? r.x + k : r.x + r.w - 1 - k;
+                const int q = x + step;
+                if (q < r.x || q >= r.x + r.w) continue;
+                for (int c = 0; c < 3; ++c) at(x, y, c) = (at(x, y, c) + at(q, y, c)) / 2;
+            }
+        }
+    }
+    for (int step : {1, 2, -1, -2}) {
+        for (int k = 0; k < r.h; ++k) {
+            const int y = step > 0 ? r.y + k : r.y + r.h - 1 - k;
+            const int q = y + step;
+            if (q < r.y || q >= r.y + r.h) continue;
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                for (int c = 0; c < 3; ++c) at(x, y, c) = (at(x, y, c) + at(x, q, c)) / 2;
+            }
+        }
+    }
+}
+
+TEST_F(ComposeTest, FrostBlursThePictureUnderTheStrip) {
+    std::uint32_t seed = 1;
+    const PixelBuffer b = back.View();
+    for (int y = 0; y < 294; ++y) {
+        for (int x = 0; x < 240; ++x) {
+            seed = seed * 1103515245 + 12345;
+            WritePixel(b, x, y, seed >> 8);
+        }
+    }
+    OffscreenBuffer expected;
+    expected.Create(240, 294);
+    std::copy_n(b.bits, b.byteSize, expected.View().bits);
+    const Rect s = Strip();
+    const Rect part{s.x, s.y + 3, 40, 50};  // a refresh rectangle across the strip's top
+    ReferenceFrost(expected.View(), part);
+    LightenRect(expected.View(), part.x, part.y, part.w, part.h);
+    BlitMode(expected.View(), part.x, part.y, part.w, part.h, toolbar.Image(), 0, 43, 6);
+    toolbar.Compose({0, s.y + 3, 240, 50}, b);
+    EXPECT_EQ(testing::FirstDifference(expected.View(), b), "");
+}
+
 TEST_F(ComposeTest, SwatchShowsTheToolColourInAFrame) {
     toolbar.KeyUp(7);  // pen, black
     toolbar.Compose({0, 0, 240, 294}, back.View());
