@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "canvas/FakeToolbar.h"
 #include "canvas/Picture.h"
 #include "pens/PenStamp.h"
 #include "pens/PenTool.h"
@@ -16,17 +17,6 @@ namespace {
 constexpr int kWidth = 480;
 constexpr int kHeight = 640;
 constexpr int kBigTip = 10;  // rounded 17 × 17
-
-class FakeToolbar : public ToolbarLink {
-  public:
-    DrawState state;
-    DrawState& State() override { return state; }
-    void RepaintStrip() override {}
-    PixelBuffer Image() const override { return {}; }
-    DigitStrip Digits() const override { return {}; }
-    int Left() const override { return 0; }
-    int Top() const override { return 0; }
-};
 
 struct WhitePicture {
     WhitePicture() {
@@ -113,7 +103,7 @@ BENCHMARK(BM_PixmanStampTip10);
 // One stroke of 1000 samples 5 pixels apart (a wobbly diagonal), anti-aliased, tip 10, zoom 1.
 void BM_AntialiasedStroke1000Tip10(benchmark::State& state) {
     WhitePicture white;
-    FakeToolbar toolbar;
+    testing::FakeToolbar toolbar;
     toolbar.state.zoom = 1;
     toolbar.state.editable = 1;
     RedrawRequest request;
@@ -141,7 +131,7 @@ BENCHMARK(BM_AntialiasedStroke1000Tip10)->Unit(benchmark::kMillisecond);
 // One stroke sample: a 5-pixel segment of tip 10 at zoom 1.
 void BM_StrokeSample5PixelsTip10(benchmark::State& state) {
     WhitePicture white;
-    FakeToolbar toolbar;
+    testing::FakeToolbar toolbar;
     toolbar.state.zoom = 1;
     RedrawRequest request;
     PenTool pen(kPenKind, request);

@@ -254,6 +254,7 @@ TEST(Blits, StayInsideBothBuffersForAnyCoordinates) {
                 BlitMode(dest.view(), sy, x, w, w, source.view(), x, sy, 6);
                 BlitZoomed(dest.view(), x, sy, w, w, x, sy, source.view(), sy, x, 8);
                 BlitZoomed(dest.view(), sy, x, w, w, 3, 0, source.view(), x, x, w);
+                DrawNumber3(dest.view(), x, sy, w, DigitStrip{source.view(), sy, x});
                 ASSERT_TRUE(dest.GuardsIntact() && source.GuardsIntact())
                     << x << " " << sy << " " << w;
             }

@@ -5,25 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "canvas/FakeToolbar.h"
 #include "canvas/PixelTesting.h"
 
 namespace dorimo {
 namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFF;
-
-class FakeToolbar : public ToolbarLink {
-  public:
-    DrawState state;
-    int stripRepaints = 0;
-
-    DrawState& State() override { return state; }
-    void RepaintStrip() override { ++stripRepaints; }
-    PixelBuffer Image() const override { return {}; }
-    DigitStrip Digits() const override { return {}; }
-    int Left() const override { return 20; }
-    int Top() const override { return 30; }
-};
 
 // A 30 × 24 white JPEG open on the canvas at zoom 1, with an undo surface.
 class PenToolTest : public ::testing::Test {
@@ -69,7 +57,7 @@ class PenToolTest : public ::testing::Test {
     }
 
     Picture picture;
-    FakeToolbar toolbar;
+    testing::FakeToolbar toolbar;
     RedrawRequest request;
     pattern_set tips;
     PenTool pen{kPenKind, request, tips};
