@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "GifTestFiles.h"
@@ -118,6 +119,29 @@ TEST(GifWriter, FailsWithoutLosingTheFolder) {
     Picture picture;
     testing::MakePalettePicture(picture, 1, 1, {0}, {{1, 2, 3}});
     EXPECT_FALSE(WriteGifFile(picture, u"\\no such folder\\p.gif"));
+}
+
+TEST(GifWriter, AFullDiskLeavesTheOldFileAsItWas) {
+    TestPlaces places;
+    const auto folder = places.root() / "small";
+    std::filesystem::create_directories(folder);
+    const std::string mount = "mount -t tmpfs -o size=64k tmpfs '" + folder.string() + "'";
+    if (std::system((mount + " 2>/dev/null").c_str()) != 0) {
+        GTEST_SKIP() << "needs a small file system (root may mount one)";
+    }
+    const std::string old(20000, 'o');
+    WriteHostFile(folder / "p.gif", old);
+    Picture picture;
+    std::vector<Rgb> palette(256, Rgb{1, 2, 3});
+    for (int i = 0; i < 256; ++i) palette[i] = {std::uint8_t(i), 0, 0};
+    testing::MakePalettePicture(picture, 300, 300, testing::RandomIndices(90000, 9), palette);
+    const bool written = WriteGifFile(picture, u"\\small\\p.gif");
+    const std::string after = ReadHostFile(folder / "p.gif");
+    const auto entries = std::distance(std::filesystem::directory_iterator(folder), {});
+    std::system(("umount '" + folder.string() + "'").c_str());
+    EXPECT_FALSE(written);
+    EXPECT_EQ(after, old);
+    EXPECT_EQ(entries, 1);
 }
 
 }  // namespace
