@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "canvas/FakeToolbar.h"
 #include "pens/PenFile.h"
 #include "pens/PenTool.h"
 #include "platform/ScriptedHost.h"
@@ -12,17 +13,6 @@ namespace {
 
 using R = ActionResult;
 
-class PanelToolbar : public ToolbarLink {
-  public:
-    DrawState state;
-    DrawState& State() override { return state; }
-    void RepaintStrip() override {}
-    PixelBuffer Image() const override { return {}; }
-    DigitStrip Digits() const override { return {}; }
-    int Left() const override { return 100; }
-    int Top() const override { return 50; }
-};
-
 class PenToolPanelTest : public ::testing::Test {
   protected:
     PenToolPanelTest() {
@@ -32,6 +22,8 @@ class PenToolPanelTest : public ::testing::Test {
         picture.frameCount = 1;
         toolbar.state.zoom = 1;
         toolbar.state.editable = 1;
+        toolbar.left = 100;
+        toolbar.top = 50;
     }
     ~PenToolPanelTest() override { CurrentPatternSet() = BuiltInPatternSet(); }
     void Attach(PenTool& tool) { tool.Attach(picture, toolbar, host, settings); }
@@ -58,7 +50,7 @@ class PenToolPanelTest : public ::testing::Test {
     ScriptedHost host;
     SettingsRecord settings;
     Picture picture;
-    PanelToolbar toolbar;
+    testing::FakeToolbar toolbar;
     RedrawRequest request;
     PenTool pen{kPenKind, request};
     PenTool eraser{kEraserKind, request};
