@@ -44,13 +44,10 @@ int DescribeFile(Host& host, const std::filesystem::path& file) {
     if (!path) return ReportError("info: cannot name " + Quoted(file));
     std::cout << file.native() << ": ";
     if (CountsAsEncrypted(*path)) {
-        const auto copy = TemporaryCopyFor(*path);
+        constexpr const char* kInnerNames[] = {" (JPEG)", " (GIF)", " (BMP)"};
+        const std::optional<InnerType> inner = InnerTypeOf(*path);
         std::cout << "encrypted picture"
-                  << (!copy                     ? " of unknown type"
-                      : copy->ends_with(u"dej") ? " (JPEG)"
-                      : copy->ends_with(u"deg") ? " (GIF)"
-                                                : " (BMP)")
-                  << "\n";
+                  << (inner ? kInnerNames[std::size_t(*inner)] : " of unknown type") << "\n";
         return kExitSuccess;
     }
     const std::optional<Facts> facts = Describe(host, *path);

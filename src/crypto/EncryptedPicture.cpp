@@ -10,6 +10,7 @@
 namespace dorimo {
 namespace {
 
+// In the order of InnerType.
 constexpr std::array<std::u16string_view, 3> kTemporaryCopies = {
     u"\\windows\\qkdr_tdec.dej", u"\\windows\\qkdr_tdec.deg", u"\\windows\\qkdr_tdec.deb"};
 
@@ -183,12 +184,18 @@ std::u16string PlainPathFor(std::u16string_view encryptedPath) {
         0, encryptedPath.size() - std::min<std::size_t>(4, encryptedPath.size())));
 }
 
-std::optional<std::u16string_view> TemporaryCopyFor(std::u16string_view encryptedPath) {
-    constexpr std::array<std::u16string_view, 3> kInnerTypes = {u".JPG", u".GIF", u".BMP"};
-    for (std::size_t i = 0; i < kInnerTypes.size(); ++i) {
-        if (NameTailContains(encryptedPath, kInnerTypes[i], 9)) return kTemporaryCopies[i];
+std::optional<InnerType> InnerTypeOf(std::u16string_view encryptedPath) {
+    constexpr std::array<std::u16string_view, 3> kExtensions = {u".JPG", u".GIF", u".BMP"};
+    for (std::size_t i = 0; i < kExtensions.size(); ++i) {
+        if (NameTailContains(encryptedPath, kExtensions[i], 9)) return InnerType(i);
     }
     return std::nullopt;
+}
+
+std::optional<std::u16string_view> TemporaryCopyFor(std::u16string_view encryptedPath) {
+    const std::optional<InnerType> type = InnerTypeOf(encryptedPath);
+    if (!type) return std::nullopt;
+    return kTemporaryCopies[std::size_t(*type)];
 }
 
 void DeleteTemporaryCopies() {

@@ -33,9 +33,12 @@ bool CountsAsEncrypted(std::u16string_view path);
 std::u16string EncryptedPathFor(std::u16string_view plainPath);
 std::u16string PlainPathFor(std::u16string_view encryptedPath);
 
-// The temporary copy for a container's inner type (".JPG", ".GIF" or ".BMP" among the last nine
-// characters, in that order), in the private runtime folder "\windows\"; nothing for any other
-// type ("Unknown File Type").
+// A container's inner type: ".JPG", ".GIF" or ".BMP" among the last nine characters
+// (upper-cased), tested in that order; nothing for any other type ("Unknown File Type").
+enum class InnerType { Jpeg, Gif, Bmp };
+std::optional<InnerType> InnerTypeOf(std::u16string_view encryptedPath);
+
+// The temporary copy for a container's inner type, in the private runtime folder "\windows\".
 std::optional<std::u16string_view> TemporaryCopyFor(std::u16string_view encryptedPath);
 // Removes all three temporary copies (at the browser's start and close).
 void DeleteTemporaryCopies();

@@ -40,11 +40,13 @@ TEST_F(PictureCommands, InfoDescribesEachFile) {
     MakeJpeg("a.jpg");
     WriteHostFile(In("t.gif"), kTinyGif);
     WriteHostFile(In("s.jpg.enc"), std::string(40, 'x'));
-    const auto run = Run({"info", In("a.jpg"), In("t.gif"), In("s.jpg.enc")});
+    WriteHostFile(In("n.txt.enc"), std::string(40, 'x'));
+    const auto run = Run({"info", In("a.jpg"), In("t.gif"), In("s.jpg.enc"), In("n.txt.enc")});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("a.jpg: 47 x 33, JPEG, 1 frame\n"));
     EXPECT_THAT(run.out, HasSubstr("t.gif: 1 x 1, GIF, 1 frame\n"));
     EXPECT_THAT(run.out, HasSubstr("s.jpg.enc: encrypted picture (JPEG)\n"));
+    EXPECT_THAT(run.out, HasSubstr("n.txt.enc: encrypted picture of unknown type\n"));
 }
 
 TEST_F(PictureCommands, InfoFailsForAFileThatIsNoPicture) {
