@@ -103,7 +103,9 @@ ActionResult PenTool::StrokeBegin(int screenX, int screenY, int pictureX, int pi
     if (picture_ == nullptr || toolbar_ == nullptr) return ActionResult::Handled;
     tip = std::clamp(tip, 0, pattern_set::kTipCount - 1);
     density = std::clamp(density, 0, 255);
-    width_ = tips_.pattern[tip].width;
+    // Counted from the cells, not read from the stored byte: a pen file with a wrong width would
+    // otherwise leave parts of its strokes unrefreshed on screen.
+    width_ = TipWidth(tips_.pattern[tip]);
     prepared_ = PreparedTip(tips_.pattern[tip], density);
     DrawState& state = toolbar_->State();
     if (state.editable && picture_->undoPresent) {

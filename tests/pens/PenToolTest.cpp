@@ -190,6 +190,13 @@ TEST_F(PenToolTest, RefreshRectanglesCoverTheTipAtTheZoom) {
     EXPECT_EQ(request.rects[0], (Rect{92, 37, 28, 23}));
 }
 
+TEST_F(PenToolTest, RefreshesTheTipsRealExtentWhateverItsStoredWidth) {
+    tips.pattern[0] = tips.pattern[13];  // solid 7 × 7: width 4
+    tips.pattern[0].width = 1;           // as a damaged pen file might say
+    pen.StrokeBegin(100, 50, 10, 10);
+    EXPECT_EQ(request.rects[0], (Rect{96, 46, 9, 9}));
+}
+
 TEST_F(PenToolTest, NoSnapshotWhenThePictureIsNotEditable) {
     toolbar.state.editable = 0;
     picture.bits()[0] = 7;
