@@ -17,7 +17,7 @@ constexpr int kSide = PenTip::kSide;
 // The pixel the tip's cell (0, 0) falls on, or false when no cell can reach the target (which
 // also keeps huge or undefined coordinates from being converted to integers).
 bool Origin(const PixelBuffer& target, float x, float y, int& ox, int& oy) {
-    if (target.bits == nullptr || target.width <= 0 || target.height <= 0) return false;
+    if (!rowwalk::Usable(target)) return false;
     const float left = x - PenTip::kCentre;
     const float top = y - PenTip::kCentre;
     if (!(left > -kSide - 1.0f && left < target.width + 1.0f && top > -kSide - 1.0f &&

@@ -27,7 +27,7 @@ void PenTool::StampAt(float x, float y, bool verticalFraction) {
     const PixelBuffer target = picture_->Surface();
     const COLORREF colour = toolbar_->State().*kind_.colour;
     if (!UsesAntialias()) {
-        StampSolid(target, tips_.pattern[tip], x, y, colour);
+        StampSolid(target, tips_.pattern[strokeTip_], x, y, colour);
     } else if (verticalFraction) {
         StampVerticalFraction(target, prepared_, x, y, colour);
     } else {
@@ -103,6 +103,7 @@ ActionResult PenTool::StrokeBegin(int screenX, int screenY, int pictureX, int pi
     if (picture_ == nullptr || toolbar_ == nullptr) return ActionResult::Handled;
     tip = std::clamp(tip, 0, pattern_set::kTipCount - 1);
     density = std::clamp(density, 0, 255);
+    strokeTip_ = tip;
     // Counted from the cells, not read from the stored byte: a pen file with a wrong width would
     // otherwise leave parts of its strokes unrefreshed on screen.
     width_ = TipWidth(tips_.pattern[tip]);

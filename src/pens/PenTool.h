@@ -95,7 +95,8 @@ class PenTool final : public DrawingTool {
     std::int32_t lastPictureY_ = 0;
     std::int32_t width_ = 1;  // of the tip, taken when a stroke starts
     std::int32_t skipCounter_ = 0;
-    // The tip at the stroke's density, made when the stroke starts.
+    // The tip a stroke stamps, and the same at the stroke's density, taken when it starts.
+    int strokeTip_ = 0;
     PreparedTip prepared_;
     Host* host_ = nullptr;
     SettingsRecord* settings_ = nullptr;
