@@ -7,7 +7,7 @@
 #include "canvas/Picture.h"
 #include "canvas/ToolbarLink.h"
 #include "platform/Host.h"
-#include "shell/SettingsRecord.h"
+#include "settings/SettingsRecord.h"
 
 namespace dorimo {
 

@@ -10,7 +10,7 @@
 #include "canvas/PictureReader.h"
 #include "pens/PenTool.h"
 #include "platform/Host.h"
-#include "shell/SettingsRecord.h"
+#include "settings/SettingsRecord.h"
 
 namespace dorimo {
 

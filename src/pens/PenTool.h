@@ -11,7 +11,7 @@
 #include "pens/PenStamp.h"
 #include "pens/PenTips.h"
 #include "platform/Host.h"
-#include "shell/SettingsRecord.h"
+#include "settings/SettingsRecord.h"
 
 namespace dorimo {
 

@@ -1,4 +1,4 @@
-#include "shell/FixedText.h"
+#include "settings/FixedText.h"
 
 namespace dorimo {
 

@@ -1,4 +1,4 @@
-#include "shell/SettingsRecord.h"
+#include "settings/SettingsRecord.h"
 
 #include <algorithm>
 

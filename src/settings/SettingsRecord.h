@@ -9,7 +9,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "shell/FixedText.h"
+#include "settings/FixedText.h"
 
 namespace dorimo {
 

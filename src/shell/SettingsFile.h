@@ -7,7 +7,7 @@
 #include <span>
 #include <system_error>
 
-#include "shell/SettingsRecord.h"
+#include "settings/SettingsRecord.h"
 
 namespace dorimo {
 

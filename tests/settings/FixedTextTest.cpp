@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/FixedText.h"
+#include "settings/FixedText.h"
 
 namespace dorimo {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/SettingsRecord.h"
+#include "settings/SettingsRecord.h"
 
 namespace dorimo::testing {
 

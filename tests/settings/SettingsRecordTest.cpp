@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "RecordBytes.h"
-#include "shell/SettingsRecord.h"
+#include "settings/RecordBytes.h"
+#include "settings/SettingsRecord.h"
 
 namespace dorimo {
 namespace {

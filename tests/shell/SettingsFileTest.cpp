@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RecordBytes.h"
+#include "settings/RecordBytes.h"
 #include "crypto/BlowfishContext.h"
 #include "platform/TestPlaces.h"
 #include "shell/SettingsFile.h"

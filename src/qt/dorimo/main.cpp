@@ -13,7 +13,7 @@
 #include "platform/DevicePaths.h"
 #include "qt/dorimo/CanvasWindow.h"
 #include "shell/SettingsFile.h"
-#include "shell/SettingsRecord.h"
+#include "settings/SettingsRecord.h"
 
 namespace {
 
