@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "canvas/Raster.h"
 
@@ -8,8 +10,10 @@ namespace {
 constexpr int kGlyphSize = 5;
 
 void DrawDigit(const PixelBuffer& dest, int x, int y, int digit, const DigitStrip& digits) {
-    BlitMode(dest, x, y, kGlyphSize, kGlyphSize, digits.sheet, digits.x + kGlyphSize * digit,
-             digits.y, 6);
+    const std::int64_t glyphX = std::int64_t{digits.x} + kGlyphSize * digit;
+    if (glyphX > std::numeric_limits<int>::max()) return;  // beyond every strip
+    BlitMode(dest, x, y, kGlyphSize, kGlyphSize, digits.sheet, static_cast<int>(glyphX), digits.y,
+             6);
 }
 
 // Draws the last `places` digits of `number` right-aligned in `places` glyph cells from x,
@@ -22,7 +26,10 @@ void DrawNumber(const PixelBuffer& dest, int x, int y, int number, int places,
     for (int place = 0; place < places; ++place, divisor /= 10) {
         const int digit = number / divisor % 10;
         leading = leading && digit == 0 && divisor > 1;
-        if (!leading) DrawDigit(dest, x + kGlyphSize * place, y, digit, digits);
+        const std::int64_t left = std::int64_t{x} + kGlyphSize * place;
+        // A place beyond the largest coordinate lies outside every buffer.
+        if (left > std::numeric_limits<int>::max()) break;
+        if (!leading) DrawDigit(dest, static_cast<int>(left), y, digit, digits);
     }
 }
 
