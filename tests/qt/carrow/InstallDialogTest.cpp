@@ -7,42 +7,27 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdlib>
-#include <memory>
 
 #include "InstallerTestSupport.h"
 #include "installer/linux/AppPaths.h"
 #include "installer/linux/HostFolders.h"
+#include "qt/support/ModalScript.h"
+#include "qt/support/QtTestApplication.h"
 
 namespace {
 
 using carrow::testing::InstallerSandbox;
+using dorimo::qttest::ModalScript;
 using ::testing::ElementsAre;
 
-// The application lives from before the first test to after the last, and is gone before the
-// program's exit handlers run (Qt's input devices must not outlive it).
-class QtApplicationEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override { application_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { application_.reset(); }
-
-  private:
-    int argc_ = 1;
-    char name_[20] = "carrow_dialog_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> application_;
-};
-
-const auto* const kQtApplication =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+const auto* const kQtApplication = dorimo::qttest::AddQtApplication("carrow_dialog_tests");
 
 class InstallDialogTest : public ::testing::Test {
   protected:
@@ -168,14 +153,15 @@ TEST_F(InstallDialogTest, WindowMenuOpensTheAboutBox) {
 
     QString aboutTitle;
     QString programName;
-    QTimer::singleShot(0, [&] {
-        QWidget* about = QApplication::activeModalWidget();
-        ASSERT_TRUE(about);
-        aboutTitle = about->windowTitle();
-        if (auto* name = about->findChild<QLabel*>("programName")) programName = name->text();
-        QTest::keyClick(about, Qt::Key_Return);
-    });
-    actions[0]->trigger();
+    {
+        ModalScript script;
+        script.Then<QWidget>([&](QWidget& about) {
+            aboutTitle = about.windowTitle();
+            if (auto* name = about.findChild<QLabel*>("programName")) programName = name->text();
+            QTest::keyClick(&about, Qt::Key_Return);
+        });
+        actions[0]->trigger();
+    }
     EXPECT_EQ(aboutTitle, "ﾊﾞｰｼﾞｮﾝ情報");
     EXPECT_TRUE(programName.startsWith("Carrow"));
     EXPECT_TRUE(dialog.isVisible());

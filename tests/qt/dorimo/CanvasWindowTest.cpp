@@ -1,29 +1,24 @@
 #include "qt/dorimo/CanvasWindow.h"
 
 #include <gtest/gtest.h>
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
 #include "imagefiles/JpegFile.h"
 #include "platform/ScriptedHost.h"
 #include "platform/TestPlaces.h"
+#include "qt/support/ModalScript.h"
+#include "qt/support/QtTestApplication.h"
 
 namespace dorimo {
 namespace {
 
-class CanvasWindowTest : public testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "canvaswindow_tests";
-        static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-    }
+const auto* const kQtApplication = qttest::AddQtApplication("dorimo_windows_tests");
 
+class CanvasWindowTest : public ::testing::Test {
+  protected:
     // A 200 × 150 light JPEG in the storage root, opened in a 240 × 320 canvas window.
     void OpenWindow() {
         Picture light;
@@ -44,16 +39,6 @@ class CanvasWindowTest : public testing::Test {
     // The collapsed toolbar's strip, in view coordinates.
     Rect Strip() { return window->dialog().toolbar().Area(); }
     void Tap(int x, int y) { QTest::mouseClick(Surface(), Qt::LeftButton, {}, QPoint(x, y)); }
-    // Answers the next message box with the button showing `text`.
-    void AnswerNextBox(const char16_t* text) {
-        QTimer::singleShot(0, [text] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            for (QAbstractButton* button : box->buttons()) {
-                if (button->text() == QString::fromUtf16(text)) button->click();
-            }
-        });
-    }
     QRgb ScreenPixel(int x, int y) { return window->surface().screenImage().pixel(x, y); }
 
     TestPlaces places;
@@ -89,15 +74,20 @@ TEST_F(CanvasWindowTest, DrawsAStrokeUndoesItAndAsksBeforeClosing) {
     EXPECT_GT(qRed(ScreenPixel(view.picX + 110, y)), 200);
 
     // Closing asks; No keeps the window open and the change unsaved.
-    AnswerNextBox(u"いいえ");
-    window->closeAction()->trigger();
-    QApplication::processEvents();
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->dialog().state().modified, 1);
-
-    AnswerNextBox(u"はい");
-    window->closeAction()->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    {
+        qttest::ModalScript script;
+        script.ThenPress(QString::fromUtf16(u"いいえ"));
+        window->closeAction()->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->dialog().state().modified, 1);
+    }
+    {
+        qttest::ModalScript script;
+        script.ThenPress(QString::fromUtf16(u"はい"));
+        window->closeAction()->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    }
     // The tools left their settings in the record as the window closed.
     EXPECT_EQ(settings.penDensity, 255);
     EXPECT_EQ(settings.penAntialias, 1);
@@ -112,13 +102,14 @@ TEST_F(CanvasWindowTest, EnterClosesTheWindowLikeTheDialogsOk) {
 TEST_F(CanvasWindowTest, TheHelpCommandShowsTheHelpText) {
     OpenWindow();
     QString shown;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        shown = box->text();
-        box->accept();
-    });
-    window->helpAction()->trigger();
+    {
+        qttest::ModalScript script;
+        script.Then<QMessageBox>([&](QMessageBox& box) {
+            shown = box.text();
+            box.accept();
+        });
+        window->helpAction()->trigger();
+    }
     EXPECT_TRUE(shown.startsWith(QString::fromUtf16(u"ツールバーはドラッグして")));
 }
 

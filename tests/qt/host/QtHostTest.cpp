@@ -11,18 +11,17 @@
 
 #include <vector>
 
+#include "qt/support/ModalScript.h"
+#include "qt/support/QtTestApplication.h"
+
 namespace dorimo {
 namespace {
 
-class QtHostTest : public testing::Test {
+const auto* const kQtApplication = qttest::AddQtApplication("qthost_tests");
+
+class QtHostTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "qthost_tests";
-        static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-        QApplication::setApplicationDisplayName("dorimo");
-    }
+    static void SetUpTestSuite() { QApplication::setApplicationDisplayName("dorimo"); }
 };
 
 struct Client : TimerClient, CloseClient {
@@ -63,31 +62,31 @@ TEST_F(QtHostTest, MessageBoxUsesTheSystemsButtonsAndCaption) {
     QtHost host;
     QString caption;
     QStringList buttons;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        caption = box->windowTitle();
-        for (QAbstractButton* button : box->buttons()) buttons << button->text();
-        for (QAbstractButton* button : box->buttons()) {
-            if (button->text() == QString::fromUtf16(u"いいえ")) button->click();
-        }
-    });
-    EXPECT_EQ(host.ShowMessage(u"削除しますか?", MessageButtons::YesNo, MessageIcon::Question),
-              MessageAnswer::No);
+    {
+        qttest::ModalScript script;
+        script.Then<QMessageBox>([&](QMessageBox& box) {
+            caption = box.windowTitle();
+            for (QAbstractButton* button : box.buttons()) buttons << button->text();
+            qttest::PressButton(box, QString::fromUtf16(u"いいえ"));
+        });
+        EXPECT_EQ(host.ShowMessage(u"削除しますか?", MessageButtons::YesNo, MessageIcon::Question),
+                  MessageAnswer::No);
+    }
     EXPECT_EQ(caption, "dorimo");
     buttons.sort();
     QStringList expected{QString::fromUtf16(u"いいえ"), QString::fromUtf16(u"はい")};
     expected.sort();
     EXPECT_EQ(buttons, expected);
 
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        caption = box->windowTitle();
-        QTest::keyClick(box, Qt::Key_Escape);
-    });
-    EXPECT_EQ(host.ShowMessage(u"x", MessageButtons::OkCancel, MessageIcon::None, u"題"),
-              MessageAnswer::Cancel);
+    {
+        qttest::ModalScript script;
+        script.Then<QMessageBox>([&](QMessageBox& box) {
+            caption = box.windowTitle();
+            QTest::keyClick(&box, Qt::Key_Escape);
+        });
+        EXPECT_EQ(host.ShowMessage(u"x", MessageButtons::OkCancel, MessageIcon::None, u"題"),
+                  MessageAnswer::Cancel);
+    }
     EXPECT_EQ(caption, QString::fromUtf16(u"題"));
 }
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -12,96 +11,28 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPointer>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <memory>
 
 #include "pens/PenFile.h"
 #include "platform/DevicePaths.h"
 #include "platform/TestPlaces.h"
 #include "qt/nibwell/EditorView.h"
 #include "qt/nibwell/FileDialogView.h"
+#include "qt/support/ModalScript.h"
+#include "qt/support/QtTestApplication.h"
 
 namespace dorimo {
 namespace {
 
-// The application lives from before the first test to after the last.
-class QtApplicationEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override { application_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { application_.reset(); }
+const auto* const kQtApplication = qttest::AddQtApplication("nibwell_window_tests");
 
-  private:
-    int argc_ = 1;
-    char name_[24] = "nibwell_window_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> application_;
-};
-
-const auto* const kQtApplication =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
-
-// Answers the modal windows that come up, in order: each step waits for the active modal
-// window to be of its kind and then acts on it as a user would.
-class ModalScript {
-  public:
-    ModalScript() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-        timer_.start(10);
-    }
-    ~ModalScript() { EXPECT_TRUE(steps_.empty()) << steps_.size() << " modal windows never came"; }
-
-    template <class Window>
-    void Then(std::function<void(Window&)> act) {
-        steps_.push_back([act = std::move(act)](QWidget& modal) {
-            auto* window = qobject_cast<Window*>(&modal);
-            if (window == nullptr) return false;
-            act(*window);
-            return true;
-        });
-    }
-    // The next message box must show `text`; it is answered with the button labelled `button`.
-    void ThenMessage(const QString& text, const QString& button) {
-        Then<QMessageBox>([text, button](QMessageBox& box) {
-            EXPECT_EQ(box.text().toStdString(), text.toStdString());
-            for (QAbstractButton* candidate : box.buttons()) {
-                if (candidate->text() == button) return candidate->click();
-            }
-            ADD_FAILURE() << "no button " << button.toStdString();
-            box.reject();
-        });
-    }
-    // The next file dialog is given `path` and accepted.
-    void ThenFile(const QString& path, std::function<void(QFileDialog&)> check = {}) {
-        Then<QFileDialog>([path, check](QFileDialog& dialog) {
-            if (check) check(dialog);
-            dialog.selectFile(path);
-            QMetaObject::invokeMethod(&dialog, "accept");
-        });
-    }
-
-  private:
-    void Poll() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (steps_.empty() || modal == nullptr || modal == handled_) return;
-        if (steps_.front()(*modal)) {
-            handled_ = modal;
-            steps_.pop_front();
-        }
-    }
-
-    QTimer timer_;
-    std::deque<std::function<bool(QWidget&)>> steps_;
-    QPointer<QWidget> handled_;
-};
+using qttest::ModalScript;
 
 const QString kSaved = QString::fromUtf16(u"保存しました");
 const QString kDiscard = QString::fromUtf16(u"変更内容を破棄しますか？");

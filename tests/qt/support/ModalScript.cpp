@@ -1,0 +1,54 @@
+#include "qt/support/ModalScript.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+
+namespace dorimo::qttest {
+void PressButton(QMessageBox& box, const QString& text) {
+    for (QAbstractButton* candidate : box.buttons()) {
+        if (candidate->text() == text) return candidate->click();
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+    box.reject();
+}
+
+ModalScript::ModalScript() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start(10);
+}
+
+ModalScript::~ModalScript() {
+    EXPECT_TRUE(steps_.empty()) << steps_.size() << " modal windows never came";
+}
+
+void ModalScript::ThenPress(const QString& button) {
+    Then<QMessageBox>([button](QMessageBox& box) { PressButton(box, button); });
+}
+
+void ModalScript::ThenMessage(const QString& text, const QString& button) {
+    Then<QMessageBox>([text, button](QMessageBox& box) {
+        EXPECT_EQ(box.text().toStdString(), text.toStdString());
+        PressButton(box, button);
+    });
+}
+
+void ModalScript::ThenFile(const QString& path, std::function<void(QFileDialog&)> check) {
+    Then<QFileDialog>([path, check = std::move(check)](QFileDialog& dialog) {
+        if (check) check(dialog);
+        dialog.selectFile(path);
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+}
+
+void ModalScript::Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (steps_.empty() || modal == nullptr || modal == handled_) return;
+    if (steps_.front()(*modal)) {
+        handled_ = modal;
+        steps_.pop_front();
+    }
+}
+
+}  // namespace dorimo::qttest
