@@ -23,14 +23,6 @@ constexpr Rgb kEraserSleeve{40, 90, 200};
 
 using Glyph = std::vector<std::string_view>;  // rows of '#' (ink) and '.'
 
-void DrawGlyph(Artboard& board, int x, int y, const Glyph& rows, Rgb ink) {
-    for (int row = 0; row < int(rows.size()); ++row) {
-        for (int col = 0; col < int(rows[row].size()); ++col) {
-            if (rows[row][col] == '#') board.Set(x + col, y + row, ink);
-        }
-    }
-}
-
 // --- Digits: 3 × 5 figures with a blank column and row around them, so that the labels in the
 // grid stay apart from each other and from the grid lines.
 
@@ -44,7 +36,7 @@ const Glyph kDigitGlyphs[10] = {
 
 Artboard DrawDigits() {
     Artboard board(40, 7);
-    for (int d = 0; d < 10; ++d) DrawGlyph(board, 4 * d + 1, 1, kDigitGlyphs[d], kBlack);
+    for (int d = 0; d < 10; ++d) board.Pattern(4 * d + 1, 1, kDigitGlyphs[d], kBlack);
     return board;
 }
 
@@ -77,7 +69,7 @@ void DrawLabel(Artboard& board, int buttonX, const std::vector<const Glyph*>& gl
     const int width = int(glyphs.size()) * (kGlyphWidth + kGap) - kGap;
     int x = buttonX + (40 - width) / 2;
     for (const Glyph* glyph : glyphs) {
-        DrawGlyph(board, x, kTop, *glyph, kBlack);
+        board.Pattern(x, kTop, *glyph, kBlack);
         x += kGlyphWidth + kGap;
     }
 }
@@ -122,9 +114,7 @@ void WriteBitmap(std::FILE* f, const char* function, const Artboard& board) {
     const std::vector<std::uint8_t> bits = board.BottomUpBgr();
     std::fprintf(f, "Bitmap %s() {\n    static constexpr std::uint8_t kBits[%zu] = {\n", function,
                  bits.size());
-    for (std::size_t i = 0; i < bits.size(); ++i) {
-        std::fprintf(f, "%u,%s", bits[i], i % 32 == 31 ? "\n" : "");
-    }
+    artwork::WriteByteArray(f, bits);
     std::fprintf(f, "};\n    return {%d, %d, kBits};\n}\n\n", board.width(), board.height());
 }
 

@@ -227,9 +227,7 @@ bool WriteSource(const Artboard& sheet, const char* path) {
                  "#include \"toolbar/ToolbarSheet.h\"\n\n"
                  "namespace dorimo {\nnamespace {\nconst std::uint8_t kBits[%zu] = {\n",
                  bits.size());
-    for (std::size_t i = 0; i < bits.size(); ++i) {
-        std::fprintf(f, "%u,%s", bits[i], i % 32 == 31 ? "\n" : "");
-    }
+    artwork::WriteByteArray(f, bits);
     std::fprintf(f,
                  "};\n}  // namespace\n\n"
                  "std::span<const std::uint8_t> ToolbarSheetBits() { return kBits; }\n\n"

@@ -57,7 +57,7 @@ constexpr Glyph kFont[] = {
 };
 
 // 4 × 5 digits of the number strip, one blank column to the right of each in the strip.
-constexpr const char* kSmallDigits[10][5] = {
+constexpr std::string_view kSmallDigits[10][5] = {
     {".##.", "#..#", "#..#", "#..#", ".##."}, {".#..", "##..", ".#..", ".#..", "###."},
     {"###.", "...#", ".##.", "#...", "####"}, {"###.", "...#", ".##.", "...#", "###."},
     {"#..#", "#..#", "####", "...#", "...#"}, {"####", "#...", "###.", "...#", "###."},
@@ -213,9 +213,13 @@ void Artboard::TextCentred(int x, int w, int y, std::string_view text, Rgb c, in
 }
 
 void Artboard::SmallDigit(int x, int y, int digit, Rgb c) {
-    for (int row = 0; row < 5; ++row) {
-        for (int col = 0; col < 4; ++col) {
-            if (kSmallDigits[digit][row][col] == '#') Set(x + col, y + row, c);
+    Pattern(x, y, kSmallDigits[digit], c);
+}
+
+void Artboard::Pattern(int x, int y, std::span<const std::string_view> rows, Rgb c) {
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        for (int col = 0; col < static_cast<int>(rows[row].size()); ++col) {
+            if (rows[row][col] == '#') Set(x + col, y + row, c);
         }
     }
 }
@@ -262,6 +266,12 @@ bool WriteBmp(const Artboard& board, const char* path) {
     const bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header &&
                     std::fwrite(bits.data(), 1, bits.size(), f) == bits.size();
     return std::fclose(f) == 0 && ok;
+}
+
+void WriteByteArray(std::FILE* f, std::span<const std::uint8_t> bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::fprintf(f, "%u,%s", bytes[i], i % 32 == 31 ? "\n" : "");
+    }
 }
 
 }  // namespace artwork

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +50,8 @@ class Artboard {
     // Centred horizontally in (x, x + w).
     void TextCentred(int x, int w, int y, std::string_view text, Rgb c, int scale = 1);
     void SmallDigit(int x, int y, int digit, Rgb c);
+    // Rows of '#' (ink) and anything else (left alone), top row at y.
+    void Pattern(int x, int y, std::span<const std::string_view> rows, Rgb c);
 
     // Rows y to y + h as a board of their own.
     Artboard Crop(int y, int h) const;
@@ -65,5 +69,8 @@ class Artboard {
 
 // Writes a 24-bit .bmp file of `board` (for looking at the artwork); false on an error.
 bool WriteBmp(const Artboard& board, const char* path);
+
+// Writes `bytes` as the elements of a C++ array initialiser, 32 to a line.
+void WriteByteArray(std::FILE* f, std::span<const std::uint8_t> bytes);
 
 }  // namespace artwork
