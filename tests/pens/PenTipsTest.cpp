@@ -82,24 +82,20 @@ INSTANTIATE_TEST_SUITE_P(
                       BuiltInCase{21, 8, 18}, BuiltInCase{22, 8, 14}, BuiltInCase{23, 9, 28}));
 
 TEST(BuiltInPatternSet, KeepsTheStatedValues) {
+    struct StatedCell {
+        int tip, row, col, value;
+    };
+    constexpr StatedCell kCells[] = {
+        {0, 9, 9, 255}, {1, 10, 10, 98}, {2, 8, 8, 31},  {2, 9, 9, 120}, {3, 9, 7, 45},
+        {4, 7, 9, 45},  {4, 7, 7, 0},  // corners empty
+        {4, 8, 9, 65},  {4, 8, 8, 55},   {4, 9, 9, 85},  {5, 9, 6, 35},  {5, 9, 9, 75},
+        {10, 9, 1, 12}, {10, 9, 9, 65},  {14, 5, 5, 54}, {17, 9, 9, 53}, {16, 10, 8, 75},
+    };
     const auto& tips = BuiltInPatternSet().pattern;
-    EXPECT_EQ(tips[0].At(9, 9), 255);
-    EXPECT_EQ(tips[1].At(10, 10), 98);
-    EXPECT_EQ(tips[2].At(8, 8), 31);
-    EXPECT_EQ(tips[2].At(9, 9), 120);
-    EXPECT_EQ(tips[3].At(9, 7), 45);
-    EXPECT_EQ(tips[4].At(7, 9), 45);
-    EXPECT_EQ(tips[4].At(7, 7), 0);  // corners empty
-    EXPECT_EQ(tips[4].At(8, 9), 65);
-    EXPECT_EQ(tips[4].At(8, 8), 55);
-    EXPECT_EQ(tips[4].At(9, 9), 85);
-    EXPECT_EQ(tips[5].At(9, 6), 35);
-    EXPECT_EQ(tips[5].At(9, 9), 75);
-    EXPECT_EQ(tips[10].At(9, 1), 12);
-    EXPECT_EQ(tips[10].At(9, 9), 65);
-    EXPECT_EQ(tips[14].At(5, 5), 54);
-    EXPECT_EQ(tips[17].At(9, 9), 53);
-    EXPECT_EQ(tips[16].At(10, 8), 75);
+    for (const StatedCell& cell : kCells) {
+        EXPECT_EQ(tips[cell.tip].At(cell.row, cell.col), cell.value)
+            << "tip " << cell.tip << " (" << cell.row << ", " << cell.col << ")";
+    }
 }
 
 TEST(BuiltInPatternSet, RoundTipsFallOffFromTheCentre) {
