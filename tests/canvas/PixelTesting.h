@@ -65,13 +65,15 @@ inline std::string Hex(COLORREF c) {
     return text;
 }
 
-// Empty when every pixel is as `expected` says, else names the first wrong one (top row first).
-inline std::string FirstWrongPixel(TestBuffer& buffer,
+// Empty when `actual(x, y)` is `expected(x, y)` all over `area`, else names the first wrong pixel
+// (top row first).
+inline std::string FirstWrongPixel(const Rect& area,
+                                   const std::function<COLORREF(int x, int y)>& actual,
                                    const std::function<COLORREF(int x, int y)>& expected) {
-    for (int y = 0; y < buffer.height(); ++y) {
-        for (int x = 0; x < buffer.width(); ++x) {
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        for (int x = area.x; x < area.x + area.w; ++x) {
             const COLORREF want = expected(x, y);
-            const COLORREF got = buffer.At(x, y);
+            const COLORREF got = actual(x, y);
             if (got != want) {
                 return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
                        Hex(got) + ", expected " + Hex(want);
@@ -79,6 +81,14 @@ inline std::string FirstWrongPixel(TestBuffer& buffer,
         }
     }
     return {};
+}
+
+// Empty when every pixel is as `expected` says, else names the first wrong one (top row first).
+inline std::string FirstWrongPixel(TestBuffer& buffer,
+                                   const std::function<COLORREF(int x, int y)>& expected) {
+    return FirstWrongPixel(
+        Rect{0, 0, buffer.width(), buffer.height()}, [&](int x, int y) { return buffer.At(x, y); },
+        expected);
 }
 
 inline std::string FirstWrongPixel(TestBuffer& buffer, const std::vector<std::string>& rows,

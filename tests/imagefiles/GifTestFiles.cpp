@@ -1,8 +1,8 @@
 #include "GifTestFiles.h"
 
 #include <random>
-#include <sstream>
 
+#include "canvas/PixelTesting.h"
 #include "imagefiles/GifLzwEncoder.h"
 
 namespace dorimo::testing {
@@ -137,19 +137,10 @@ std::vector<COLORREF> PixelsOf(const Picture& picture) {
 
 std::string FirstWrongPixel(const Picture& picture, const std::vector<COLORREF>& expected) {
     if (std::size_t(picture.width) * picture.height != expected.size()) return "size differs";
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            const COLORREF want = expected[std::size_t(y) * picture.width + x];
-            const COLORREF got = picture.ReadPixel(x, y);
-            if (got != want) {
-                std::ostringstream text;
-                text << "pixel (" << x << ", " << y << ") is 0x" << std::hex << got
-                     << ", expected 0x" << want;
-                return text.str();
-            }
-        }
-    }
-    return "";
+    return testing::FirstWrongPixel(
+        Rect{0, 0, picture.width, picture.height},
+        [&](int x, int y) { return picture.ReadPixel(x, y); },
+        [&](int x, int y) { return expected[std::size_t(y) * picture.width + x]; });
 }
 
 Bytes RandomIndices(std::size_t count, unsigned seed) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "canvas/PixelTesting.h"
 #include "canvas/Raster.h"
 #include "peneditor/PenEditor.h"
 #include "peneditor/SliderScale.h"
@@ -62,18 +63,10 @@ constexpr COLORREF kBlack = 0;
 template <class Expected>
 std::optional<std::string> FirstWrongPixel(const PixelBuffer& screen, const Rect& area,
                                            Expected expected) {
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        for (int x = area.x; x < area.x + area.w; ++x) {
-            const COLORREF want = expected(x, y), got = ReadPixel(screen, x, y);
-            if (want != got) {
-                char text[80];
-                std::snprintf(text, sizeof text, "pixel (%d, %d) is %06x, expected %06x", x, y,
-                              unsigned(got), unsigned(want));
-                return text;
-            }
-        }
-    }
-    return std::nullopt;
+    std::string wrong = FirstWrongPixel(
+        area, [&](int x, int y) { return ReadPixel(screen, x, y); }, expected);
+    if (wrong.empty()) return std::nullopt;
+    return wrong;
 }
 
 }  // namespace dorimo::testing
