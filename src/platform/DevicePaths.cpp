@@ -242,4 +242,8 @@ fs::path RuntimeFolder() {
     return made;
 }
 
+bool InRuntimeFolder(const fs::path& hostPath) {
+    return hostPath.native().starts_with(RuntimeFolder().native() + '/');
+}
+
 }  // namespace dorimo::devicepaths

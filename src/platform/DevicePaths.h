@@ -34,6 +34,8 @@ std::u16string ToDevice(const std::filesystem::path& hostPath);
 std::filesystem::path ConfigFolder();
 std::filesystem::path DataFolder();
 std::filesystem::path RuntimeFolder();
+// Whether a host path lies inside the runtime folder, where every file is owner-only.
+bool InRuntimeFolder(const std::filesystem::path& hostPath);
 
 }  // namespace devicepaths
 }  // namespace dorimo

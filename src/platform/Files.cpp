@@ -11,7 +11,9 @@
 #include <string>
 
 #include "platform/DevicePaths.h"
+#include "platform/FilePermissions.h"
 #include "platform/NameMatch.h"
+#include "platform/ReplaceFile.h"
 #include "platform/Utf8.h"
 
 namespace dorimo {
@@ -22,12 +24,6 @@ constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
 
 std::string HostPath(std::u16string_view devicePath) {
     return devicepaths::ToHost(devicePath).native();
-}
-
-// Files in the private runtime folder are owner-only whoever asks for them.
-bool IsPrivatePlace(const std::string& hostPath) {
-    const std::string runtime = devicepaths::RuntimeFolder().native() + '/';
-    return hostPath.starts_with(runtime);
 }
 
 std::int64_t ToTicks(const statx_timestamp& time) {
@@ -57,13 +53,6 @@ FileTimes TimesOf(const struct statx& info) {
             ToTicks(info.stx_mtime)};
 }
 
-// No write permission for the class of user we are reads as read-only.
-bool IsReadOnly(const struct statx& info) {
-    if (info.stx_uid == geteuid()) return (info.stx_mode & S_IWUSR) == 0;
-    if (info.stx_gid == getegid()) return (info.stx_mode & S_IWGRP) == 0;
-    return (info.stx_mode & S_IWOTH) == 0;
-}
-
 std::uint32_t AttributesOf(std::string_view name, const struct statx& info) {
     std::uint32_t attributes = 0;
     if (S_ISDIR(info.stx_mode)) {
@@ -74,7 +63,7 @@ std::uint32_t AttributesOf(std::string_view name, const struct statx& info) {
         }
     }
     if (name.starts_with('.')) attributes |= kAttributeHidden;
-    if (IsReadOnly(info)) attributes |= kAttributeReadOnly;
+    if (IsReadOnly(info.stx_mode, info.stx_uid, info.stx_gid)) attributes |= kAttributeReadOnly;
     return attributes != 0 ? attributes : kAttributeNormal;
 }
 
@@ -118,38 +107,36 @@ bool OpenRegularFile(const std::string& path, OpenSource& source) {
     return source.fd >= 0 && fstat(source.fd, &source.info) == 0 && S_ISREG(source.info.st_mode);
 }
 
-// Copies the source into the new file `to` (created and owned by the caller), carries the write
-// time over, optionally waits for the storage, and closes it. False means the copy is unusable.
-bool FillCopy(const OpenSource& source, int to, bool flush) {
+// Copies the source into the new file `to` and carries the write time over.
+bool FillCopy(const OpenSource& source, int to) {
     const timespec times[2] = {{0, UTIME_OMIT}, source.info.st_mtim};
-    bool ok = CopyContents(source.fd, to) && futimens(to, times) == 0;
-    if (ok && flush) ok = fsync(to) == 0;
-    return close(to) == 0 && ok;
+    return CopyContents(source.fd, to) && futimens(to, times) == 0;
 }
 
 mode_t NewFileMode(const std::string& target, mode_t sourceMode) {
-    return IsPrivatePlace(target) ? 0600 : (sourceMode & 0777);
+    return devicepaths::InRuntimeFolder(target) ? kOwnerOnlyMode : (sourceMode & 0777);
 }
 
 bool CopyToNewFile(const OpenSource& source, const std::string& target, bool flush) {
     const mode_t mode = NewFileMode(target, source.info.st_mode);
     const int to = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (to < 0) return false;
-    if (fchmod(to, mode) == 0 && FillCopy(source, to, flush)) return true;
+    bool ok = fchmod(to, mode) == 0 && FillCopy(source, to);
+    if (ok && flush) ok = fsync(to) == 0;
+    if (close(to) == 0 && ok) return true;
     unlink(target.c_str());
     return false;
 }
 
-// Writes the copy beside the target and renames it over, so the target is never half written
-// and copying a file onto itself leaves it whole.
+// The copy replaces the target whole, so the target is never half written and copying a file
+// onto itself leaves it whole.
 bool CopyOverTarget(const OpenSource& source, const std::string& target) {
-    std::string temporary = target + ".XXXXXX";
-    const int to = mkostemp(temporary.data(), O_CLOEXEC);
-    if (to < 0) return false;
-    const bool ok = fchmod(to, NewFileMode(target, source.info.st_mode)) == 0 &&
-                    FillCopy(source, to, false) && rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) unlink(temporary.c_str());
-    return ok;
+    const auto copy = [&source](int to) {
+        return FillCopy(source, to) ? std::error_code()
+                                    : std::error_code(errno, std::generic_category());
+    };
+    return !ReplaceHostFileWith(target, copy,
+                                ReplaceOptions::Exactly(NewFileMode(target, source.info.st_mode)));
 }
 
 // For file systems without RENAME_NOREPLACE: a hard link fails on an existing name just as well.
@@ -189,12 +176,12 @@ File File::OpenForReading(std::u16string_view devicePath) {
 
 File File::CreateOrReplace(std::u16string_view devicePath, bool ownerOnly) {
     const std::string path = HostPath(devicePath);
-    const bool ownerOnlyFile = ownerOnly || IsPrivatePlace(path);
-    const int fd =
-        open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, ownerOnlyFile ? 0600 : 0666);
+    const bool ownerOnlyFile = ownerOnly || devicepaths::InRuntimeFolder(path);
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC,
+                        ownerOnlyFile ? kOwnerOnlyMode : 0666);
     if (fd < 0) return File();
     // An existing file keeps its mode through O_TRUNC; a private one must not.
-    if (ownerOnlyFile && fchmod(fd, 0600) != 0) {
+    if (ownerOnlyFile && fchmod(fd, kOwnerOnlyMode) != 0) {
         close(fd);
         return File();
     }

@@ -1,7 +1,10 @@
 #include "platform/TestPlaces.h"
 
+#include <grp.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -74,6 +77,26 @@ bool OnOneFileSystem(const fs::path& a, const fs::path& b) {
     }, second{};
     return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
            first.st_dev == second.st_dev;
+}
+
+std::optional<bool> RunWithoutRoot(const std::function<bool()>& body) {
+    constexpr int kCannotGiveUpRoot = 2;
+    constexpr uid_t kNobody = 65534;
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("cannot start a child process");
+    if (child == 0) {
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            _exit(kCannotGiveUpRoot);
+        }
+        _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        throw std::runtime_error("the child process did not end normally");
+    }
+    if (WEXITSTATUS(status) == kCannotGiveUpRoot) return std::nullopt;
+    return WEXITSTATUS(status) == 0;
 }
 
 }  // namespace dorimo

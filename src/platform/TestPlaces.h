@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,5 +40,8 @@ std::string ReadHostFile(const std::filesystem::path& path);
 unsigned PermissionsOf(const std::filesystem::path& path);
 // Whether two existing host paths lie on one file system.
 bool OnOneFileSystem(const std::filesystem::path& a, const std::filesystem::path& b);
+// Runs `body` in a child process that is not root (nobody, when we are root), since permissions
+// do not stop root; gives what it returned, or nothing when root cannot be given up here.
+std::optional<bool> RunWithoutRoot(const std::function<bool()>& body);
 
 }  // namespace dorimo
