@@ -3,7 +3,7 @@
 #include "imagefiles/FileBytes.h"
 #include "imagefiles/GifCommentText.h"
 #include "imagefiles/RememberedFileTimes.h"
-#include "imagefiles/SafeFileReplace.h"
+#include "platform/ReplaceFile.h"
 
 namespace dorimo {
 
@@ -32,7 +32,10 @@ bool RewriteGifComment(Picture& picture, std::u16string_view path, std::u16strin
     const auto original = ReadFileBytes(path);
     if (!original) return false;
     const auto rewritten = WithNewGifComment(*original, comment);
-    if (!rewritten || !ReplaceFileContents(path, *rewritten)) return false;
+    const bool replaced =
+        rewritten &&
+        !ReplaceFileContents(path, *rewritten, ReplaceOptions::KeepOld().RefusingReadOnly());
+    if (!replaced) return false;
     RestoreFileTimes(picture, path);
     return true;
 }

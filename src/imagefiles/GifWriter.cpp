@@ -6,7 +6,7 @@
 #include "imagefiles/GifIndexMap.h"
 #include "imagefiles/GifLzwEncoder.h"
 #include "imagefiles/LittleEndian.h"
-#include "imagefiles/SafeFileReplace.h"
+#include "platform/ReplaceFile.h"
 
 namespace dorimo {
 
@@ -97,7 +97,8 @@ std::optional<Bytes> EncodeGif(const Picture& picture) {
 
 bool WriteGifFile(const Picture& picture, std::u16string_view path) {
     const auto bytes = EncodeGif(picture);
-    return bytes && ReplaceFileContents(path, *bytes);
+    return bytes &&
+           !ReplaceFileContents(path, *bytes, ReplaceOptions::KeepOld().RefusingReadOnly());
 }
 
 }  // namespace dorimo

@@ -9,7 +9,7 @@
 
 #include "crypto/BlowfishContext.h"
 #include "platform/DevicePaths.h"
-#include "shell/ReplaceFile.h"
+#include "platform/ReplaceFile.h"
 
 namespace dorimo {
 namespace {
@@ -60,7 +60,7 @@ std::error_code SaveSettings(const SettingsRecord& record) {
 }
 
 std::error_code SaveSettings(const SettingsRecord& record, const std::filesystem::path& file) {
-    return ReplaceFile(file, EncodeSettingsFile(record));
+    return ReplaceHostFileContents(file, EncodeSettingsFile(record), ReplaceOptions::OwnerOnly());
 }
 
 void DecodeSettingsFile(SettingsRecord& record, std::span<const std::uint8_t> bytes) {

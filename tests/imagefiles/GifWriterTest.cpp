@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -102,8 +101,8 @@ TEST(GifWriter, ReplacesAnExistingFileKeepingItsPermissions) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(places.root()), {}), 1);
 }
 
+// Read-only by its permission bits, which root heeds here too.
 TEST(GifWriter, LeavesAReadOnlyFileAlone) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
     TestPlaces places;
     const auto host = places.root() / "ro.gif";
     WriteHostFile(host, "old");

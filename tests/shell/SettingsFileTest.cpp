@@ -1,7 +1,5 @@
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -11,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/RecordBytes.h"
 #include "crypto/BlowfishContext.h"
 #include "platform/TestPlaces.h"
+#include "settings/RecordBytes.h"
 #include "shell/SettingsFile.h"
 
 namespace dorimo {
@@ -166,22 +164,11 @@ class FailedSave : public SettingsFile {
 
 TEST_F(FailedSave, UnwritableFolderKeepsTheOldFile) {
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    if (geteuid() == 0) {
-        // Permissions do not stop root: the save runs in a child that has given root up.
-        const pid_t child = fork();
-        if (child == 0) {
-            if (setuid(65534) != 0) _exit(2);
-            _exit(SaveSettings(changed, file) ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot give up root here";
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail";
-    } else {
-        EXPECT_TRUE(SaveSettings(changed, file));
-    }
+    const std::optional<bool> failed =
+        RunWithoutRoot([&] { return static_cast<bool>(SaveSettings(changed, file)); });
     fs::permissions(folder, fs::perms::owner_all);
+    if (!failed) GTEST_SKIP() << "cannot give up root here";
+    EXPECT_TRUE(*failed) << "the save did not fail";
     ExpectOldFileOnly();
 }
 
