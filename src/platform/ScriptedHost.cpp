@@ -47,14 +47,14 @@ MessageAnswer ScriptedHost::ShowMessage(std::u16string_view text, MessageButtons
 
 DialogResult ScriptedHost::RunModal(DialogModel& model) {
     const std::type_index type(typeid(model));
-    const auto handler = handlers_.find(type);
-    if (handler == handlers_.end()) {
+    const auto* handler = handlers_.Find(model);
+    if (handler == nullptr) {
         ++unhandledDialogs_;
         dialogs_.push_back({type, DialogResult::Cancel, false});
         return DialogResult::Cancel;
     }
     // The handler may set up further handlers; keep our own copy while it runs.
-    const auto run = handler->second;
+    const auto run = *handler;
     const DialogResult result = run(model);
     dialogs_.push_back({type, result, true});
     return result;

@@ -6,10 +6,10 @@
 #include <map>
 #include <string>
 #include <typeindex>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/DialogsByModel.h"
 #include "platform/Host.h"
 
 namespace dorimo {
@@ -41,10 +41,7 @@ class ScriptedHost : public Host {
     // Cancel.
     template <class Model>
     void OnDialog(std::function<DialogResult(Model&)> handler) {
-        handlers_.insert_or_assign(std::type_index(typeid(Model)),
-                                   [handler = std::move(handler)](DialogModel& model) {
-                                       return handler(static_cast<Model&>(model));
-                                   });
+        handlers_.Set<Model>(std::move(handler));
     }
 
     const std::vector<ShownMessage>& messages() const { return messages_; }
@@ -81,7 +78,7 @@ class ScriptedHost : public Host {
 
     std::deque<MessageAnswer> answers_;
     std::vector<ShownMessage> messages_;
-    std::unordered_map<std::type_index, std::function<DialogResult(DialogModel&)>> handlers_;
+    DialogsByModel<DialogResult> handlers_;
     std::vector<RunDialog> dialogs_;
     int unexpectedQuestions_ = 0;
     int unhandledDialogs_ = 0;

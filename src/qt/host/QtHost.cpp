@@ -11,15 +11,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 
 namespace dorimo {
 namespace {
-
-std::unordered_map<std::type_index, DialogFactory>& Factories() {
-    static std::unordered_map<std::type_index, DialogFactory> factories;
-    return factories;
-}
 
 QMessageBox::Icon ToQtIcon(MessageIcon icon) {
     switch (icon) {
@@ -71,12 +65,13 @@ int ExecGuarded(std::unique_ptr<Dialog>& dialog) {
 
 }  // namespace
 
-void RegisterDialogFactory(std::type_index model, DialogFactory factory) {
-    Factories().insert_or_assign(model, std::move(factory));
+DialogViews& RegisteredDialogViews() {
+    static DialogViews views;
+    return views;
 }
 
 bool HasDialogFactory(std::type_index model) {
-    return Factories().contains(model);
+    return RegisteredDialogViews().Has(model);
 }
 
 QString ToQString(std::u16string_view text) {
@@ -116,12 +111,12 @@ MessageAnswer QtHost::ShowMessage(std::u16string_view text, MessageButtons butto
 }
 
 DialogResult QtHost::RunModal(DialogModel& model) {
-    const auto factory = Factories().find(typeid(model));
-    if (factory == Factories().end()) {
+    const auto* factory = RegisteredDialogViews().Find(model);
+    if (factory == nullptr) {
         qWarning("no dialog view registered for %s", typeid(model).name());
         return DialogResult::Cancel;
     }
-    std::unique_ptr<QDialog> view = factory->second(model, window_);
+    std::unique_ptr<QDialog> view = (*factory)(model, window_);
     if (!view) return DialogResult::Cancel;
     view->setModal(true);
     return ExecGuarded(view) == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;

@@ -12,6 +12,7 @@
 #include <typeindex>
 #include <utility>
 
+#include "platform/DialogsByModel.h"
 #include "platform/Host.h"
 #include "platform/PixelBuffer.h"
 
@@ -20,21 +21,19 @@ class QTimer;
 
 namespace dorimo {
 
-// Builds the Qt view of one dialog model. The view reads the model when it is built and writes
-// it back before it accepts; RunModal shows it modally and maps accepted to DialogResult::Ok.
-using DialogFactory = std::function<std::unique_ptr<QDialog>(DialogModel& model, QWidget* parent)>;
+// What builds the Qt view of each dialog model type, from the model and the parent window. The
+// view reads the model when it is built and writes it back before it accepts; RunModal shows it
+// modally and maps accepted to DialogResult::Ok.
+using DialogViews = DialogsByModel<std::unique_ptr<QDialog>, QWidget*>;
 
 // The views known for each model type, shared by every QtHost of the program. Each program
 // registers its dialogs once at start-up, before it shows its first window.
-void RegisterDialogFactory(std::type_index model, DialogFactory factory);
+DialogViews& RegisteredDialogViews();
 bool HasDialogFactory(std::type_index model);
 
 template <class Model>
 void RegisterDialog(std::function<std::unique_ptr<QDialog>(Model&, QWidget*)> factory) {
-    RegisterDialogFactory(typeid(Model),
-                          [factory = std::move(factory)](DialogModel& model, QWidget* parent) {
-                              return factory(static_cast<Model&>(model), parent);
-                          });
+    RegisteredDialogViews().Set<Model>(std::move(factory));
 }
 
 // The host of the real programs: Qt message boxes and dialogs, QTimer window timers, posted
