@@ -1,13 +1,22 @@
 #include "imagefiles/GifLzwDecoder.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace dorimo {
 
 namespace {
 
-constexpr int kMaxCodes = 4096;
+constexpr unsigned kMaxCodes = 4096;
 constexpr int kMaxCodeWidth = 12;
+
+// A string of the table as the place in the output where it was emitted. A GIF frame holds at
+// most 65535 × 65535 indices, so 32 bits reach every place, and an entry fits one load.
+struct EmittedString {
+    std::uint32_t start;
+    std::uint32_t length;
+};
 
 // Copies a string that was emitted earlier in the output. The source always ends at or before
 // the destination, so loading each word before storing it copies the wanted bytes correctly;
@@ -33,67 +42,68 @@ inline std::uint32_t Load32(const std::uint8_t* at) {
 // The string of a table code always lies in the output already: it is the previous string plus
 // the first byte of the string that followed it, and those two were emitted side by side. So the
 // table keeps only where a string starts and how long it is, and emitting a code is one short
-// copy instead of a walk along a prefix chain. Literal codes point into a row of their own bytes,
-// so that every code takes the same path.
+// copy instead of a walk along a prefix chain. Literals, the bulk of the codes in noisy
+// pictures, are stored directly: taking them through the table and a word copy made such
+// pictures decode at half the speed.
 std::size_t DecodeGifLzw(const std::uint8_t* data, std::size_t size, int minCodeSize,
                          std::uint8_t* out, std::size_t count) {
     if (minCodeSize < 1 || minCodeSize > kMaxCodeWidth - 1 || count == 0) return 0;
+    count = std::min<std::size_t>(count, std::numeric_limits<std::uint32_t>::max());
     const unsigned clearCode = 1u << minCodeSize;
     const unsigned endCode = clearCode + 1;
     const int firstWidth = minCodeSize + 1;
+    const unsigned firstMask = (1u << firstWidth) - 1;
 
-    const std::uint8_t* stringAt[kMaxCodes];
-    std::uint32_t stringLength[kMaxCodes];
-    std::uint8_t literals[kMaxCodes + 8];
-    for (unsigned code = 0; code < clearCode; ++code) {
-        literals[code] = static_cast<std::uint8_t>(code);
-        stringAt[code] = &literals[code];
-        stringLength[code] = 1;
-    }
-    std::memset(literals + clearCode, 0, 8);
-
+    EmittedString table[kMaxCodes];  // entries from endCode + 1 up, as codes define them
     const std::size_t totalBits = size * 8;
-    std::size_t codesLeft = totalBits / firstWidth;
     std::size_t bit = 0;
     int width = firstWidth;
-    unsigned nextFree = clearCode + 2;
+    unsigned mask = firstMask;  // (1 << width) - 1
+    unsigned nextFree = endCode + 1;
     std::size_t written = 0;
-    std::size_t previousStart = 0;
-    std::size_t previousLength = 0;  // 0: no previous string since the last clear code
+    std::size_t previousLength = 0;  // 0: no previous string since the last clear code; the
+                                     // previous string always ends where `written` points
 
-    while (codesLeft-- > 0 && bit + width <= totalBits) {
-        const unsigned code = (Load32(data + (bit >> 3)) >> (bit & 7)) & ((1u << width) - 1);
+    while (bit + width <= totalBits) {
+        const unsigned code = (Load32(data + (bit >> 3)) >> (bit & 7)) & mask;
         bit += width;
-        const std::size_t room = count - written;
+        const std::size_t room = count - written;  // never 0 here
         std::size_t length;
-        if (code < nextFree) {
-            if (code - clearCode <= 1) {
-                if (code == endCode) break;
-                nextFree = clearCode + 2;
-                width = firstWidth;
-                previousLength = 0;
-                continue;
-            }
-            length = stringLength[code];
-            CopyEarlierString(out + written, stringAt[code], length < room ? length : room);
+        if (code < clearCode) {
+            out[written] = static_cast<std::uint8_t>(code);
+            length = 1;
+        } else if (code > endCode && code < nextFree) {
+            const EmittedString string = table[code];
+            length = string.length;
+            CopyEarlierString(out + written, out + string.start, std::min(length, room));
         } else if (code == nextFree && previousLength != 0) {
             // The string being defined by this very code: the previous one plus its first byte.
+            const std::uint8_t* previous = out + written - previousLength;
             length = previousLength + 1;
-            CopyEarlierString(out + written, out + previousStart,
-                              previousLength < room ? previousLength : room);
-            if (previousLength < room) out[written + previousLength] = out[previousStart];
+            CopyEarlierString(out + written, previous, std::min(previousLength, room));
+            if (previousLength < room) out[written + previousLength] = previous[0];
+        } else if (code == clearCode) {
+            nextFree = endCode + 1;
+            width = firstWidth;
+            mask = firstMask;
+            previousLength = 0;
+            continue;
+        } else if (code == endCode) {
+            break;
         } else {
             continue;  // not in the table yet: a damaged stream, drawn as nothing
         }
         if (length >= room) return count;  // the frame is full; the rest of the data is ignored
 
         if (previousLength != 0 && nextFree < kMaxCodes) {
-            stringAt[nextFree] = out + previousStart;
-            stringLength[nextFree] = static_cast<std::uint32_t>(previousLength + 1);
+            table[nextFree] = {static_cast<std::uint32_t>(written - previousLength),
+                               static_cast<std::uint32_t>(previousLength + 1)};
             ++nextFree;
-            if (nextFree == (1u << width) && width < kMaxCodeWidth) ++width;
+            if (nextFree == mask + 1 && width < kMaxCodeWidth) {
+                ++width;
+                mask = mask * 2 + 1;
+            }
         }
-        previousStart = written;
         previousLength = length;
         written += length;
     }
