@@ -1,10 +1,18 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "platform/PixelBuffer.h"
 
 namespace dorimo {
+
+// A 64-bit coordinate brought into the range of a rectangle's fields.
+inline int Saturated(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
 
 inline bool IsEmpty(const Rect& r) {
     return r.w <= 0 || r.h <= 0;

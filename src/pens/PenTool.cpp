@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "canvas/RectMath.h"
+
 namespace dorimo {
 
 PenTool::PenTool(const PenToolKind& kind, RedrawRequest& request, const pattern_set& tips)
@@ -84,12 +86,16 @@ void PenTool::DrawSegment(int x0, int y0, int x1, int y1) {
 
 // The screen area a stroke from the last point to this one can have changed: the tip's reach
 // of zoom × width on every side, and one picture pixel more right and below for the spill.
+// Worked out in 64 bits and saturated, so that no stylus position can overflow it.
 Rect PenTool::StrokeRect(int screenX, int screenY) const {
-    const int zoom = std::max(1, toolbar_->State().zoom);
-    const int reach = zoom * width_;
-    return Rect{std::min(screenX, lastScreenX_) - reach, std::min(screenY, lastScreenY_) - reach,
-                std::abs(screenX - lastScreenX_) + 2 * reach + zoom,
-                std::abs(screenY - lastScreenY_) + 2 * reach + zoom};
+    const std::int64_t zoom = std::max(1, toolbar_->State().zoom);
+    const std::int64_t reach = zoom * width_;
+    const auto extent = [&](std::int64_t a, std::int64_t b) {
+        return Saturated(std::abs(a - b) + 2 * reach + zoom);
+    };
+    return Rect{Saturated(std::min(screenX, lastScreenX_) - reach),
+                Saturated(std::min(screenY, lastScreenY_) - reach), extent(screenX, lastScreenX_),
+                extent(screenY, lastScreenY_)};
 }
 
 void PenTool::Remember(int screenX, int screenY, int pictureX, int pictureY) {
