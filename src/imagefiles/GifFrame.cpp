@@ -19,6 +19,25 @@ std::unique_ptr<std::uint8_t[]> AllocateBytes(std::size_t count) {
     return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[count]);
 }
 
+// Room for a frame's compressed data and its indices. Each thread keeps its room from frame to
+// frame: memory fresh from the system for every frame cost more than decoding a small picture,
+// and an animation needs the same room again for each of its frames. Room above the cap is
+// only borrowed, in `borrowed`, so that one huge picture does not stay in memory.
+std::uint8_t* FrameRoom(std::size_t count, std::unique_ptr<std::uint8_t[]>& borrowed) {
+    constexpr std::size_t kMaxKeptRoom = std::size_t{16} << 20;
+    if (count > kMaxKeptRoom) {
+        borrowed = AllocateBytes(count);
+        return borrowed.get();
+    }
+    thread_local std::unique_ptr<std::uint8_t[]> kept;
+    thread_local std::size_t keptSize = 0;
+    if (keptSize < count) {
+        kept = AllocateBytes(count);
+        keptSize = kept ? count : 0;
+    }
+    return kept.get();
+}
+
 // The frame row that the n-th row of an interlaced stream belongs to: rows 0, 8, 16, … first,
 // then 4, 12, …, then 2, 6, …, then the odd rows.
 class InterlacedRows {
@@ -122,20 +141,19 @@ void TakeOverPalette(Picture& picture, const GifColourTable& table) {
 
 bool DrawGifFrame(Picture& picture, ByteSpan file, const GifImage& image,
                   const GifColourTable& table, int transparentIndex) {
-    std::size_t payload = 0;
-    SkipSubBlocks(file, image.dataStart, &payload);
-    auto data = AllocateBytes(payload + kGifLzwPadding);
-    if (!data) return false;
-    const std::size_t gathered = GatherSubBlocks(file, image.dataStart, data.get(), payload);
-    std::memset(data.get() + gathered, 0, kGifLzwPadding);
-
     const std::size_t wanted = RowsToDecode(picture, image) * image.width;
     if (wanted == 0 || !picture.HasSurface()) return true;
-    auto indices = AllocateBytes(wanted + kGifLzwPadding);
-    if (!indices) return false;
-    const std::size_t decoded =
-        DecodeGifLzw(data.get(), gathered, image.minCodeSize, indices.get(), wanted);
-    PaintIndices(picture, image, indices.get(), decoded, table, transparentIndex);
+    std::size_t payload = 0;
+    SkipSubBlocks(file, image.dataStart, &payload);
+    std::unique_ptr<std::uint8_t[]> borrowed;
+    std::uint8_t* const data = FrameRoom(payload + wanted + 2 * kGifLzwPadding, borrowed);
+    if (!data) return false;
+    const std::size_t gathered = GatherSubBlocks(file, image.dataStart, data, payload);
+    std::memset(data + gathered, 0, kGifLzwPadding);
+
+    std::uint8_t* const indices = data + payload + kGifLzwPadding;
+    const std::size_t decoded = DecodeGifLzw(data, gathered, image.minCodeSize, indices, wanted);
+    PaintIndices(picture, image, indices, decoded, table, transparentIndex);
     return true;
 }
 
