@@ -24,7 +24,7 @@ std::unique_ptr<std::uint8_t[]> AllocateBytes(std::size_t count) {
 // and an animation needs the same room again for each of its frames. Room above the cap is
 // only borrowed, in `borrowed`, so that one huge picture does not stay in memory.
 std::uint8_t* FrameRoom(std::size_t count, std::unique_ptr<std::uint8_t[]>& borrowed) {
-    constexpr std::size_t kMaxKeptRoom = std::size_t{16} << 20;
+    constexpr std::size_t kMaxKeptRoom = std::size_t{1} << 20;
     if (count > kMaxKeptRoom) {
         borrowed = AllocateBytes(count);
         return borrowed.get();
