@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "GiflibMemory.h"
@@ -53,6 +54,8 @@ Bytes RandomGif() {
 }
 
 struct Input {
+    explicit Input(Bytes file) : gif(std::move(file)) {}
+
     Bytes gif;
     dorimo::Picture picture;  // the GIF as read by us: the encoders' input
     Bytes indices;            // the same as one index per pixel

@@ -17,7 +17,6 @@ namespace {
 constexpr int kSheetTop = 160;
 constexpr int kSheetHeight = 610;
 constexpr Rgb kGrip{64, 64, 64};
-constexpr Rgb kTabFace{226, 226, 226};
 constexpr Rgb kSelected{50, 90, 170};
 
 Rgb FromHsl(double hue, double lightness) {

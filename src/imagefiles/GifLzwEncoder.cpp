@@ -8,7 +8,6 @@ namespace dorimo {
 namespace {
 
 constexpr int kMaxCodes = 4096;
-constexpr int kMaxCodeWidth = 12;
 // 256-way child tables for the strings that branch; the rest keep their children in a list.
 constexpr int kChildTables = 512;
 constexpr std::uint16_t kNone = 0;  // no code: every string code is above the clear code

@@ -91,7 +91,9 @@ void ExpectReadAsGiflibDoes(const Bytes& bytes, const std::string& name) {
     ASSERT_EQ(picture.frameCount, peer->ImageCount);
     std::vector<COLORREF> expected;
     for (int frame = 0; frame < peer->ImageCount; ++frame) {
-        if (frame > 0) ASSERT_TRUE(NextGifFrameFromBytes(picture, bytes));
+        if (frame > 0) {
+            ASSERT_TRUE(NextGifFrameFromBytes(picture, bytes));
+        }
         expected = peer.Render(frame, expected);
         ASSERT_EQ(testing::FirstWrongPixel(picture, expected), "") << "frame " << frame;
     }

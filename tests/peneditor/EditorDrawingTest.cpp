@@ -13,14 +13,14 @@ TEST_F(EditorTest, GridLinesAndMiddleTicks) {
         EXPECT_EQ(Pixel(25, line), kBlack) << line;
     }
     // Ticks two pixels wide outside the grid along the middle row and column.
-    for (const auto [x, y] : {std::pair{8, 190},
-                              {9, 210},
-                              {391, 200},
-                              {392, 190},
-                              {190, 8},
-                              {210, 9},
-                              {200, 391},
-                              {190, 392}}) {
+    for (const auto& [x, y] : {std::pair{8, 190},
+                               {9, 210},
+                               {391, 200},
+                               {392, 190},
+                               {190, 8},
+                               {210, 9},
+                               {200, 391},
+                               {190, 392}}) {
         EXPECT_EQ(Pixel(x, y), kBlack) << x << ", " << y;
     }
     EXPECT_EQ(Pixel(8, 189), kWhite);
