@@ -63,7 +63,8 @@ class Picture {
     Picture& operator=(const Picture&) = delete;
 
     // Fails, leaving no surface, for a size of 0 or less or one whose bytes do not fit in
-    // imageSize or in memory. Releases the undo surface too, which must keep the same size.
+    // imageSize or in memory. Releases the undo surface too, which must keep the same size. The
+    // new pixels are zero bytes (black): readers may rely on it.
     bool CreateSurface(std::int32_t newWidth, std::int32_t newHeight);
     void ReleaseSurface();
     bool CreateMessagePicture(std::int32_t newWidth, std::int32_t newHeight,

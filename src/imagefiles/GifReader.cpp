@@ -20,9 +20,8 @@ constexpr int kDisposalLeaveInPlace = 1;
 
 bool StartSurface(Picture& picture, const GifScreen& screen) {
     if (!PictureSizeAcceptable(screen.width, screen.height)) return false;
-    if (!picture.CreateSurface(screen.width, screen.height) || !picture.HasSurface()) return false;
-    std::memset(picture.bits(), 0, static_cast<std::size_t>(picture.imageSize));
-    return true;
+    // The new surface is black already: the screen's background before any frame.
+    return picture.CreateSurface(screen.width, screen.height) && picture.HasSurface();
 }
 
 // Before the first frame, a graphic control block with a transparent colour makes the whole
