@@ -15,6 +15,9 @@ run_ctest() {
   ctest --test-dir "$@" --output-on-failure -j "$jobs" | tee -a "$summaries"
 }
 
+echo "== layers"
+scripts/check-layers
+
 echo "== release build and tests"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/release -j "$jobs"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "imagefiles/GifReader.h"
+#include "imagefiles/gif/GifReader.h"
 
 namespace {
 

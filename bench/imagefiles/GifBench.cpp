@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "GiflibMemory.h"
-#include "imagefiles/GifIndexMap.h"
-#include "imagefiles/GifReader.h"
-#include "imagefiles/GifWriter.h"
+#include "imagefiles/gif/GifIndexMap.h"
+#include "imagefiles/gif/GifReader.h"
+#include "imagefiles/gif/GifWriter.h"
+#include "imagefiles/gif/GiflibMemory.h"
 
 namespace {
 

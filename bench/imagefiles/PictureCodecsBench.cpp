@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "canvas/Picture.h"
 #include "crypto/BlowfishContext.h"
-#include "crypto/PictureContainer.h"
-#include "imagefiles/BmpFile.h"
-#include "imagefiles/JpegFile.h"
+#include "imagefiles/PictureContainer.h"
+#include "imagefiles/bmp/BmpFile.h"
+#include "imagefiles/jpeg/JpegFile.h"
+#include "picture/Picture.h"
 
 namespace dorimo {
 namespace {

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "imagefiles/BitmapLoader.h"
+#include "imagefiles/bmp/BitmapLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto bitmap = dorimo::LoadedBitmap::Load(std::span(data, size));

@@ -13,9 +13,9 @@
 #include <unistd.h>
 
 #include "FuzzSupport.h"
-#include "crypto/EncryptedPicture.h"
-#include "crypto/PictureContainer.h"
+#include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/OpenPicture.h"
+#include "imagefiles/PictureContainer.h"
 
 namespace {
 

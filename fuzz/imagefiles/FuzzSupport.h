@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "imagefiles/JpegCodec.h"
+#include "imagefiles/jpeg/JpegCodec.h"
 #include "platform/Host.h"
 
 namespace dorimo {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "imagefiles/GifCommentRewrite.h"
 #include "imagefiles/PictureInfo.h"
+#include "imagefiles/gif/GifCommentRewrite.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const dorimo::ByteSpan bytes(data, size);

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "SmallScreens.h"
-#include "imagefiles/GifReader.h"
+#include "imagefiles/gif/GifReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const dorimo::ByteSpan bytes(data, size);

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "FuzzSupport.h"
-#include "imagefiles/JpegFile.h"
+#include "imagefiles/jpeg/JpegFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     dorimo::QuietHost host;

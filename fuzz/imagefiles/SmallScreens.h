@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "imagefiles/GifBlocks.h"
+#include "imagefiles/gif/GifBlocks.h"
 
 // The reader caps picture sizes itself (tests cover the cap); here huge screens are passed over
 // only so that the fuzzer spends its time in the block walk and the decoder rather than in

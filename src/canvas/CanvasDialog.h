@@ -2,15 +2,15 @@
 
 #include <functional>
 
-#include "canvas/BucketTool.h"
 #include "canvas/CanvasScreen.h"
 #include "canvas/CanvasToolbar.h"
 #include "canvas/CanvasView.h"
 #include "canvas/PenSkipFilter.h"
 #include "canvas/PictureReader.h"
-#include "pens/PenTool.h"
 #include "platform/Host.h"
 #include "settings/SettingsRecord.h"
+#include "tools/BucketTool.h"
+#include "tools/PenTool.h"
 
 namespace dorimo {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "canvas/RectMath.h"
+#include "picture/RectMath.h"
 #include "toolbar/ToolbarSheet.h"
 
 namespace dorimo {

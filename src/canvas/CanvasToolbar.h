@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "canvas/ColourPanel.h"
-#include "canvas/DrawState.h"
-#include "canvas/DrawingTool.h"
-#include "canvas/OffscreenBuffer.h"
-#include "canvas/Picture.h"
-#include "canvas/Raster.h"
-#include "canvas/ToolbarLink.h"
+#include "picture/OffscreenBuffer.h"
+#include "picture/Picture.h"
+#include "picture/Raster.h"
+#include "tools/DrawState.h"
+#include "tools/DrawingTool.h"
+#include "tools/ToolbarLink.h"
 
 namespace dorimo {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "canvas/Raster.h"
-#include "canvas/RectMath.h"
+#include "picture/Raster.h"
+#include "picture/RectMath.h"
 
 namespace dorimo {
 namespace {

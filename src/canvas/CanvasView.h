@@ -4,9 +4,9 @@
 
 #include "canvas/CanvasScreen.h"
 #include "canvas/CanvasToolbar.h"
-#include "canvas/DrawState.h"
-#include "canvas/OffscreenBuffer.h"
-#include "canvas/Picture.h"
+#include "picture/OffscreenBuffer.h"
+#include "picture/Picture.h"
+#include "tools/DrawState.h"
 
 namespace dorimo {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "canvas/DrawState.h"
-#include "canvas/Picture.h"
-#include "canvas/Raster.h"
+#include "picture/Picture.h"
+#include "picture/Raster.h"
+#include "tools/DrawState.h"
 
 namespace dorimo {
 

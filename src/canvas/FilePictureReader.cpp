@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "imagefiles/GifReader.h"
 #include "imagefiles/OpenPicture.h"
+#include "imagefiles/gif/GifReader.h"
 
 namespace dorimo {
 

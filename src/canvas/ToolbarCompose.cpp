@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "canvas/CanvasToolbar.h"
-#include "canvas/RectMath.h"
+#include "picture/RectMath.h"
 
 namespace dorimo {
 namespace {

@@ -6,8 +6,8 @@
 #include "cli/PictureArguments.h"
 #include "cli/PrintableText.h"
 #include "imagefiles/FileNameRules.h"
-#include "imagefiles/GifCommentRewrite.h"
 #include "imagefiles/PictureInfo.h"
+#include "imagefiles/gif/GifCommentRewrite.h"
 #include "platform/Utf8.h"
 
 namespace dorimo::cli {

@@ -5,10 +5,10 @@
 #include "cli/CliCommand.h"
 #include "cli/ConsoleHost.h"
 #include "cli/PictureArguments.h"
-#include "imagefiles/BmpFile.h"
-#include "imagefiles/GifWriter.h"
-#include "imagefiles/JpegFile.h"
 #include "imagefiles/OpenPicture.h"
+#include "imagefiles/bmp/BmpFile.h"
+#include "imagefiles/gif/GifWriter.h"
+#include "imagefiles/jpeg/JpegFile.h"
 #include "platform/Files.h"
 
 namespace dorimo::cli {

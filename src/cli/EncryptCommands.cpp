@@ -4,8 +4,8 @@
 #include "cli/CliCommand.h"
 #include "cli/ConsoleHost.h"
 #include "cli/PictureArguments.h"
-#include "crypto/EncryptedPicture.h"
 #include "crypto/SecureWipe.h"
+#include "imagefiles/EncryptedPicture.h"
 #include "platform/Files.h"
 
 namespace dorimo::cli {

@@ -5,7 +5,7 @@
 #include "cli/ConsoleHost.h"
 #include "cli/PictureArguments.h"
 #include "cli/PrintableText.h"
-#include "crypto/EncryptedPicture.h"
+#include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/FileNameRules.h"
 #include "imagefiles/OpenPicture.h"
 #include "imagefiles/PictureInfo.h"

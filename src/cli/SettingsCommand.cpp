@@ -5,7 +5,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/PrintableText.h"
-#include "shell/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 namespace dorimo::cli {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "canvas/Raster.h"
+#include "picture/Raster.h"
 #include "platform/TextDraw.h"
 
 namespace dorimo {

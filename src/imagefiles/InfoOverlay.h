@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "canvas/Picture.h"
+#include "picture/Picture.h"
 
 namespace dorimo {
 

@@ -1,9 +1,9 @@
 #include "imagefiles/OpenPicture.h"
 
-#include "imagefiles/BmpFile.h"
 #include "imagefiles/FileNameRules.h"
-#include "imagefiles/GifReader.h"
-#include "imagefiles/JpegFile.h"
+#include "imagefiles/bmp/BmpFile.h"
+#include "imagefiles/gif/GifReader.h"
+#include "imagefiles/jpeg/JpegFile.h"
 
 namespace dorimo {
 

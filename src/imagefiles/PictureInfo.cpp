@@ -4,8 +4,8 @@
 
 #include "imagefiles/FileBytes.h"
 #include "imagefiles/FileNameRules.h"
-#include "imagefiles/GifCommentText.h"
-#include "imagefiles/JpegFile.h"
+#include "imagefiles/gif/GifCommentText.h"
+#include "imagefiles/jpeg/JpegFile.h"
 
 namespace dorimo {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "imagefiles/GifBlocks.h"
+#include "imagefiles/gif/GifBlocks.h"
 #include "platform/Host.h"
 
 namespace dorimo {

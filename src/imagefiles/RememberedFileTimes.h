@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "canvas/Picture.h"
+#include "picture/Picture.h"
 
 namespace dorimo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas/Picture.h"
+#include "picture/Picture.h"
 
 namespace dorimo {
 

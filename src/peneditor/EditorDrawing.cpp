@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "canvas/Raster.h"
 #include "peneditor/EditorLayout.h"
 #include "peneditor/ScreenUpdate.h"
 #include "peneditor/SliderScale.h"
 #include "pens/PenStamp.h"
+#include "picture/Raster.h"
 #include "platform/TextDraw.h"
 
 namespace dorimo {
@@ -126,8 +126,8 @@ Rect DrawPalette(const PixelBuffer& screen, const pattern_set& set, int currentT
 }
 
 Rect DrawModeButtons(const PixelBuffer& screen, int eraserMode, const EditorArt& art) {
-    BlitRop(screen, kButtonsLeft, kButtonsTop, 2 * kButtonSize, kButtonSize, art.modeButtons.Surface(),
-            0, 0, SRCCOPY);
+    BlitRop(screen, kButtonsLeft, kButtonsTop, 2 * kButtonSize, kButtonSize,
+            art.modeButtons.Surface(), 0, 0, SRCCOPY);
     TintRect(screen, kButtonsLeft + kButtonSize * eraserMode, kButtonsTop, kButtonSize,
              kButtonSize);
     return {kButtonsLeft, kButtonsTop, 2 * kButtonSize, kButtonSize};

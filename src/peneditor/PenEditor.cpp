@@ -1,10 +1,10 @@
 #include "peneditor/PenEditor.h"
 
-#include "canvas/Raster.h"
 #include "peneditor/EditorDrawing.h"
 #include "peneditor/EditorLayout.h"
 #include "peneditor/FileDialogModel.h"
 #include "pens/PenFile.h"
+#include "picture/Raster.h"
 
 namespace dorimo {
 namespace {

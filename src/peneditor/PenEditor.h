@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "canvas/Picture.h"
 #include "peneditor/EditorArt.h"
 #include "peneditor/ScreenUpdate.h"
 #include "peneditor/TestArea.h"
 #include "pens/PenTips.h"
+#include "picture/Picture.h"
 #include "platform/Host.h"
 
 namespace dorimo {

@@ -1,6 +1,6 @@
 #include "peneditor/ScreenUpdate.h"
 
-#include "canvas/RectMath.h"
+#include "picture/RectMath.h"
 
 namespace dorimo {
 

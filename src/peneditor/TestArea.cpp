@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "canvas/Raster.h"
 #include "peneditor/EditorLayout.h"
 #include "pens/PenStamp.h"
+#include "picture/Raster.h"
 #include "platform/TextDraw.h"
 
 namespace dorimo {
@@ -71,8 +71,8 @@ Rect TestArea::ShowOn(const PixelBuffer& screen) const {
     FillBlack(screen, kTestArea.x, kTestArea.y + kTestArea.h - 1, kTestArea.w, 1);
     FillBlack(screen, kTestArea.x, kTestArea.y, 1, kTestArea.h);
     FillBlack(screen, kTestArea.x + kTestArea.w - 1, kTestArea.y, 1, kTestArea.h);
-    BlitRop(screen, kInside.x, kInside.y, kInside.w, kInside.h, scratch_.Surface(), kMargin, kMargin,
-            SRCCOPY);
+    BlitRop(screen, kInside.x, kInside.y, kInside.w, kInside.h, scratch_.Surface(), kMargin,
+            kMargin, SRCCOPY);
     return kTestArea;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "canvas/Picture.h"
 #include "pens/PenTips.h"
+#include "picture/Picture.h"
 #include "platform/PixelBuffer.h"
 
 namespace dorimo {

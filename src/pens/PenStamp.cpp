@@ -6,8 +6,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "canvas/Blend.h"
-#include "canvas/RowWalk.h"
+#include "picture/Blend.h"
+#include "picture/RowWalk.h"
 
 namespace dorimo {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "canvas/Blend.h"
 #include "pens/PenTips.h"
+#include "picture/Blend.h"
 #include "platform/PixelBuffer.h"
 
 namespace dorimo {

@@ -18,30 +18,30 @@ constexpr unsigned kMinimumTimerInterval = 10;  // milliseconds
 // Base of every dialog's model: its fields, its button handlers and its validation. The host
 // shows a view for the concrete model type and returns how the dialog ended.
 class DialogModel {
-public:
+  public:
     virtual ~DialogModel() = default;
 };
 
 // Something that owns window timers: a window's logic.
 class TimerClient {
-public:
+  public:
     virtual void OnTimer(int timerId) = 0;
 
-protected:
+  protected:
     ~TimerClient() = default;
 };
 
 // A window's logic that can be asked to close later, as a posted close message would.
 class CloseClient {
-public:
+  public:
     virtual void OnCloseRequest() = 0;
 
-protected:
+  protected:
     ~CloseClient() = default;
 };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // A modal message box with the system's fixed texts; caption empty means the program's name.

@@ -10,12 +10,20 @@ using COLORREF = std::uint32_t;
 constexpr COLORREF MakeColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return COLORREF{red} | COLORREF{green} << 8 | COLORREF{blue} << 16;
 }
-constexpr std::uint8_t RedOf(COLORREF c) { return static_cast<std::uint8_t>(c); }
-constexpr std::uint8_t GreenOf(COLORREF c) { return static_cast<std::uint8_t>(c >> 8); }
-constexpr std::uint8_t BlueOf(COLORREF c) { return static_cast<std::uint8_t>(c >> 16); }
+constexpr std::uint8_t RedOf(COLORREF c) {
+    return static_cast<std::uint8_t>(c);
+}
+constexpr std::uint8_t GreenOf(COLORREF c) {
+    return static_cast<std::uint8_t>(c >> 8);
+}
+constexpr std::uint8_t BlueOf(COLORREF c) {
+    return static_cast<std::uint8_t>(c >> 16);
+}
 
 // Bytes per row of a 24-bit buffer: the smallest multiple of 4 that holds 3 × width bytes.
-constexpr std::int32_t StrideFor(std::int32_t width) { return ((width + 1) * 3 / 4) * 4; }
+constexpr std::int32_t StrideFor(std::int32_t width) {
+    return ((width + 1) * 3 / 4) * 4;
+}
 
 // A view of a 24-bit bottom-up blue-green-red buffer: the first row in memory is the bottom row.
 // It does not own the bits. Every raster routine, the text drawing and the screen copy work on it.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CanvasFixtures.h"
+#include "canvas/CanvasFixtures.h"
 #include "platform/ScriptedHost.h"
 
 namespace dorimo {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CanvasFixtures.h"
+#include "picture/PictureFixtures.h"
 
 namespace dorimo {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "CanvasFixtures.h"
 #include "canvas/CanvasToolbar.h"
+#include "picture/PictureFixtures.h"
 
 namespace dorimo {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "RunCli.h"
 #include "platform/TestPlaces.h"
-#include "shell/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 namespace dorimo {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PictureTestSupport.h"
+#include "imagefiles/PictureTestSupport.h"
 
 namespace dorimo {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "PictureTestSupport.h"
-#include "imagefiles/BmpFile.h"
-#include "imagefiles/JpegFile.h"
+#include "imagefiles/PictureTestSupport.h"
+#include "imagefiles/bmp/BmpFile.h"
+#include "imagefiles/jpeg/JpegFile.h"
 
 namespace dorimo {
 namespace {

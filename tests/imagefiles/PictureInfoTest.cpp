@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "GifTestFiles.h"
-#include "imagefiles/GifWriter.h"
 #include "imagefiles/PictureInfo.h"
+#include "imagefiles/gif/GifTestFiles.h"
+#include "imagefiles/gif/GifWriter.h"
 #include "platform/ScriptedHost.h"
 #include "platform/TestPlaces.h"
 

@@ -1,4 +1,4 @@
-#include "PictureTestSupport.h"
+#include "imagefiles/PictureTestSupport.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas/Picture.h"
+#include "picture/Picture.h"
 #include "platform/ScriptedHost.h"
 #include "platform/TestPlaces.h"
 

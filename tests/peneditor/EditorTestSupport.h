@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "canvas/PixelTesting.h"
-#include "canvas/Raster.h"
 #include "peneditor/PenEditor.h"
 #include "peneditor/SliderScale.h"
+#include "picture/PixelTesting.h"
+#include "picture/Raster.h"
 #include "platform/ScriptedHost.h"
 #include "platform/TestPlaces.h"
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <random>
 
-#include "canvas/PixelTesting.h"
-#include "canvas/Raster.h"
+#include "picture/PixelTesting.h"
+#include "picture/Raster.h"
 
 namespace dorimo {
 namespace {

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "canvas/Picture.h"
+#include "picture/Picture.h"
 #include "platform/DevicePaths.h"
 #include "qt/dorimo/CanvasWindow.h"
-#include "shell/SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "settings/SettingsRecord.h"
 
 namespace {

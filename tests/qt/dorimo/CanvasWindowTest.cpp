@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "imagefiles/JpegFile.h"
+#include "imagefiles/jpeg/JpegFile.h"
 #include "platform/ScriptedHost.h"
 #include "platform/TestPlaces.h"
 #include "qt/support/ModalScript.h"

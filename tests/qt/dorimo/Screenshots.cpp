@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "imagefiles/JpegFile.h"
+#include "imagefiles/jpeg/JpegFile.h"
 #include "platform/ScriptedHost.h"
 #include "platform/TestPlaces.h"
 #include "qt/dorimo/CanvasWindow.h"

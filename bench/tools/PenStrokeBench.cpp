@@ -1,0 +1,157 @@
+// Pen stamps and strokes, with pixman compositing the same tip as the reference.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "pens/PenStamp.h"
+#include "picture/Picture.h"
+#include "tools/FakeToolbar.h"
+#include "tools/PenTool.h"
+
+namespace dorimo {
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 640;
+constexpr int kBigTip = 10;  // rounded 17 × 17
+
+struct WhitePicture {
+    WhitePicture() {
+        picture.CreateSurface(kWidth, kHeight);
+        std::memset(picture.bits(), 255, static_cast<std::size_t>(picture.imageSize));
+        picture.kind = 2;
+        picture.loaded = 1;
+        picture.frameCount = 1;
+        picture.CreateUndoSurface();
+    }
+    Picture picture;
+};
+
+// Fractional positions walking across the picture, so no two stamps are alike.
+float Position(int i, int size) {
+    return 20.0f + std::fmod(i * 3.37f, size - 40.0f);
+}
+
+void BM_StampVerticalFractionTip10(benchmark::State& state) {
+    WhitePicture white;
+    const PreparedTip tip(BuiltInPatternSet().pattern[kBigTip], 255);
+    const PixelBuffer target = white.picture.Surface();
+    int i = 0;
+    for (auto _ : state) {
+        StampVerticalFraction(target, tip, std::floor(Position(i, kWidth)),
+                              Position(i * 7, kHeight), 0x203040);
+        ++i;
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StampVerticalFractionTip10);
+
+void BM_StampSolidTip10(benchmark::State& state) {
+    WhitePicture white;
+    const PixelBuffer target = white.picture.Surface();
+    int i = 0;
+    for (auto _ : state) {
+        StampSolid(target, BuiltInPatternSet().pattern[kBigTip], Position(i, kWidth),
+                   Position(i * 7, kHeight), 0x203040);
+        ++i;
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StampSolidTip10);
+
+// The same tip as an a8 mask, a solid colour composited OVER it onto the picture's bytes
+// (r8g8b8 is blue, green, red in memory, as ours).
+void BM_PixmanStampTip10(benchmark::State& state) {
+    WhitePicture white;
+    Picture& picture = white.picture;
+    pixman_image_t* dest =
+        pixman_image_create_bits(PIXMAN_r8g8b8, kWidth, kHeight,
+                                 reinterpret_cast<std::uint32_t*>(picture.bits()), picture.stride);
+    constexpr int kMaskStride = 20;
+    std::vector<std::uint32_t> maskBits(kMaskStride * PenTip::kSide / 4);
+    auto* mask8 = reinterpret_cast<std::uint8_t*>(maskBits.data());
+    const PenTip& tip = BuiltInPatternSet().pattern[kBigTip];
+    for (int row = 0; row < PenTip::kSide; ++row) {
+        for (int col = 0; col < PenTip::kSide; ++col)
+            mask8[row * kMaskStride + col] = tip.At(row, col);
+    }
+    pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, PenTip::kSide, PenTip::kSide,
+                                                    maskBits.data(), kMaskStride);
+    const pixman_color_t colour{0x4040, 0x3030, 0x2020, 0xFFFF};
+    pixman_image_t* solid = pixman_image_create_solid_fill(&colour);
+    int i = 0;
+    for (auto _ : state) {
+        const int x = static_cast<int>(Position(i, kWidth)) - 9;
+        const int y = static_cast<int>(Position(i * 7, kHeight)) - 9;
+        pixman_image_composite32(PIXMAN_OP_OVER, solid, mask, dest, 0, 0, 0, 0, x, y, PenTip::kSide,
+                                 PenTip::kSide);
+        ++i;
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+    pixman_image_unref(solid);
+    pixman_image_unref(mask);
+    pixman_image_unref(dest);
+}
+BENCHMARK(BM_PixmanStampTip10);
+
+// One stroke of 1000 samples 5 pixels apart (a wobbly diagonal), anti-aliased, tip 10, zoom 1.
+void BM_AntialiasedStroke1000Tip10(benchmark::State& state) {
+    WhitePicture white;
+    testing::FakeToolbar toolbar;
+    toolbar.state.zoom = 1;
+    toolbar.state.editable = 1;
+    RedrawRequest request;
+    PenTool pen(kPenKind, request);
+    pen.Attach(white.picture, toolbar);
+    pen.tip = kBigTip;
+    std::vector<std::pair<int, int>> path;
+    for (int i = 0; i < 1000; ++i) {
+        const double t = i * 0.05;
+        path.emplace_back(static_cast<int>(240 + 200 * std::sin(t)),
+                          static_cast<int>(320 + 280 * std::sin(t * 0.37) + 3 * std::cos(5 * t)));
+    }
+    for (auto _ : state) {
+        pen.StrokeBegin(path[0].first, path[0].second, path[0].first, path[0].second);
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            pen.StrokeMove(path[i].first, path[i].second, path[i].first, path[i].second);
+        }
+        pen.StrokeEnd(path.back().first, path.back().second, path.back().first, path.back().second);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_AntialiasedStroke1000Tip10)->Unit(benchmark::kMillisecond);
+
+// One stroke sample: a 5-pixel segment of tip 10 at zoom 1.
+void BM_StrokeSample5PixelsTip10(benchmark::State& state) {
+    WhitePicture white;
+    testing::FakeToolbar toolbar;
+    toolbar.state.zoom = 1;
+    RedrawRequest request;
+    PenTool pen(kPenKind, request);
+    pen.Attach(white.picture, toolbar);
+    pen.tip = kBigTip;
+    pen.StrokeBegin(30, 30, 30, 30);
+    int x = 30, y = 30, direction = 1;
+    for (auto _ : state) {
+        x += 5 * direction;
+        y += 2;
+        if (x > kWidth - 30 || x < 30) direction = -direction;
+        if (y > kHeight - 30) y = 30;
+        pen.StrokeMove(x, y, x, y);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StrokeSample5PixelsTip10);
+
+}  // namespace
+}  // namespace dorimo
+
+BENCHMARK_MAIN();

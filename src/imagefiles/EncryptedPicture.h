@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "picture/Picture.h"
+#include "platform/Host.h"
+
+namespace dorimo {
+
+// Password-encrypted pictures (container layout in PictureContainer.h), keyed with the password
+// in use. The operations construct, key and discard their own cipher. A failure part-way (a read
+// error, a full disk) removes the incomplete new file and never deletes the source.
+
+// Replaces the plain file by its container; the container gets the plain file's times. Messages
+// through the host; `picture` serves only to park the file times.
+bool EncryptPictureFile(Host& host, Picture& picture, std::u16string_view plainPath,
+                        std::u16string_view encryptedPath, std::u16string_view password);
+// Replaces the container by the plain file, with the container's times; a wrong password creates
+// nothing and leaves the container as it was.
+bool DecryptPictureFile(Host& host, Picture& picture, std::u16string_view encryptedPath,
+                        std::u16string_view plainPath, std::u16string_view password);
+// Deciphers the container into a temporary copy (owner-only) for viewing; failures become
+// message pictures ("Password Encrypted", "File Open error", "Invalid Password", "Temp file
+// create error", "File load error").
+bool OpenEncryptedPicture(Picture& picture, std::u16string_view encryptedPath,
+                          std::u16string_view temporaryPath, std::u16string_view password);
+
+// Names: ".ENC" among the last five characters (upper-cased) marks a container; encrypting
+// appends ".enc", decrypting drops the last four characters.
+bool CountsAsEncrypted(std::u16string_view path);
+std::u16string EncryptedPathFor(std::u16string_view plainPath);
+std::u16string PlainPathFor(std::u16string_view encryptedPath);
+
+// A container's inner type: ".JPG", ".GIF" or ".BMP" among the last nine characters
+// (upper-cased), tested in that order; nothing for any other type ("Unknown File Type").
+enum class InnerType { Jpeg, Gif, Bmp };
+std::optional<InnerType> InnerTypeOf(std::u16string_view encryptedPath);
+
+// The temporary copy for a container's inner type, in the private runtime folder "\windows\".
+std::optional<std::u16string_view> TemporaryCopyFor(std::u16string_view encryptedPath);
+// Removes all three temporary copies (at the browser's start and close).
+void DeleteTemporaryCopies();
+
+}  // namespace dorimo

@@ -1,0 +1,79 @@
+#include "imagefiles/bmp/BmpFile.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "imagefiles/FileBytes.h"
+#include "imagefiles/FileNameRules.h"
+#include "imagefiles/InfoOverlay.h"
+#include "imagefiles/LittleEndian.h"
+#include "imagefiles/bmp/BitmapLoader.h"
+#include "platform/Files.h"
+
+namespace dorimo {
+namespace {
+
+constexpr std::uint32_t kInfoHeaderSize = 40;
+
+}  // namespace
+
+std::array<std::uint8_t, kBmpHeadersSize> BmpHeadersFor(const Picture& picture) {
+    const std::uint32_t imageSize = std::uint32_t(picture.height) * std::uint32_t(picture.stride);
+    std::array<std::uint8_t, kBmpHeadersSize> h{};
+    h[0] = 'B';
+    h[1] = 'M';
+    StoreLe32(&h[2], std::uint32_t(kBmpHeadersSize) + imageSize);
+    StoreLe32(&h[10], std::uint32_t(kBmpHeadersSize));
+    StoreLe32(&h[14], kInfoHeaderSize);
+    StoreLe32(&h[18], std::uint32_t(picture.width));
+    StoreLe32(&h[22], std::uint32_t(picture.height));
+    StoreLe16(&h[26], 1);
+    StoreLe16(&h[28], 24);
+    StoreLe32(&h[34], imageSize);
+    return h;
+}
+
+std::vector<std::uint8_t> EncodeBmp(const Picture& picture) {
+    const auto headers = BmpHeadersFor(picture);
+    std::vector<std::uint8_t> file(kBmpHeadersSize + std::size_t(picture.imageSize));
+    std::copy(headers.begin(), headers.end(), file.begin());
+    std::copy_n(picture.bits(), picture.imageSize, file.begin() + kBmpHeadersSize);
+    return file;
+}
+
+bool WriteBmpFile(const Picture& picture, std::u16string_view path) {
+    if (!picture.HasSurface()) return false;
+    File file = File::CreateOrReplace(path);
+    if (!file.IsOpen()) return false;
+    const auto headers = BmpHeadersFor(picture);
+    const bool written = file.Write(headers.data(), headers.size()) &&
+                         file.Write(picture.bits(), std::size_t(picture.imageSize));
+    return file.Close() && written;
+}
+
+bool DecodeBmp(Picture& picture, std::span<const std::uint8_t> file) {
+    const std::optional<LoadedBitmap> bitmap = LoadedBitmap::Load(file);
+    if (!bitmap) return false;
+    if (!picture.CreateSurface(bitmap->width(), bitmap->height()) || !picture.HasSurface()) {
+        return false;
+    }
+    bitmap->CopyTo(picture.Surface());
+    return true;
+}
+
+bool ReadBmpFile(Picture& picture, std::u16string_view path, bool drawInfo) {
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
+    if (!bytes || !DecodeBmp(picture, *bytes)) return false;
+    picture.loaded = 0;
+    picture.currentFrame = 0;
+    picture.frameCount = 0;
+    picture.frameDelayMs = 0;
+    picture.path = path;
+    picture.kind = NameTailContains(path, u".DEB") ? 6 : 5;
+    if (drawInfo) DrawInfoOverlay(picture, bytes->size(), std::nullopt);
+    picture.frameCount = 1;
+    picture.loaded = 1;
+    return true;
+}
+
+}  // namespace dorimo

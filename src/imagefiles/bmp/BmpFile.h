@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "picture/Picture.h"
+
+namespace dorimo {
+
+constexpr std::size_t kBmpHeadersSize = 54;
+
+// Writes the picture as a 24-bit bottom-up bitmap file whose pixel data is the picture's own
+// memory image, byte for byte; no colour table, also not for palette pictures. A failed write
+// may leave a truncated file.
+bool WriteBmpFile(const Picture& picture, std::u16string_view path);
+
+// Reads any bitmap file the loader accepts (BitmapLoader.h). On failure the picture is as it was.
+bool ReadBmpFile(Picture& picture, std::u16string_view path, bool drawInfo);
+
+// The 14-byte file header and 40-byte info header WriteBmpFile writes before the bits.
+std::array<std::uint8_t, kBmpHeadersSize> BmpHeadersFor(const Picture& picture);
+
+// The in-memory halves of the two operations: the whole file, and the surface made from a file's
+// bytes (sizes and pixels only; path, kind and frame fields are the file reader's).
+std::vector<std::uint8_t> EncodeBmp(const Picture& picture);
+bool DecodeBmp(Picture& picture, std::span<const std::uint8_t> file);
+
+}  // namespace dorimo

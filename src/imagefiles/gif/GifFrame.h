@@ -1,0 +1,23 @@
+#pragma once
+
+#include "imagefiles/gif/GifBlocks.h"
+#include "picture/Picture.h"
+
+namespace dorimo {
+
+// A transparent index no index byte can take: the frame has no transparent colour.
+constexpr int kNoTransparentIndex = 512;
+
+// The frame's colour table: its local one when it has one, else the global table.
+GifColourTable FrameColourTable(const GifImage& image, const GifColourTable& globalTable);
+// Makes the table the picture's palette.
+void TakeOverPalette(Picture& picture, const GifColourTable& table);
+
+// Gathers the frame's compressed data, decodes it and draws it into the picture's surface at
+// the frame's place: rows in their proper order also for interlaced frames, pixels of the
+// transparent index left as they were, pixels outside the picture skipped. False only when the
+// memory for the frame cannot be had.
+bool DrawGifFrame(Picture& picture, ByteSpan file, const GifImage& image,
+                  const GifColourTable& table, int transparentIndex);
+
+}  // namespace dorimo

@@ -1,0 +1,136 @@
+#include <algorithm>
+#include <vector>
+
+#include "imagefiles/FileNameRules.h"
+#include "imagefiles/InfoOverlay.h"
+#include "imagefiles/PictureLimits.h"
+#include "imagefiles/jpeg/JpegCodec.h"
+#include "imagefiles/jpeg/JpegFile.h"
+#include "imagefiles/jpeg/JpegStreams.h"
+#include "platform/Files.h"
+
+namespace dorimo {
+namespace {
+
+// A damaged progressive file can announce scan after scan, each a pass over every coefficient.
+constexpr int kMaxProgressiveScans = 500;
+
+void LimitScans(j_common_ptr common) {
+    const auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number > kMaxProgressiveScans) {
+        ERREXIT1(common, kJpegTooManyScans, kMaxProgressiveScans);
+    }
+}
+
+bool IsCmyk(J_COLOR_SPACE space) {
+    return space == JCS_CMYK || space == JCS_YCCK;
+}
+
+// The library turns greyscale and colour files into blue, green, red itself; four-channel files
+// come out as CMYK and are converted by ConvertCmykRow.
+void ChooseOutput(jpeg_decompress_struct& info) {
+    if (!PictureSizeAcceptable(info.image_width, info.image_height)) {
+        ERREXIT2(&info, kJpegPictureTooLarge, info.image_width, info.image_height);
+    }
+    info.out_color_space = IsCmyk(info.jpeg_color_space) ? JCS_CMYK : JCS_EXT_BGR;
+}
+
+// Files with an Adobe marker (Photoshop, ImageMagick) store CMYK inverted: 255 means no ink.
+void ConvertCmykRow(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION width, bool inverted) {
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
+        const unsigned k = inverted ? cmyk[3] : 255u - cmyk[3];
+        for (int c = 0; c < 3; ++c) {
+            const unsigned ink = inverted ? cmyk[2 - c] : 255u - cmyk[2 - c];
+            bgr[c] = static_cast<std::uint8_t>((ink * k + 127) / 255);
+        }
+    }
+}
+
+void ReadRows(jpeg_decompress_struct& info, Picture& picture, JSAMPLE* cmykRow) {
+    while (info.output_scanline < info.output_height) {
+        std::uint8_t* row =
+            picture.bits() + std::size_t(info.output_height - 1 - info.output_scanline) *
+                                 std::size_t(picture.stride);
+        JSAMPROW target = cmykRow != nullptr ? cmykRow : row;
+        jpeg_read_scanlines(&info, &target, 1);
+        if (cmykRow != nullptr)
+            ConvertCmykRow(cmykRow, row, info.output_width, info.saw_Adobe_marker);
+    }
+}
+
+// Header and start of decompression; `attach` gives the codec its data source.
+template <class Attach>
+bool StartDecoding(JpegDecompressor& codec, jpeg_progress_mgr& progress, Attach&& attach) {
+    jpeg_decompress_struct& info = codec.info;
+    progress.progress_monitor = LimitScans;
+    return JpegProtected(codec.errors, [&] {
+        jpeg_create_decompress(&info);
+        attach(info);
+        jpeg_read_header(&info, TRUE);
+        ChooseOutput(info);
+        info.progress = &progress;
+        jpeg_start_decompress(&info);
+    });
+}
+
+template <class Attach>
+bool DecodeWith(Host& host, Picture& picture, Attach&& attach) {
+    JpegDecompressor codec(host);
+    jpeg_progress_mgr progress{};
+    if (!StartDecoding(codec, progress, attach)) return false;
+    jpeg_decompress_struct& info = codec.info;
+    if (!picture.CreateSurface(std::int32_t(info.output_width), std::int32_t(info.output_height)) ||
+        !picture.HasSurface()) {
+        return false;
+    }
+    std::vector<JSAMPLE> cmykRow(info.out_color_space == JCS_CMYK ? info.output_width * 4 : 0);
+    JSAMPLE* scratch = cmykRow.empty() ? nullptr : cmykRow.data();
+    return JpegProtected(codec.errors, [&] {
+        ReadRows(info, picture, scratch);
+        jpeg_finish_decompress(&info);
+    });
+}
+
+auto FileAttacher(JpegFileSource& source) {
+    return [&source](jpeg_decompress_struct& info) { source.AttachTo(info); };
+}
+
+}  // namespace
+
+bool DecodeJpeg(Host& host, Picture& picture, std::span<const std::uint8_t> file) {
+    return DecodeWith(host, picture, [file](jpeg_decompress_struct& info) {
+        jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+    });
+}
+
+bool ReadJpegFile(Host& host, Picture& picture, std::u16string_view path, bool drawInfo) {
+    File file = File::OpenForReading(path);
+    if (!file.IsOpen()) return false;
+    picture.loaded = 0;
+    picture.currentFrame = 0;
+    picture.frameCount = 0;
+    picture.frameDelayMs = 0;
+    picture.path = path;
+    const std::int64_t fileSize = std::max<std::int64_t>(file.Size(), 0);
+    JpegFileSource source(file);
+    const bool decoded = DecodeWith(host, picture, FileAttacher(source));
+    file.Close();
+    if (!decoded) return false;
+    picture.kind = NameTailContains(path, u".DEJ") ? 4 : 2;
+    if (drawInfo) DrawInfoOverlay(picture, std::uint64_t(fileSize), std::nullopt);
+    picture.frameCount = 1;
+    picture.loaded = 1;
+    return true;
+}
+
+std::optional<JpegSize> ReadJpegSize(Host& host, std::u16string_view path) {
+    File file = File::OpenForReading(path);
+    if (!file.IsOpen()) return std::nullopt;
+    JpegFileSource source(file);
+    JpegDecompressor codec(host);
+    jpeg_progress_mgr progress{};
+    if (!StartDecoding(codec, progress, FileAttacher(source))) return std::nullopt;
+    return JpegSize{std::int32_t(codec.info.output_width), std::int32_t(codec.info.output_height)};
+}
+
+}  // namespace dorimo

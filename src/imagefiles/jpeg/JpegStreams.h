@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "imagefiles/jpeg/JpegErrors.h"
+#include "platform/Files.h"
+
+namespace dorimo {
+
+constexpr std::size_t kJpegStreamPiece = 4096;
+
+// The library's data source reading an open file in 4096-byte pieces. A file that ends early gets
+// an end-of-image marker and the library's premature-end warning, as the library's own file
+// source does.
+class JpegFileSource {
+  public:
+    explicit JpegFileSource(File& file);
+    void AttachTo(jpeg_decompress_struct& info) { info.src = &manager_; }
+
+  private:
+    static void Start(j_decompress_ptr info);
+    static boolean Fill(j_decompress_ptr info);
+    static void Skip(j_decompress_ptr info, long count);
+    static void Stop(j_decompress_ptr info);
+
+    jpeg_source_mgr manager_;  // first, so the library's pointer to it is a pointer to us
+    File& file_;
+    bool atStart_ = true;
+    JOCTET piece_[kJpegStreamPiece];
+};
+
+// The library's data destination handing 4096-byte pieces to a sink; a sink that refuses a piece
+// is the library's fatal output-file write error.
+class JpegSinkDestination {
+  public:
+    using Sink = bool (*)(void* context, const std::uint8_t* data, std::size_t size);
+
+    JpegSinkDestination(Sink sink, void* context);
+    void AttachTo(jpeg_compress_struct& info) { info.dest = &manager_; }
+
+  private:
+    static void Start(j_compress_ptr info);
+    static boolean Empty(j_compress_ptr info);
+    static void Finish(j_compress_ptr info);
+
+    jpeg_destination_mgr manager_;  // first, so the library's pointer to it is a pointer to us
+    Sink sink_;
+    void* context_;
+    JOCTET piece_[kJpegStreamPiece];
+};
+
+}  // namespace dorimo

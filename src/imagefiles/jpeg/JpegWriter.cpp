@@ -1,0 +1,81 @@
+#include <new>
+
+#include "imagefiles/jpeg/JpegCodec.h"
+#include "imagefiles/jpeg/JpegFile.h"
+#include "imagefiles/jpeg/JpegStreams.h"
+#include "platform/Files.h"
+
+namespace dorimo {
+namespace {
+
+void WriteRows(jpeg_compress_struct& info, const Picture& picture) {
+    while (info.next_scanline < info.image_height) {
+        // The library only reads the rows it is given.
+        JSAMPROW row =
+            const_cast<std::uint8_t*>(picture.bits()) +
+            std::size_t(info.image_height - 1 - info.next_scanline) * std::size_t(picture.stride);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+}
+
+bool EncodeTo(Host& host, const Picture& picture, int level, JpegSinkDestination& destination) {
+    JpegCompressor codec(host);
+    jpeg_compress_struct& info = codec.info;
+    return JpegProtected(codec.errors, [&] {
+        jpeg_create_compress(&info);
+        info.image_width = JDIMENSION(picture.width);
+        info.image_height = JDIMENSION(picture.height);
+        info.input_components = 3;
+        info.in_color_space = JCS_EXT_BGR;
+        jpeg_set_defaults(&info);
+        destination.AttachTo(info);
+        jpeg_set_quality(&info, level * 10, TRUE);
+        info.dct_method = JDCT_ISLOW;
+        jpeg_start_compress(&info, TRUE);
+        WriteRows(info, picture);
+        jpeg_finish_compress(&info);
+    });
+}
+
+bool WriteToFile(void* file, const std::uint8_t* data, std::size_t size) {
+    return static_cast<File*>(file)->Write(data, size);
+}
+
+bool AppendToVector(void* out, const std::uint8_t* data, std::size_t size) {
+    try {
+        static_cast<std::vector<std::uint8_t>*>(out)->insert(
+            static_cast<std::vector<std::uint8_t>*>(out)->end(), data, data + size);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool ShowBitmapError(Host& host) {
+    host.ShowMessage(u"Bitmap Error", MessageButtons::Ok, MessageIcon::Error);
+    return false;
+}
+
+}  // namespace
+
+bool EncodeJpeg(Host& host, const Picture& picture, int level, std::vector<std::uint8_t>& out) {
+    if (!picture.HasSurface()) return ShowBitmapError(host);
+    JpegSinkDestination destination(AppendToVector, &out);
+    return EncodeTo(host, picture, level, destination);
+}
+
+bool WriteJpegFile(Host& host, const Picture& picture, std::u16string_view path, int level) {
+    if (!picture.HasSurface()) return ShowBitmapError(host);
+    // Not tested here: a file that could not be created fails the first write, which the
+    // library reports as its output-file write error.
+    File file = File::CreateOrReplace(path);
+    JpegSinkDestination destination(WriteToFile, &file);
+    if (!EncodeTo(host, picture, level, destination)) return false;
+    if (!file.Close()) {
+        ShowJpegMessage(host, JERR_FILE_WRITE);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace dorimo

@@ -1,0 +1,131 @@
+#include "picture/Picture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "picture/Raster.h"
+#include "platform/TextDraw.h"
+
+namespace dorimo {
+
+void Picture::FreeBits::operator()(std::uint8_t* bits) const {
+    std::free(bits);
+}
+
+Picture::Bits Picture::AllocateBits(std::int32_t size) {
+    return Bits(static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(size), 1)));
+}
+
+void Picture::SetGeometry(std::int32_t newWidth, std::int32_t newHeight, std::int32_t newStride,
+                          std::int32_t newImageSize) {
+    width = newWidth;
+    height = newHeight;
+    stride = newStride;
+    imageSize = newImageSize;
+    header = BitmapInfoHeader{};
+    header.width = newWidth;
+    header.height = newHeight;
+    header.sizeImage = static_cast<std::uint32_t>(newImageSize);
+}
+
+bool Picture::CreateSurface(std::int32_t newWidth, std::int32_t newHeight) {
+    ReleaseSurface();
+    ReleaseUndoSurface();
+    paletteCount = 0;
+    hasTransparency = 0;
+    SetGeometry(0, 0, 0, 0);
+    constexpr std::int64_t kLimit = std::numeric_limits<std::int32_t>::max();
+    if (newWidth <= 0 || newHeight <= 0 || std::int64_t{newWidth} * 3 + 3 > kLimit) return false;
+    const std::int64_t newStride = StrideFor(newWidth);
+    const std::int64_t size = newStride * newHeight;
+    if (size > kLimit) return false;
+    bits_ = AllocateBits(static_cast<std::int32_t>(size));
+    if (!bits_) return false;
+    SetGeometry(newWidth, newHeight, static_cast<std::int32_t>(newStride),
+                static_cast<std::int32_t>(size));
+    return true;
+}
+
+void Picture::ReleaseSurface() {
+    bits_.reset();
+    kind = 0;
+    loaded = 0;
+}
+
+bool Picture::CreateMessagePicture(std::int32_t newWidth, std::int32_t newHeight,
+                                   std::u16string_view text) {
+    loaded = 0;
+    currentFrame = 0;
+    frameCount = 1;
+    if (!CreateSurface(newWidth, newHeight)) return false;
+    std::memset(bits(), 255, static_cast<std::size_t>(imageSize));
+    const FontSpec font{u"ＭＳ Ｐゴシック", 12, 400, true};
+    DrawText(Surface(), Rect{0, 0, width, height}, text, font, 0x333333,
+             kTextCentre | kTextVCentre | kTextSingleLine);
+    loaded = 1;
+    return true;
+}
+
+bool Picture::CreateUndoSurface() {
+    ReleaseUndoSurface();
+    if (!loaded || !bits_) return false;
+    SetGeometry(width, height, stride, imageSize);
+    undoBits_ = AllocateBits(imageSize);
+    undoPresent = undoBits_ ? 1 : 0;
+    return undoPresent != 0;
+}
+
+void Picture::ReleaseUndoSurface() {
+    undoBits_.reset();
+    undoPresent = 0;
+}
+
+void Picture::SnapshotForUndo() {
+    if (!bits_ || !undoBits_) return;
+    std::memcpy(undoBits_.get(), bits_.get(), static_cast<std::size_t>(imageSize));
+}
+
+void Picture::SwapWithUndo() {
+    if (!bits_ || !undoBits_) return;
+    constexpr std::size_t kChunk = 1024;
+    std::uint8_t scratch[kChunk];
+    std::uint8_t* main = bits_.get();
+    std::uint8_t* undo = undoBits_.get();
+    for (std::size_t at = 0, size = static_cast<std::size_t>(imageSize); at < size; at += kChunk) {
+        const std::size_t n = std::min(kChunk, size - at);
+        std::memcpy(scratch, main + at, n);
+        std::memcpy(main + at, undo + at, n);
+        std::memcpy(undo + at, scratch, n);
+    }
+}
+
+PixelBuffer Picture::Surface() const {
+    if (!bits_) return {};
+    return PixelBuffer{bits_.get(), width, height, imageSize};
+}
+
+PixelBuffer Picture::UndoSurface() const {
+    if (!undoBits_) return {};
+    return PixelBuffer{undoBits_.get(), width, height, imageSize};
+}
+
+COLORREF Picture::ReadPixel(std::int32_t x, std::int32_t y) const {
+    return dorimo::ReadPixel(Surface(), x, y);
+}
+
+void Picture::WritePixel(std::int32_t x, std::int32_t y, COLORREF colour) {
+    dorimo::WritePixel(Surface(), x, y, colour);
+}
+
+bool Picture::IsEditable() const {
+    return loaded != 0 && bits_ && frameCount < 2 && (kind == 1 || kind == 2 || kind == 5);
+}
+
+COLORREF Picture::PaletteColour(int index) const {
+    if (index < 0 || index >= static_cast<int>(palette.size())) return 0;
+    const PaletteEntry& entry = palette[static_cast<std::size_t>(index)];
+    return MakeColour(entry.red, entry.green, entry.blue);
+}
+
+}  // namespace dorimo

@@ -1,0 +1,90 @@
+#include "tools/BucketTool.h"
+
+#include <algorithm>
+
+#include "picture/Raster.h"
+
+namespace dorimo {
+
+void BucketTool::Attach(Picture& picture, ToolbarLink& toolbar, SettingsRecord& settings) {
+    picture_ = &picture;
+    toolbar_ = &toolbar;
+    settings_ = &settings;
+    tolerance_ = std::clamp(settings.fillTolerance, 0, kMaxFillTolerance);
+}
+
+void BucketTool::Store() {
+    if (settings_ != nullptr) settings_->fillTolerance = tolerance_;
+}
+
+ActionResult BucketTool::StrokeBegin(int, int, int, int) {
+    if (picture_ == nullptr) return ActionResult::Handled;
+    DrawState& state = toolbar_->State();
+    if (state.editable && picture_->undoPresent) {
+        picture_->SnapshotForUndo();
+        state.undoAvailable = 1;
+    }
+    return ActionResult::Handled;
+}
+
+ActionResult BucketTool::StrokeMove(int, int, int, int) {
+    return ActionResult::Handled;
+}
+
+ActionResult BucketTool::StrokeEnd(int, int, int pictureX, int pictureY) {
+    if (picture_ == nullptr) return ActionResult::Handled;
+    DrawState& state = toolbar_->State();
+    toolbar_->RepaintStrip();
+    state.modified = 1;
+    const PixelBuffer surface = picture_->Surface();
+    switch (FloodFillSpans(surface, pictureX, pictureY, tolerance_, spans_)) {
+        case FillOutcome::Filled: {
+            const COLORREF c = state.penColour;
+            for (const FillSpan& s : spans_) {
+                FillColour(surface, s.x0, s.y, s.x1 - s.x0, 1, RedOf(c), GreenOf(c), BlueOf(c));
+            }
+            break;
+        }
+        case FillOutcome::OutOfMemory:
+            host_.ShowMessage(u"処理用メモリ領域を確保出来ませんでした", MessageButtons::Ok,
+                              MessageIcon::Warning);
+            break;
+        case FillOutcome::SeedOutside:
+            break;
+    }
+    return ActionResult::RefreshAll;
+}
+
+void BucketTool::DrawPanel(int x, int y) {
+    if (toolbar_ == nullptr) return;
+    const PixelBuffer image = toolbar_->Image();
+    BlitMode(image, x + 20, y + 70, 160, 30, image, 40, 690, 6);
+    InvertRect(image, x + 30 + tolerance_ / 6, y + 70, 2, 10);
+    DrawNumber3(image, x + 165, y + 75, tolerance_, toolbar_->Digits());
+}
+
+ActionResult BucketTool::SetToleranceAt(int x) {
+    tolerance_ = std::clamp(6 * (x - toolbar_->Left() - 70), 0, kMaxFillTolerance);
+    return ActionResult::RefreshRects;
+}
+
+ActionResult BucketTool::PanelDown(int x, int y) {
+    panelZone_ = 0;
+    if (toolbar_ == nullptr || toolbar_->State().IsPalettePicture()) return ActionResult::Handled;
+    const int dx = x - toolbar_->Left(), dy = y - toolbar_->Top();
+    if (dx <= 70 || dx >= 198 || dy <= 70 || dy >= 82) return ActionResult::Handled;
+    panelZone_ = 1;
+    return SetToleranceAt(x);
+}
+
+ActionResult BucketTool::PanelMove(int x, int) {
+    return panelZone_ == 1 ? SetToleranceAt(x) : ActionResult::Handled;
+}
+
+ActionResult BucketTool::PanelUp(int x, int) {
+    if (panelZone_ != 1) return ActionResult::Handled;
+    panelZone_ = 0;
+    return SetToleranceAt(x);
+}
+
+}  // namespace dorimo

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "picture/Picture.h"
+#include "platform/PixelBuffer.h"
+
+namespace dorimo {
+
+enum CanvasTool : std::int32_t { kToolView = 0, kToolPen = 1, kToolEraser = 2, kToolFill = 3 };
+enum ToolbarTab : std::int32_t { kTabFile = 0, kTabTool = 1, kTabColour = 2 };
+
+// What the canvas shares while a picture is open: zoom, current tool, colours and flags. Owned
+// by the toolbar; all zero until its Init.
+struct DrawState {
+    std::int32_t zoom = 0;  // 1, 2, 4, 8, 16 or 32
+    std::int32_t expanded = 0;
+    std::int32_t editable = 0;
+    std::array<PaletteEntry, 256>* palette = nullptr;  // the picture's palette
+    std::int32_t paletteCount = 0;                     // > 0: a palette picture
+    std::int32_t tool = kToolView;
+    std::int32_t tab = kTabFile;
+    std::int32_t preview = 0;
+    std::int32_t modified = 0;
+    std::int32_t eyedropper = 0;
+    COLORREF penBase = 0;
+    std::int32_t penShade = 0;  // -10 to 10
+    COLORREF penColour = 0;
+    COLORREF eraserBase = 0;
+    std::int32_t eraserShade = 0;
+    COLORREF eraserColour = 0;
+    std::int32_t penMarkX = 0;
+    std::int32_t penMarkY = 0;
+    std::int32_t eraserMarkX = 0;
+    std::int32_t eraserMarkY = 0;
+    std::int32_t colourButtons = 0;
+    std::int32_t undoSurface = 0;
+    std::int32_t undoAvailable = 0;
+    std::int32_t toolBeforeEraser = 0;
+    std::int32_t toolBeforeView = 0;
+
+    bool IsPalettePicture() const { return paletteCount > 0; }
+    // The eraser uses its own colour; the pen and the fill use the pen's.
+    COLORREF CurrentColour() const { return tool == kToolEraser ? eraserColour : penColour; }
+};
+
+// Screen rectangles to refresh, in window coordinates; a refresh takes at most five.
+struct RedrawRequest {
+    static constexpr int kMaxRects = 5;
+    Rect rects[kMaxRects];
+    std::int32_t count = 0;
+
+    void Clear() { count = 0; }
+    // Rectangles beyond the fifth are dropped.
+    void Add(const Rect& rect) {
+        if (count < kMaxRects) rects[count++] = rect;
+    }
+};
+
+// What a pointer, key or tool operation asks the canvas to do.
+enum class ActionResult : std::int32_t {
+    NotHandled = 0,    // a tap the toolbar did not take goes to the picture; a key did nothing
+    Handled = 1,       // nothing to refresh
+    RefreshRects = 2,  // refresh the RedrawRequest of whoever answered
+    ZoomChanged = 3,   // re-centre, then refresh everything
+    RefreshAll = 4,
+};
+
+}  // namespace dorimo

@@ -1,0 +1,235 @@
+#include "imagefiles/EncryptedPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "imagefiles/InfoOverlay.h"
+#include "imagefiles/OpenPicture.h"
+#include "imagefiles/PictureContainer.h"
+#include "imagefiles/jpeg/JpegFile.h"
+#include "platform/Files.h"
+#include "platform/ScriptedHost.h"
+#include "platform/TestPlaces.h"
+
+namespace dorimo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char16_t kPassword[] = u"ひみつ pass";
+
+std::string Bytes(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = char(i * 7 + 3);
+    return bytes;
+}
+
+class EncryptedPictureTest : public testing::Test {
+  protected:
+    fs::path HostPath(const std::string& name) const { return places.root() / name; }
+    std::u16string DevicePath(const std::string& name) const {
+        return u"\\" + std::u16string(name.begin(), name.end());
+    }
+    std::vector<std::u16string> Messages() const {
+        std::vector<std::u16string> texts;
+        for (const auto& m : host.messages()) texts.push_back(m.text);
+        return texts;
+    }
+    std::string Encrypt(const std::string& plain) {
+        WriteHostFile(HostPath("p.jpg"), plain);
+        EXPECT_TRUE(EncryptPictureFile(host, scratch, DevicePath("p.jpg"), DevicePath("p.jpg.enc"),
+                                       kPassword));
+        return ReadHostFile(HostPath("p.jpg.enc"));
+    }
+
+    TestPlaces places;
+    ScriptedHost host;
+    Picture scratch;  // parks the file times
+};
+
+struct SizeCase {
+    std::size_t plain;
+    std::size_t storedInClear;
+};
+
+class ContainerSizeTest : public EncryptedPictureTest,
+                          public testing::WithParamInterface<SizeCase> {};
+
+TEST_P(ContainerSizeTest, Is32BytesLongerWithOnlyTheTailInClear) {
+    const auto [size, clear] = GetParam();
+    const std::string plain = Bytes(size);
+    const std::string container = Encrypt(plain);
+    ASSERT_EQ(container.size(), size + 32);
+    EXPECT_EQ(container.substr(container.size() - clear), plain.substr(size - clear));
+    const std::size_t enciphered = size - clear;
+    if (enciphered > 0) {
+        EXPECT_NE(container.substr(32, enciphered), plain.substr(0, enciphered));
+    }
+    EXPECT_FALSE(fs::exists(HostPath("p.jpg")));
+    EXPECT_TRUE(host.messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ContainerSizeTest,
+                         testing::Values(SizeCase{0, 0}, SizeCase{255, 255}, SizeCase{256, 0},
+                                         SizeCase{300, 44}, SizeCase{200000, 200000 % 256}));
+
+TEST_F(EncryptedPictureTest, DecryptGivesBackTheFileAndItsTimes) {
+    const std::string plain = Bytes(1000);
+    WriteHostFile(HostPath("a.jpg"), plain);
+    const FileTimes times{0, 132000000000000000, 131000000000000000};
+    ASSERT_TRUE(SetFileTimes(DevicePath("a.jpg"), times));
+    ASSERT_TRUE(
+        EncryptPictureFile(host, scratch, DevicePath("a.jpg"), DevicePath("a.jpg.enc"), kPassword));
+    EXPECT_EQ(GetFileTimes(DevicePath("a.jpg.enc"))->lastWrite, times.lastWrite);
+    ASSERT_TRUE(
+        DecryptPictureFile(host, scratch, DevicePath("a.jpg.enc"), DevicePath("a.jpg"), kPassword));
+    const auto after = GetFileTimes(DevicePath("a.jpg"));  // before reading moves the access time
+    EXPECT_EQ(after->lastWrite, times.lastWrite);
+    EXPECT_EQ(after->lastAccess, times.lastAccess);
+    EXPECT_EQ(ReadHostFile(HostPath("a.jpg")), plain);
+    EXPECT_FALSE(fs::exists(HostPath("a.jpg.enc")));
+    EXPECT_TRUE(host.messages().empty());
+}
+
+TEST_F(EncryptedPictureTest, WrongPasswordCreatesNothing) {
+    const std::string container = Encrypt(Bytes(500));
+    EXPECT_FALSE(
+        DecryptPictureFile(host, scratch, DevicePath("p.jpg.enc"), DevicePath("p.jpg"), u"other"));
+    EXPECT_EQ(Messages(), std::vector<std::u16string>{u"パスワードが間違っています"});
+    EXPECT_FALSE(fs::exists(HostPath("p.jpg")));
+    EXPECT_EQ(ReadHostFile(HostPath("p.jpg.enc")), container);
+}
+
+TEST_F(EncryptedPictureTest, ContainerShorterThanItsHeaderIsAWrongPassword) {
+    WriteHostFile(HostPath("s.jpg.enc"), std::string(31, 'x'));
+    EXPECT_FALSE(
+        DecryptPictureFile(host, scratch, DevicePath("s.jpg.enc"), DevicePath("s.jpg"), kPassword));
+    EXPECT_EQ(Messages(), std::vector<std::u16string>{u"パスワードが間違っています"});
+    EXPECT_FALSE(fs::exists(HostPath("s.jpg")));
+}
+
+TEST_F(EncryptedPictureTest, AnyFillerAfterTheCheckStringIsAccepted) {
+    BlowfishContext cipher;
+    SetPasswordKey(cipher, kPassword);
+    ContainerHeader header;
+    header.fill('f');
+    std::copy_n(kContainerCheck, sizeof kContainerCheck, header.begin());
+    cipher.encipherBuffer(header.data(), header.size());
+    WriteHostFile(HostPath("f.gif.enc"), std::string(header.begin(), header.end()) + "GIF89a");
+    ASSERT_TRUE(
+        DecryptPictureFile(host, scratch, DevicePath("f.gif.enc"), DevicePath("f.gif"), kPassword));
+    EXPECT_EQ(ReadHostFile(HostPath("f.gif")), "GIF89a");
+}
+
+TEST_F(EncryptedPictureTest, EmptyPasswordTouchesNothing) {
+    WriteHostFile(HostPath("e.jpg"), "plain");
+    WriteHostFile(HostPath("e.jpg.enc"), "container");
+    Picture preview;
+    EXPECT_FALSE(
+        EncryptPictureFile(host, scratch, DevicePath("e.jpg"), DevicePath("e.jpg.enc"), u""));
+    EXPECT_FALSE(
+        DecryptPictureFile(host, scratch, DevicePath("e.jpg.enc"), DevicePath("e.jpg"), u""));
+    EXPECT_FALSE(
+        OpenEncryptedPicture(preview, DevicePath("e.jpg.enc"), u"\\windows\\qkdr_tdec.dej", u""));
+    EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"パスワードを設定して下さい",
+                                                       u"パスワードを設定して下さい"}));
+    EXPECT_EQ(ReadHostFile(HostPath("e.jpg")), "plain");
+    EXPECT_EQ(ReadHostFile(HostPath("e.jpg.enc")), "container");
+    EXPECT_EQ(preview.loaded, 1);
+    EXPECT_EQ(preview.width, 200);
+    EXPECT_FALSE(fs::exists(places.runtime() / "dorimo" / "qkdr_tdec.dej"));
+}
+
+TEST_F(EncryptedPictureTest, MissingFilesAreReported) {
+    EXPECT_FALSE(EncryptPictureFile(host, scratch, DevicePath("none.jpg"),
+                                    DevicePath("none.jpg.enc"), kPassword));
+    EXPECT_FALSE(DecryptPictureFile(host, scratch, DevicePath("none.jpg.enc"),
+                                    DevicePath("none.jpg"), kPassword));
+    WriteHostFile(HostPath("x.jpg"), "x");
+    EXPECT_FALSE(EncryptPictureFile(host, scratch, DevicePath("x.jpg"), DevicePath("no/x.jpg.enc"),
+                                    kPassword));
+    EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"ファイルを開けませんでした",
+                                                       u"ファイルを開けませんでした",
+                                                       u"出力先ファイルを開けませんでした"}));
+    EXPECT_TRUE(fs::exists(HostPath("x.jpg")));
+}
+
+TEST_F(EncryptedPictureTest, FullDiskPartWayKeepsTheSource) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    WriteHostFile(HostPath("big.jpg"), Bytes(100000));
+    fs::create_symlink("/dev/full", HostPath("big.jpg.enc"));
+    EXPECT_FALSE(EncryptPictureFile(host, scratch, DevicePath("big.jpg"), DevicePath("big.jpg.enc"),
+                                    kPassword));
+    EXPECT_EQ(Messages(), std::vector<std::u16string>{u"保存に失敗しました"});
+    EXPECT_EQ(ReadHostFile(HostPath("big.jpg")), Bytes(100000));
+}
+
+TEST_F(EncryptedPictureTest, PreviewDeciphersIntoAPrivateEncodedCopy) {
+    Picture picture;
+    picture.CreateSurface(240, 40);
+    std::fill_n(picture.bits(), picture.imageSize, 0x80);
+    ASSERT_TRUE(WriteJpegFile(host, picture, DevicePath("IMG_0001.JPG"), 8));
+    ASSERT_TRUE(EncryptPictureFile(host, scratch, DevicePath("IMG_0001.JPG"),
+                                   EncryptedPathFor(DevicePath("IMG_0001.JPG")), kPassword));
+    const std::u16string container = DevicePath("IMG_0001.JPG.enc");
+    ASSERT_TRUE(fs::exists(HostPath("IMG_0001.JPG.enc")));
+    const auto temporary = TemporaryCopyFor(container);
+    ASSERT_TRUE(temporary);
+    EXPECT_EQ(*temporary, u"\\windows\\qkdr_tdec.dej");
+
+    Picture preview;
+    ASSERT_TRUE(OpenEncryptedPicture(preview, container, *temporary, kPassword));
+    const fs::path copy = places.runtime() / "dorimo" / "qkdr_tdec.dej";
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(OpenPictureFile(host, preview, *temporary, false, true));
+    EXPECT_EQ(preview.kind, 4);
+    EXPECT_EQ(FormatInfoText(preview, 2000, std::nullopt), u" 240 x 40 Encoded 1kb");
+    EXPECT_TRUE(fs::exists(HostPath("IMG_0001.JPG.enc")));
+
+    DeleteTemporaryCopies();
+    EXPECT_FALSE(fs::exists(copy));
+}
+
+TEST_F(EncryptedPictureTest, PreviewFailuresBecomeMessagePictures) {
+    Encrypt(Bytes(300));
+    Picture preview;
+    EXPECT_FALSE(OpenEncryptedPicture(preview, DevicePath("p.jpg.enc"), u"\\windows\\qkdr_tdec.dej",
+                                      u"wrong"));
+    EXPECT_EQ(preview.loaded, 1);
+    EXPECT_EQ(preview.width, 200);
+    EXPECT_EQ(preview.height, 30);
+    EXPECT_FALSE(fs::exists(places.runtime() / "dorimo" / "qkdr_tdec.dej"));
+    EXPECT_FALSE(OpenEncryptedPicture(preview, DevicePath("gone.jpg.enc"),
+                                      u"\\windows\\qkdr_tdec.dej", kPassword));
+    EXPECT_TRUE(host.messages().empty());
+}
+
+TEST(EncryptedPictureNames, FollowTheNameRules) {
+    EXPECT_EQ(EncryptedPathFor(u"\\My Documents\\IMG_0001.JPG"),
+              u"\\My Documents\\IMG_0001.JPG.enc");
+    EXPECT_EQ(PlainPathFor(u"\\My Documents\\IMG_0001.JPG.enc"), u"\\My Documents\\IMG_0001.JPG");
+    EXPECT_TRUE(CountsAsEncrypted(u"a.gif.ENC"));
+    EXPECT_FALSE(CountsAsEncrypted(u"a.gif"));
+    EXPECT_EQ(TemporaryCopyFor(u"a.gif.enc"), u"\\windows\\qkdr_tdec.deg");
+    EXPECT_EQ(TemporaryCopyFor(u"a.Bmp.enc"), u"\\windows\\qkdr_tdec.deb");
+    EXPECT_EQ(TemporaryCopyFor(u"notes.txt.enc"), std::nullopt);
+}
+
+TEST(PictureContainer, InMemoryRoundTripAndWrongKey) {
+    BlowfishContext right, wrong;
+    SetPasswordKey(right, kPassword);
+    SetPasswordKey(wrong, u"nope");
+    const std::string plain = Bytes(1000);
+    const std::vector<std::uint8_t> bytes(plain.begin(), plain.end());
+    const auto container = EncipherContainer(bytes, right);
+    EXPECT_EQ(container.size(), 1032u);
+    EXPECT_EQ(DecipherContainer(container, right), bytes);
+    EXPECT_EQ(DecipherContainer(container, wrong), std::nullopt);
+}
+
+}  // namespace
+}  // namespace dorimo

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "imagefiles/gif/GifBlocks.h"
+#include "imagefiles/gif/GifLzwDecoder.h"
+#include "imagefiles/gif/GifLzwEncoder.h"
+#include "imagefiles/gif/GifTestFiles.h"
+
+namespace dorimo {
+namespace {
+
+using testing::Bytes;
+
+// Packs codes least significant bit first, each with its own width.
+Bytes PackCodes(const std::vector<std::pair<unsigned, int>>& codes) {
+    Bytes out;
+    std::uint64_t bits = 0;
+    int pending = 0;
+    for (const auto& [code, width] : codes) {
+        bits |= std::uint64_t{code} << pending;
+        pending += width;
+        while (pending >= 8) {
+            out.push_back(static_cast<std::uint8_t>(bits));
+            bits >>= 8;
+            pending -= 8;
+        }
+    }
+    if (pending > 0) out.push_back(static_cast<std::uint8_t>(bits));
+    return out;
+}
+
+Bytes Decode(Bytes data, int minCodeSize, std::size_t count) {
+    const std::size_t size = data.size();
+    data.resize(size + kGifLzwPadding);
+    Bytes out(count + kGifLzwPadding);
+    out.resize(DecodeGifLzw(data.data(), size, minCodeSize, out.data(), count));
+    return out;
+}
+
+// The data of the sub-blocks, and the length of each.
+Bytes Unblock(const Bytes& blocks, std::vector<int>* lengths = nullptr) {
+    Bytes data;
+    for (std::size_t at = 0; at < blocks.size(); at += 1 + blocks[at]) {
+        if (lengths) lengths->push_back(blocks[at]);
+        data.insert(data.end(), blocks.begin() + at + 1, blocks.begin() + at + 1 + blocks[at]);
+    }
+    return data;
+}
+
+Bytes Encode(const Bytes& indices, std::vector<int>* lengths = nullptr) {
+    GifLzwEncoder encoder;
+    Bytes blocks;
+    EXPECT_TRUE(encoder.Encode(indices.data(), indices.size(), 8, blocks));
+    return Unblock(blocks, lengths);
+}
+
+TEST(GifLzwDecoder, DecodesTheTinyStream) {
+    EXPECT_EQ(Decode({0x44, 0x01}, 2, 1), Bytes{0});
+}
+
+TEST(GifLzwDecoder, CodeAboveTheNextFreeCodeDrawsNothingAndDecodingGoesOn) {
+    // clear, 7 (next free is 6), 1, 7 again, end: only the literal is drawn.
+    EXPECT_EQ(Decode(PackCodes({{4, 3}, {7, 3}, {1, 3}, {7, 3}, {5, 3}}), 2, 10), Bytes{1});
+}
+
+TEST(GifLzwDecoder, FirstCodeAfterAClearThatIsNoLiteralDrawsNothing) {
+    EXPECT_EQ(Decode(PackCodes({{4, 3}, {6, 3}, {2, 3}, {5, 3}}), 2, 10), Bytes{2});
+}
+
+TEST(GifLzwDecoder, CodeEqualToTheNextFreeCodeIsThePreviousStringPlusItsFirstByte) {
+    EXPECT_EQ(Decode(PackCodes({{4, 3}, {1, 3}, {6, 3}, {6, 3}, {5, 4}}), 2, 10),
+              (Bytes{1, 1, 1, 1, 1}));
+}
+
+TEST(GifLzwDecoder, WidthGrowsWhenTheNextFreeCodeReachesThePowerOfTwo) {
+    // Code size 2: entries 6 and 7 are added by the 2nd and 3rd codes; then codes are 4 bits.
+    EXPECT_EQ(Decode(PackCodes({{4, 3}, {0, 3}, {1, 3}, {2, 3}, {7, 4}, {5, 4}}), 2, 10),
+              (Bytes{0, 1, 2, 1, 2}));
+}
+
+TEST(GifLzwDecoder, FullTableWithoutClearCodeDecodesOnAtTwelveBits) {
+    std::vector<std::pair<unsigned, int>> codes = {{256, 9}};
+    Bytes expected;
+    unsigned nextFree = 258;
+    int width = 9;
+    for (int i = 0; i < 3839 + 6; ++i) {
+        const unsigned literal = (i * 7) & 0xFF;
+        codes.push_back({literal, width});
+        expected.push_back(static_cast<std::uint8_t>(literal));
+        if (i > 0 && nextFree < 4096) {
+            ++nextFree;
+            if (nextFree == (1u << width) && width < 12) ++width;
+        }
+    }
+    ASSERT_EQ(nextFree, 4096u);
+    ASSERT_EQ(width, 12);
+    codes.push_back({258, 12});  // still the first two literals: no entry was replaced
+    expected.insert(expected.end(), {0, 7});
+    codes.push_back({257, 12});
+    EXPECT_EQ(Decode(PackCodes(codes), 8, expected.size() + 100), expected);
+}
+
+TEST(GifLzwDecoder, StopsAtTheFramesEnd) {
+    EXPECT_EQ(Decode(PackCodes({{4, 3}, {1, 3}, {6, 3}, {6, 3}, {5, 4}}), 2, 3), (Bytes{1, 1, 1}));
+}
+
+TEST(GifLzwDecoder, CodeSizesOutsideOneToElevenDecodeNothing) {
+    for (int size : {0, 12, 255}) {
+        EXPECT_TRUE(Decode({0xFF, 0xFF, 0xFF}, size, 10).empty()) << size;
+    }
+}
+
+TEST(GifLzwDecoder, GarbageOfEveryByteValueStaysBounded) {
+    for (int size = 1; size <= 11; ++size) {
+        const Bytes noise = testing::RandomIndices(3000, size);
+        EXPECT_LE(Decode(noise, size, 5000).size(), 5000u);
+    }
+}
+
+struct RoundTrip {
+    const char* name;
+    Bytes indices;
+};
+
+class GifLzwRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
+
+TEST_P(GifLzwRoundTrip, DecodesToTheSameIndices) {
+    const Bytes& indices = GetParam().indices;
+    EXPECT_EQ(Decode(Encode(indices), 8, indices.size()), indices);
+}
+
+Bytes Gradient(std::size_t count) {
+    Bytes out(count);
+    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::uint8_t>((i / 97) ^ (i % 7));
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, GifLzwRoundTrip,
+    ::testing::Values(RoundTrip{"one", {9}}, RoundTrip{"random", testing::RandomIndices(76800, 1)},
+                      RoundTrip{"flat", Bytes(200000, 3)}, RoundTrip{"gradient", Gradient(150000)},
+                      RoundTrip{"twoColours", Bytes{0, 1, 1, 0, 0, 0, 1, 1, 1, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GifLzwEncoder, StartsWithAClearCodeAndSendsOneAfterCode4095) {
+    const Bytes data = Encode(testing::RandomIndices(76800, 2));
+    EXPECT_EQ(data[0], 0x00);  // clear code 256 in 9 bits: 0 0000 0000 then a 1
+    EXPECT_EQ(data[1] & 1, 1);
+    // 76800 random indices need more than 4096 codes; the decoder above only gets them back
+    // because the clear codes arrive in their places.
+    EXPECT_GT(data.size() * 8 / 12, 4096u);
+}
+
+TEST(GifLzwEncoder, SubBlocksHold255BytesWithTheTailAsTheEncoderSendsIt) {
+    for (std::size_t count = 1; count < 4000; count += 37) {
+        std::vector<int> lengths;
+        Encode(testing::RandomIndices(count, static_cast<unsigned>(count)), &lengths);
+        ASSERT_FALSE(lengths.empty());
+        std::size_t full = 0;
+        while (full < lengths.size() && lengths[full] == 255) ++full;
+        const std::size_t rest = lengths.size() - full;
+        // Either one last block, or a 252-byte block and a short one of at most 6 bytes.
+        ASSERT_TRUE(rest == 1 || (rest == 2 && lengths[full] == 252 && lengths[full + 1] <= 6) ||
+                    (rest == 0))
+            << "count " << count;
+        for (int length : lengths) ASSERT_LE(length, 255);
+    }
+}
+
+TEST(GifLzwEncoder, DataWidthOneIsCodedWithClearCodeFour) {
+    GifLzwEncoder encoder;
+    Bytes blocks;
+    ASSERT_TRUE(encoder.Encode(Bytes{1, 0}.data(), 2, 1, blocks));
+    // clear 4, 1, 0, end 5 in 3-bit codes: 100 001 000 101
+    EXPECT_EQ(Unblock(blocks), PackCodes({{4, 3}, {1, 3}, {0, 3}, {5, 3}}));
+}
+
+TEST(GifLzwEncoder, RefusesImpossibleWidths) {
+    GifLzwEncoder encoder;
+    Bytes blocks;
+    EXPECT_FALSE(encoder.Encode(Bytes{1}.data(), 1, 0, blocks));
+    EXPECT_FALSE(encoder.Encode(Bytes{1}.data(), 1, 9, blocks));
+    EXPECT_FALSE(encoder.Encode(Bytes{1}.data(), 0, 8, blocks));
+}
+
+}  // namespace
+}  // namespace dorimo

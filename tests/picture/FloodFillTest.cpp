@@ -1,0 +1,164 @@
+#include "picture/FloodFill.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "picture/SweepFill.h"
+#include "picture/TestBitmap.h"
+
+namespace dorimo {
+namespace {
+
+using testing::FirstMaskDifference;
+using testing::TestBitmap;
+
+const std::map<char, COLORREF> kColours = {{'.', 0xFFFFFF}, {'#', 0x000000}, {'a', 0x102030},
+                                           {'b', 0x112030}, {'w', 0xFEFEFE}, {'v', 0xFDFEFE},
+                                           {'r', 0x0000FF}};
+
+std::vector<std::uint8_t> FillMask(TestBitmap& bitmap, int x, int y, int tolerance) {
+    std::vector<FillSpan> spans;
+    EXPECT_EQ(FloodFillSpans(bitmap.View(), x, y, tolerance, spans), FillOutcome::Filled);
+    return sweepfill::MaskOfSpans(spans, bitmap.width(), bitmap.height());
+}
+
+void ExpectSameAsSweep(TestBitmap& bitmap, int x, int y, int tolerance) {
+    const auto expected = sweepfill::SweepFillMask(bitmap.View(), x, y, tolerance);
+    EXPECT_EQ(FirstMaskDifference(expected, FillMask(bitmap, x, y, tolerance), bitmap.width()), "")
+        << "seed (" << x << ", " << y << "), tolerance " << tolerance;
+}
+
+TEST(FloodFill, ToleranceZeroTakesOnlyTheExactColour) {
+    TestBitmap bitmap({"aab..", "abaa.", "aaaaa"}, kColours);
+    const auto mask = FillMask(bitmap, 0, 0, 0);
+    const std::string expected =
+        "xx..."
+        "x.xx."
+        "xxxxx";
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(mask[i] == sweepfill::kInRegion, expected[i] == 'x') << "pixel " << i;
+    }
+}
+
+TEST(FloodFill, RegionsTouchingAtACornerStayApart) {
+    TestBitmap bitmap({"..##", "..##", "##..", "##.."}, kColours);
+    const auto mask = FillMask(bitmap, 0, 0, 0);
+    int filled = 0;
+    for (auto m : mask) filled += m == sweepfill::kInRegion;
+    EXPECT_EQ(filled, 4);
+    EXPECT_EQ(mask[2 * 4 + 2], sweepfill::kOutside);
+}
+
+TEST(FloodFill, MaximumToleranceFromBlackStopsShortOfWhite) {
+    // Sums from black: white 765, 'w' 762, 'v' 761; only sums below 762 are similar.
+    TestBitmap bitmap({"#v.v", "#w.v"}, kColours);
+    const auto mask = FillMask(bitmap, 0, 0, kMaxFillTolerance);
+    const std::string expected = "xx..x...";
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(mask[i] == sweepfill::kInRegion, expected[i] == 'x') << "pixel " << i;
+    }
+}
+
+TEST(FloodFill, ToleranceIsMeasuredAgainstTheSeed) {
+    // A gradient whose neighbours all differ by 3 but which drifts away from the seed colour.
+    TestBitmap bitmap(20, 1);
+    for (int x = 0; x < 20; ++x) bitmap.Set(x, 0, MakeColour(3 * x, 0, 0));
+    const auto mask = FillMask(bitmap, 0, 0, 10);
+    for (int x = 0; x < 20; ++x) {
+        EXPECT_EQ(mask[x] == sweepfill::kInRegion, 3 * x < 10) << "x " << x;
+    }
+}
+
+TEST(FloodFill, SeedOutsideThePictureFillsNothing) {
+    TestBitmap bitmap(5, 5);
+    std::vector<FillSpan> spans{{1, 1, 2}};
+    EXPECT_EQ(FloodFillSpans(bitmap.View(), 5, 0, 0, spans), FillOutcome::SeedOutside);
+    EXPECT_EQ(FloodFillSpans(bitmap.View(), 0, -1, 0, spans), FillOutcome::SeedOutside);
+    EXPECT_TRUE(spans.empty());
+}
+
+TEST(FloodFill, ReportsEveryPixelOnce) {
+    TestBitmap bitmap(47, 33);
+    std::vector<FillSpan> spans;
+    ASSERT_EQ(FloodFillSpans(bitmap.View(), 20, 10, 0, spans), FillOutcome::Filled);
+    std::vector<int> count(47 * 33, 0);
+    for (const FillSpan& s : spans) {
+        for (int x = s.x0; x < s.x1; ++x) ++count[s.y * 47 + x];
+    }
+    for (int c : count) ASSERT_EQ(c, 1);
+}
+
+// A square spiral wall one pixel wide: the corridor between its turns is one long region that
+// needs many rounds of the sweep.
+TestBitmap Spiral(int width, int height) {
+    TestBitmap bitmap(width, height);
+    int left = 0, top = 0, right = width - 1, bottom = height - 1;
+    while (left <= right && top <= bottom) {
+        for (int x = left; x <= right; ++x) bitmap.Set(x, top, 0);
+        for (int y = top; y <= bottom; ++y) bitmap.Set(right, y, 0);
+        for (int x = left; x <= right; ++x) bitmap.Set(x, bottom, 0);
+        for (int y = top + 2; y <= bottom; ++y) bitmap.Set(left, y, 0);
+        left += 2, top += 2, right -= 2, bottom -= 2;
+        if (left <= right) bitmap.Set(left - 1, top, 0);
+    }
+    return bitmap;
+}
+
+TEST(FloodFill, MatchesTheSweepOnSpirals) {
+    for (auto [w, h] : {std::pair{47, 33}, {33, 47}, {64, 64}, {5, 80}}) {
+        TestBitmap spiral = Spiral(w, h);
+        ExpectSameAsSweep(spiral, 1, 1, 0);
+        ExpectSameAsSweep(spiral, 0, 0, 0);
+        ExpectSameAsSweep(spiral, w / 2, h / 2, 0);
+    }
+}
+
+TEST(FloodFill, MatchesTheSweepOnCheckerboardsAndDiagonals) {
+    TestBitmap checker(17, 13);
+    TestBitmap diagonals(31, 29);
+    for (int y = 0; y < 13; ++y) {
+        for (int x = 0; x < 17; ++x) checker.Set(x, y, (x + y) % 2 ? 0 : 0xFFFFFF);
+    }
+    for (int y = 0; y < 29; ++y) {
+        for (int x = 0; x < 31; ++x) {
+            if ((x + y) % 5 == 0 || (x - y + 40) % 7 == 0) diagonals.Set(x, y, 0);
+        }
+    }
+    for (int seed = 0; seed < 12; ++seed) {
+        ExpectSameAsSweep(checker, seed, seed % 13, 0);
+        ExpectSameAsSweep(diagonals, seed * 2, seed * 2, 0);
+    }
+}
+
+TEST(FloodFill, MatchesTheSweepAtToleranceEdges) {
+    // Noise of colours near the seed's, filled at tolerances around the differences present.
+    std::mt19937 random(7);
+    TestBitmap noise(47, 33);
+    for (int y = 0; y < 33; ++y) {
+        for (int x = 0; x < 47; ++x) {
+            noise.Set(x, y, MakeColour(100 + random() % 9, 100 + random() % 9, 100 + random() % 9));
+        }
+    }
+    for (int tolerance : {0, 1, 2, 5, 6, 7, 8, 9, 12, 13, 25}) {
+        ExpectSameAsSweep(noise, 23, 16, tolerance);
+        ExpectSameAsSweep(noise, 0, 32, tolerance);
+    }
+}
+
+TEST(FloodFill, MatchesTheSweepOnRandomBlobs) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 40; ++round) {
+        const int w = 1 + random() % 40, h = 1 + random() % 40;
+        TestBitmap blobs(w, h);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (random() % 100 < 45) blobs.Set(x, y, MakeColour(random() % 3 * 40, 0, 0));
+            }
+        }
+        ExpectSameAsSweep(blobs, random() % w, random() % h, random() % 100);
+    }
+}
+
+}  // namespace
+}  // namespace dorimo

@@ -1,0 +1,214 @@
+#include "picture/Picture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace dorimo {
+namespace {
+
+TEST(StrideFor, IsTheSmallestMultipleOfFourHoldingTheRow) {
+    const std::pair<int, int> cases[] = {{1, 4}, {2, 8}, {3, 12}, {4, 12}, {47, 144}, {240, 720}};
+    for (auto [width, stride] : cases) EXPECT_EQ(StrideFor(width), stride) << width;
+}
+
+TEST(Picture, StartsEmpty) {
+    const Picture picture;
+    EXPECT_FALSE(picture.HasSurface());
+    EXPECT_EQ(picture.kind, 0);
+    EXPECT_EQ(picture.loaded, 0);
+    EXPECT_EQ(picture.undoPresent, 0);
+    EXPECT_TRUE(picture.path.empty());
+    EXPECT_EQ(picture.Surface().bits, nullptr);
+}
+
+TEST(Picture, CreateSurfaceSetsGeometryAndHeader) {
+    Picture picture;
+    picture.paletteCount = 12;
+    picture.hasTransparency = 1;
+    ASSERT_TRUE(picture.CreateSurface(47, 33));
+    EXPECT_EQ(picture.width, 47);
+    EXPECT_EQ(picture.height, 33);
+    EXPECT_EQ(picture.stride, 144);
+    EXPECT_EQ(picture.imageSize, 144 * 33);
+    EXPECT_EQ(picture.paletteCount, 0);
+    EXPECT_EQ(picture.hasTransparency, 0);
+    EXPECT_EQ(picture.loaded, 0);
+    EXPECT_EQ(picture.header.size, 40u);
+    EXPECT_EQ(picture.header.width, 47);
+    EXPECT_EQ(picture.header.height, 33);
+    EXPECT_EQ(picture.header.planes, 1);
+    EXPECT_EQ(picture.header.bitCount, 24);
+    EXPECT_EQ(picture.header.sizeImage, 144u * 33);
+    const std::uint8_t* bits = picture.bits();
+    EXPECT_TRUE(std::all_of(bits, bits + picture.imageSize, [](std::uint8_t b) { return b == 0; }));
+}
+
+TEST(Picture, AddressesRowsBottomUp) {
+    Picture picture;
+    ASSERT_TRUE(picture.CreateSurface(5, 4));  // stride 16
+    picture.WritePixel(0, 0, MakeColour(1, 2, 3));
+    EXPECT_EQ(picture.bits()[3 * 16 + 0], 3);  // blue first, in the last stored row
+    EXPECT_EQ(picture.bits()[3 * 16 + 2], 1);
+    picture.WritePixel(0, 3, MakeColour(9, 8, 7));
+    EXPECT_EQ(picture.bits()[0], 7);
+    picture.bits()[16 * 2 + 3 * 4 + 0] = 0x10;  // pixel (4, 1)
+    picture.bits()[16 * 2 + 3 * 4 + 1] = 0x20;
+    picture.bits()[16 * 2 + 3 * 4 + 2] = 0x30;
+    EXPECT_EQ(picture.ReadPixel(4, 1), 0x102030u);
+}
+
+struct BadSize {
+    int width;
+    int height;
+};
+
+class PictureBadSize : public ::testing::TestWithParam<BadSize> {};
+
+TEST_P(PictureBadSize, FailsCleanly) {
+    Picture picture;
+    ASSERT_TRUE(picture.CreateSurface(3, 3));
+    EXPECT_FALSE(picture.CreateSurface(GetParam().width, GetParam().height));
+    EXPECT_FALSE(picture.HasSurface());
+    EXPECT_EQ(picture.loaded, 0);
+    EXPECT_EQ(picture.imageSize, 0);
+    EXPECT_EQ(picture.Surface().bits, nullptr);
+    EXPECT_FALSE(picture.CreateUndoSurface());
+    EXPECT_FALSE(picture.CreateMessagePicture(GetParam().width, GetParam().height, u"x"));
+    EXPECT_EQ(picture.loaded, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PictureBadSize,
+                         ::testing::Values(BadSize{60000, 60000}, BadSize{0, 10}, BadSize{10, 0},
+                                           BadSize{-5, 5}, BadSize{715827882, 1},
+                                           BadSize{INT32_MAX, INT32_MAX}));
+
+TEST(Picture, EditableRule) {
+    struct Case {
+        int loaded, frameCount, kind;
+        bool editable;
+    };
+    const Case cases[] = {{1, 1, 1, true},  {1, 1, 2, true},  {1, 1, 5, true},
+                          {1, 1, 3, false}, {1, 1, 4, false}, {1, 1, 6, false},
+                          {1, 1, 0, false}, {1, 2, 1, false}, {0, 1, 2, false}};
+    for (const Case& c : cases) {
+        Picture picture;
+        ASSERT_TRUE(picture.CreateSurface(2, 2));
+        picture.loaded = c.loaded;
+        picture.frameCount = c.frameCount;
+        picture.kind = c.kind;
+        EXPECT_EQ(picture.IsEditable(), c.editable) << c.loaded << c.frameCount << c.kind;
+    }
+}
+
+TEST(Picture, UndoNeedsALoadedPicture) {
+    Picture picture;
+    ASSERT_TRUE(picture.CreateSurface(4, 4));
+    EXPECT_FALSE(picture.CreateUndoSurface());
+    EXPECT_EQ(picture.undoPresent, 0);
+    picture.loaded = 1;
+    ASSERT_TRUE(picture.CreateUndoSurface());
+    EXPECT_EQ(picture.undoPresent, 1);
+    EXPECT_EQ(picture.UndoSurface().byteSize, picture.imageSize);
+    picture.ReleaseUndoSurface();
+    EXPECT_EQ(picture.undoPresent, 0);
+    EXPECT_EQ(picture.undoBits(), nullptr);
+}
+
+TEST(Picture, ANewSurfaceDropsTheUndoSurface) {
+    Picture picture;
+    ASSERT_TRUE(picture.CreateSurface(4, 4));
+    picture.loaded = 1;
+    ASSERT_TRUE(picture.CreateUndoSurface());
+    ASSERT_TRUE(picture.CreateSurface(8, 8));
+    EXPECT_EQ(picture.undoPresent, 0);
+}
+
+TEST(Picture, SwapWithUndoExchangesEveryByteIncludingTheTail) {
+    Picture picture;
+    ASSERT_TRUE(picture.CreateSurface(47, 33));  // 4752 bytes: 4 × 1024 and 656 more
+    ASSERT_NE(picture.imageSize % 1024, 0);
+    picture.loaded = 1;
+    ASSERT_TRUE(picture.CreateUndoSurface());
+    const auto size = static_cast<std::size_t>(picture.imageSize);
+    for (std::size_t i = 0; i < size; ++i) picture.bits()[i] = static_cast<std::uint8_t>(i * 13);
+    picture.SnapshotForUndo();
+    EXPECT_EQ(std::memcmp(picture.bits(), picture.undoBits(), size), 0);
+    for (std::size_t i = 0; i < size; ++i) picture.bits()[i] = static_cast<std::uint8_t>(i * 7 + 1);
+
+    picture.SwapWithUndo();
+    for (std::size_t i = 0; i < size; ++i) {
+        ASSERT_EQ(picture.bits()[i], static_cast<std::uint8_t>(i * 13)) << i;
+        ASSERT_EQ(picture.undoBits()[i], static_cast<std::uint8_t>(i * 7 + 1)) << i;
+    }
+    picture.SwapWithUndo();
+    for (std::size_t i = 0; i < size; ++i) {
+        ASSERT_EQ(picture.bits()[i], static_cast<std::uint8_t>(i * 7 + 1)) << i;
+    }
+}
+
+TEST(Picture, UndoWithoutUndoSurfaceDoesNothing) {
+    Picture picture;
+    ASSERT_TRUE(picture.CreateSurface(3, 3));
+    picture.bits()[0] = 42;
+    picture.SnapshotForUndo();
+    picture.SwapWithUndo();
+    EXPECT_EQ(picture.bits()[0], 42);
+}
+
+TEST(Picture, ReleaseSurfaceClearsKindAndLoaded) {
+    Picture picture;
+    ASSERT_TRUE(picture.CreateSurface(3, 3));
+    picture.kind = 2;
+    picture.loaded = 1;
+    picture.ReleaseSurface();
+    EXPECT_FALSE(picture.HasSurface());
+    EXPECT_EQ(picture.kind, 0);
+    EXPECT_EQ(picture.loaded, 0);
+}
+
+TEST(Picture, PaletteColourIsRedLow) {
+    Picture picture;
+    picture.palette[3] = {0x11, 0x22, 0x33};
+    EXPECT_EQ(picture.PaletteColour(3), 0x332211u);
+    EXPECT_EQ(picture.PaletteColour(-1), 0u);
+    EXPECT_EQ(picture.PaletteColour(256), 0u);
+}
+
+TEST(MessagePicture, IsWhiteWithGreyTextCentred) {
+    Picture picture;
+    picture.currentFrame = 4;
+    picture.frameCount = 9;
+    ASSERT_TRUE(picture.CreateMessagePicture(200, 30, u"File load error"));
+    EXPECT_EQ(picture.loaded, 1);
+    EXPECT_EQ(picture.frameCount, 1);
+    EXPECT_EQ(picture.currentFrame, 0);
+    EXPECT_EQ(picture.kind, 0);
+    ASSERT_EQ(picture.width, 200);
+    ASSERT_EQ(picture.height, 30);
+
+    int left = 200, right = -1, top = 30, bottom = -1, inked = 0;
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const COLORREF c = picture.ReadPixel(x, y);
+            if (c == 0xFFFFFF) continue;
+            // Grey: the text colour 0x333333 blended into white, never tinted.
+            ASSERT_EQ(RedOf(c), GreenOf(c)) << x << "," << y;
+            ASSERT_EQ(GreenOf(c), BlueOf(c)) << x << "," << y;
+            ASSERT_GE(RedOf(c), 0x33);
+            ++inked;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    ASSERT_GT(inked, 20);
+    EXPECT_LE(std::abs((left + right) - 199), 4) << left << " " << right;
+    EXPECT_LE(std::abs((top + bottom) - 29), 6) << top << " " << bottom;
+    EXPECT_LE(bottom - top, 14);
+}
+
+}  // namespace
+}  // namespace dorimo

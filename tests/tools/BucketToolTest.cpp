@@ -1,0 +1,116 @@
+#include "tools/BucketTool.h"
+
+#include <gtest/gtest.h>
+
+#include "picture/PictureFixtures.h"
+#include "platform/ScriptedHost.h"
+#include "tools/FakeToolbar.h"
+
+namespace dorimo {
+namespace {
+
+using R = ActionResult;
+
+class BucketToolTest : public ::testing::Test {
+  protected:
+    void Open(std::initializer_list<std::string_view> rows) {
+        const int w = static_cast<int>(rows.begin()->size()), h = static_cast<int>(rows.size());
+        testing::MakePicture(picture, w, h);
+        int y = 0;
+        for (std::string_view row : rows) {
+            for (int x = 0; x < w; ++x) picture.WritePixel(x, y, row[x] == '#' ? 0 : 0xFFFFFF);
+            ++y;
+        }
+        picture.CreateUndoSurface();
+        settings.fillTolerance = 0;
+        fill.Attach(picture, toolbar, settings);
+        toolbar.state.editable = 1;
+        toolbar.state.penColour = 0x0000FF;
+    }
+    std::string Row(int y) {
+        std::string s;
+        for (int x = 0; x < picture.width; ++x) {
+            const COLORREF c = picture.ReadPixel(x, y);
+            s += c == 0 ? '#' : c == 0xFFFFFF ? '.' : 'r';
+        }
+        return s;
+    }
+
+    ScriptedHost host;
+    SettingsRecord settings;
+    Picture picture;
+    testing::FakeToolbar toolbar;
+    BucketTool fill{host};
+};
+
+TEST_F(BucketToolTest, FillsAtTheLiftPointAfterASnapshotAtTheTouch) {
+    Open({"..#..", "..#..", "#####", "...#."});
+    EXPECT_EQ(fill.StrokeBegin(0, 0, 0, 0), R::Handled);
+    EXPECT_EQ(toolbar.state.undoAvailable, 1);
+    EXPECT_EQ(fill.StrokeMove(0, 0, 1, 1), R::Handled);
+    EXPECT_EQ(fill.StrokeEnd(0, 0, 4, 0), R::RefreshAll);
+    EXPECT_EQ(Row(0), "..#rr");
+    EXPECT_EQ(Row(1), "..#rr");
+    EXPECT_EQ(Row(2), "#####");
+    EXPECT_EQ(toolbar.state.modified, 1);
+    picture.SwapWithUndo();
+    EXPECT_EQ(Row(0), "..#..");
+}
+
+TEST_F(BucketToolTest, RegionsTouchingAtACornerAreNotFilledTogether) {
+    Open({"..#", "..#", "##."});
+    fill.StrokeBegin(0, 0, 0, 0);
+    fill.StrokeEnd(0, 0, 0, 0);
+    EXPECT_EQ(Row(0), "rr#");
+    EXPECT_EQ(Row(2), "##.");
+}
+
+TEST_F(BucketToolTest, FillingWithTheSeedColourStillCountsAsAChange) {
+    Open({"...", "..."});
+    toolbar.State().penColour = 0xFFFFFF;
+    fill.StrokeBegin(0, 0, 1, 1);
+    EXPECT_EQ(fill.StrokeEnd(0, 0, 1, 1), R::RefreshAll);
+    EXPECT_EQ(toolbar.state.modified, 1);
+    EXPECT_EQ(toolbar.state.undoAvailable, 1);
+}
+
+TEST_F(BucketToolTest, ALiftOutsideThePictureOnlyMarksTheChange) {
+    Open({"...", "..."});
+    fill.StrokeBegin(0, 0, 1, 1);
+    EXPECT_EQ(fill.StrokeEnd(0, 0, 3, 1), R::RefreshAll);
+    EXPECT_EQ(Row(0), "...");
+    EXPECT_EQ(toolbar.state.modified, 1);
+}
+
+TEST_F(BucketToolTest, TheSliderSetsTheToleranceInStepsOfSix) {
+    Open({"..."});
+    const int left = toolbar.Left(), top = toolbar.Top();
+    EXPECT_EQ(fill.PanelDown(left + 80, top + 75), R::RefreshRects);
+    EXPECT_EQ(fill.tolerance(), 60);
+    EXPECT_EQ(fill.PanelMove(left + 500, top + 300), R::RefreshRects);
+    EXPECT_EQ(fill.tolerance(), kMaxFillTolerance);
+    EXPECT_EQ(fill.PanelUp(left + 71, top + 75), R::RefreshRects);
+    EXPECT_EQ(fill.tolerance(), 6);
+    EXPECT_EQ(fill.PanelDown(left + 70, top + 75), R::Handled);  // bounds are exclusive
+    EXPECT_EQ(fill.PanelMove(left + 100, top + 75), R::Handled);
+    EXPECT_EQ(fill.tolerance(), 6);
+    fill.Store();
+    EXPECT_EQ(settings.fillTolerance, 6);
+}
+
+TEST_F(BucketToolTest, APalettePictureIgnoresTheSlider) {
+    Open({"..."});
+    toolbar.State().paletteCount = 2;
+    EXPECT_EQ(fill.PanelDown(toolbar.Left() + 80, toolbar.Top() + 75), R::Handled);
+    EXPECT_EQ(fill.tolerance(), 0);
+}
+
+TEST_F(BucketToolTest, ARememberedToleranceIsTakenAndKeptInRange) {
+    Open({"..."});
+    settings.fillTolerance = 900;
+    fill.Attach(picture, toolbar, settings);
+    EXPECT_EQ(fill.tolerance(), kMaxFillTolerance);
+}
+
+}  // namespace
+}  // namespace dorimo
