@@ -23,7 +23,7 @@ void FullRedraw(benchmark::State& state) {
     toolbar.Create();
     toolbar.SetCanvas(picture, nullptr, nullptr, nullptr);
     toolbar.Init(480, 640, true, false);
-    toolbar.KeyUp(14);  // the colour tab, expanded
+    toolbar.KeyUp(KeyAction::ColourMenu);  // the colour tab, expanded
     CanvasView view;
     view.Place(0, 0, 480, 640);
     view.LayoutInitial(picture);

@@ -29,8 +29,8 @@ void StrokeSample(benchmark::State& state) {
     SettingsRecord settings;
     settings.penAntialias = 1;
     settings.penDensity = 200;
-    settings.penTip = 6;                       // a rounded 9 × 9 tip
-    settings.keyTable.entries[0] = {0x26, 1};  // the up arrow zooms in
+    settings.penTip = 6;                                       // a rounded 9 × 9 tip
+    settings.keyTable.entries[0] = {0x26, KeyAction::ZoomIn};  // the up arrow zooms in
     settings.keyTable.keyCount = 1;
     CanvasDialog dialog(host, screen, reader, picture, settings);
     dialog.Initialise(480, 640);

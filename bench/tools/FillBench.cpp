@@ -81,7 +81,7 @@ void BucketToolLift(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         // Each lift repaints the whole region in the other colour.
-        toolbar.State().penColour = ++round % 2 ? 0x0000FF : 0xFF0000;
+        toolbar.State().pen.colour = ++round % 2 ? 0x0000FF : 0xFF0000;
         fill.StrokeEnd(0, 0, kSize / 2, kSize / 2 + 1);
     }
     state.counters["pixels_per_second"] = benchmark::Counter(

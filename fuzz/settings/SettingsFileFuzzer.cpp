@@ -19,7 +19,10 @@ void Check(const dorimo::SettingsRecord& record) {
                          record.keyTable.Used().size() <= 30 && record.penTip >= 0 &&
                          record.penTip <= 23 && record.eraserTip >= 0 && record.eraserTip <= 23 &&
                          std::all_of(record.keyTable.Used().begin(), record.keyTable.Used().end(),
-                                     [](const auto& e) { return e.action >= 0 && e.action < 20; });
+                                     [](const auto& e) {
+                                         const int code = static_cast<int>(e.action);
+                                         return code >= 0 && code < kKeyActionCount;
+                                     });
     if (!inRange || units > sizeof record) __builtin_trap();
 }
 

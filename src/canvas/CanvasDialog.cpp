@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "canvas/PaletteGrid.h"
+
 namespace dorimo {
 
 CanvasDialog::CanvasDialog(Host& host, CanvasScreen& screen, PictureReader& reader,
@@ -218,15 +220,12 @@ void CanvasDialog::PanTo(int x, int y) {
 void CanvasDialog::PickColour(int pictureX, int pictureY) {
     DrawState& state = toolbar_.State();
     const COLORREF colour = picture_.ReadPixel(pictureX, pictureY);
-    const bool eraser = state.tool == kToolEraser;
-    (eraser ? state.eraserColour : state.penColour) = colour;
-    (eraser ? state.eraserBase : state.penBase) = colour;
-    (eraser ? state.eraserShade : state.penShade) = 0;
+    ToolColour& current = state.Current();
+    current.Take(colour);
     const int count = std::min(state.paletteCount, 256);
     for (int i = 0; i < count; ++i) {
         if (picture_.PaletteColour(i) == colour) {
-            (eraser ? state.eraserMarkX : state.penMarkX) = (i % 20) * 10 + 5;
-            (eraser ? state.eraserMarkY : state.penMarkY) = (i / 20) * 9 + 5;
+            PaletteGrid::Mark(current, i);
             break;
         }
     }
@@ -270,8 +269,8 @@ void CanvasDialog::RestartAnimation() {
 
 // ---- keys, paint, size
 
-int CanvasDialog::LookUpAction(int keyCode) const {
-    return settings_.keyTable.ActionFor(keyCode);
+KeyAction CanvasDialog::LookUpAction(int keyCode) const {
+    return settings_.keyTable.ActionFor(keyCode).value_or(KeyAction::None);
 }
 
 void CanvasDialog::KeyDown(int keyCode) {
@@ -323,7 +322,7 @@ bool CanvasDialog::ConfirmDiscard() {
                               MessageIcon::Question) != MessageAnswer::Yes) {
             return false;
         }
-        state.modified = 0;
+        state.modified = false;
     }
     return true;
 }

@@ -87,7 +87,7 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     void AfterToolbar(ActionResult result);
     void RedrawAll(bool indicators = false);
     void RestartAnimation();
-    int LookUpAction(int keyCode) const;
+    KeyAction LookUpAction(int keyCode) const;
     bool ConfirmDiscard();
     void Cleanup();
 

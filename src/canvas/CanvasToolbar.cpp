@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "canvas/PaletteGrid.h"
 #include "picture/RectMath.h"
 #include "toolbar/ToolbarSheet.h"
 
@@ -38,17 +39,16 @@ bool CanvasToolbar::Init(int viewWidth, int viewHeight, bool editable, bool undo
     expandedY_ = viewHeight / 2 - 80;
 
     state_.zoom = 1;
-    state_.expanded = 0;
+    state_.expanded = false;
     state_.editable = editable;
     state_.undoSurface = undoSurface;
-    state_.undoAvailable = 0;
+    state_.undoAvailable = false;
     state_.tool = kToolView;
     state_.tab = editable ? kTabTool : kTabColour;
-    state_.preview = state_.modified = state_.eyedropper = state_.colourButtons = 0;
+    state_.preview = state_.modified = state_.eyedropper = state_.colourButtons = false;
     state_.toolBeforeEraser = state_.toolBeforeView = kToolView;
-    state_.penBase = state_.penColour = 0;
-    state_.penShade = 0;
-    state_.penMarkX = state_.penMarkY = 5;
+    state_.pen.Take(0);
+    PaletteGrid::Mark(state_.pen, 0);
     zoomBefore_ = 1;
 
     ready_ = image_.Create(kImageWidth, kImageHeight);
@@ -111,7 +111,7 @@ ActionResult CanvasToolbar::AfterToolChange(ActionResult result) {
 
 ActionResult CanvasToolbar::RefreshAfterFormChange(bool wasExpanded) {
     request_.Clear();
-    if (wasExpanded != static_cast<bool>(state_.expanded)) {
+    if (wasExpanded != state_.expanded) {
         request_.Add(UnionOf(ExpandedArea(), CollapsedArea()));
     } else {
         request_.Add(Area());

@@ -7,6 +7,7 @@
 #include "picture/OffscreenBuffer.h"
 #include "picture/Picture.h"
 #include "picture/Raster.h"
+#include "settings/KeyAction.h"
 #include "tools/DrawState.h"
 #include "tools/DrawingTool.h"
 #include "tools/ToolbarLink.h"
@@ -52,8 +53,8 @@ class CanvasToolbar : public ToolbarLink {
     ActionResult PointerDown(int x, int y);
     ActionResult PointerMove(int x, int y);
     ActionResult PointerUp(int x, int y);
-    ActionResult KeyDown(int action);
-    ActionResult KeyUp(int action);
+    ActionResult KeyDown(KeyAction action);
+    ActionResult KeyUp(KeyAction action);
 
     // Lays the toolbar over `back` within `rect` (after the picture was drawn there).
     void Compose(const Rect& rect, const PixelBuffer& back) const;
@@ -99,7 +100,7 @@ class CanvasToolbar : public ToolbarLink {
     ActionResult PanelUp(int x, int y);
     ActionResult UndoUp();
 
-    ActionResult KeyAction(int action);
+    ActionResult RunKeyAction(KeyAction action);
     ActionResult SelectTool(int tool);
     ActionResult ShowTab(int tab);
 

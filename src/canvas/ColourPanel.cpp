@@ -2,22 +2,12 @@
 
 #include <algorithm>
 
+#include "canvas/PaletteGrid.h"
+
 namespace dorimo {
 namespace {
 
-constexpr int kCellWidth = 10;
-constexpr int kCellHeight = 9;
-constexpr int kCellsPerRow = 20;
-
-int EntryAt(int x, int y) {
-    return x / kCellWidth + kCellsPerRow * (y / kCellHeight);
-}
-int CellCentreX(int entry) {
-    return (entry % kCellsPerRow) * kCellWidth + 5;
-}
-int CellCentreY(int entry) {
-    return (entry / kCellsPerRow) * kCellHeight + 5;
-}
+using Grid = PaletteGrid;
 
 bool IsPalettePicture(const DrawState& state) {
     return state.paletteCount > 0 && state.palette != nullptr;
@@ -26,22 +16,6 @@ bool IsPalettePicture(const DrawState& state) {
 COLORREF EntryColour(const DrawState& state, int entry) {
     const PaletteEntry& e = (*state.palette)[entry];
     return MakeColour(e.red, e.green, e.blue);
-}
-
-// The current colour of the colour rule: the eraser's while the eraser is the tool.
-struct CurrentColour {
-    COLORREF& base;
-    std::int32_t& shade;
-    COLORREF& colour;
-    std::int32_t& markX;
-    std::int32_t& markY;
-};
-
-CurrentColour Current(DrawState& s) {
-    if (s.tool == kToolEraser) {
-        return {s.eraserBase, s.eraserShade, s.eraserColour, s.eraserMarkX, s.eraserMarkY};
-    }
-    return {s.penBase, s.penShade, s.penColour, s.penMarkX, s.penMarkY};
 }
 
 std::uint8_t Shaded(int c, int shade) {
@@ -76,18 +50,17 @@ void ColourPanel::Build(const PixelBuffer& image, DrawState& state, bool reset) 
     if (!IsPalettePicture(state)) {
         BlitRop(image, 0, kAreaTop, 200, 130, image, 0, 360, SRCCOPY);
         if (reset) {
-            state.eraserBase = state.eraserColour = 0xFFFFFF;
-            state.eraserShade = 0;
-            state.eraserMarkX = state.eraserMarkY = 1;
+            state.eraser.Take(0xFFFFFF);
+            state.eraser.markX = state.eraser.markY = 1;
         }
         return;
     }
     const int count = std::min(state.paletteCount, 256);
     for (int i = 0; i < count; ++i) {
         const COLORREF c = EntryColour(state, i);
-        FillColour(image, (i % kCellsPerRow) * kCellWidth,
-                   kAreaTop + (i / kCellsPerRow) * kCellHeight, kCellWidth, kCellHeight, RedOf(c),
-                   GreenOf(c), BlueOf(c));
+        FillColour(image, (i % Grid::kCellsPerRow) * Grid::kCellWidth,
+                   kAreaTop + (i / Grid::kCellsPerRow) * Grid::kCellHeight, Grid::kCellWidth,
+                   Grid::kCellHeight, RedOf(c), GreenOf(c), BlueOf(c));
     }
     if (!reset) return;
     int lightest = -1, lightestSum = 0;
@@ -97,23 +70,19 @@ void ColourPanel::Build(const PixelBuffer& image, DrawState& state, bool reset) 
         if (sum > lightestSum) lightest = i, lightestSum = sum;
     }
     if (lightest >= 0) {
-        state.eraserBase = state.eraserColour = EntryColour(state, lightest);
-        state.eraserShade = 0;
-        state.eraserMarkX = CellCentreX(lightest);
-        state.eraserMarkY = CellCentreY(lightest);
+        state.eraser.Take(EntryColour(state, lightest));
+        Grid::Mark(state.eraser, lightest);
     }
-    state.penBase = state.penColour = EntryColour(state, 0);
-    state.penShade = 0;
-    state.penMarkX = state.penMarkY = 5;
+    state.pen.Take(EntryColour(state, 0));
+    Grid::Mark(state.pen, 0);
 }
 
 void ColourPanel::DrawFace(const PixelBuffer& image, const DrawState& state,
                            const Picture* picture) {
     BlitMode(image, 40, 5, 200, 135, image, 0, kAreaTop, 6);
-    const int markX = state.tool == kToolEraser ? state.eraserMarkX : state.penMarkX;
-    const int markY = state.tool == kToolEraser ? state.eraserMarkY : state.penMarkY;
-    InvertRect(image, markX + 37, markY + 5, 7, 1);
-    InvertRect(image, markX + 40, markY + 2, 1, 7);
+    const ToolColour& current = state.Current();
+    InvertRect(image, current.markX + 37, current.markY + 5, 7, 1);
+    InvertRect(image, current.markX + 40, current.markY + 2, 1, 7);
     if (state.colourButtons) DrawButtonRow(image, state, picture);
 }
 
@@ -123,11 +92,10 @@ bool ColourPanel::InArea(int x, int y, int left, int top) {
 
 void ColourPanel::Pick(const PixelBuffer& image, DrawState& state, int dx, int dy, int left,
                        int top, RedrawRequest& request) {
-    if (IsPalettePicture(state) && EntryAt(dx, dy) >= state.paletteCount) return;
-    CurrentColour current = Current(state);
+    if (IsPalettePicture(state) && Grid::EntryAt(dx, dy) >= state.paletteCount) return;
+    ToolColour& current = state.Current();
     request.Add({left + 37 + current.markX, top + 2 + current.markY, 7, 7});
-    current.colour = current.base = ReadPixel(image, dx, kAreaTop + dy);
-    current.shade = 0;
+    current.Take(ReadPixel(image, dx, kAreaTop + dy));
     current.markX = dx;
     current.markY = dy;
     request.Add({left + 5, top + 55, 10, 20});
@@ -164,7 +132,7 @@ ActionResult ColourPanel::Up(const PixelBuffer& image, DrawState& state, int x, 
 }
 
 bool ColourPanel::Step(const PixelBuffer& image, DrawState& state, int step) {
-    CurrentColour current = Current(state);
+    ToolColour& current = state.Current();
     if (!IsPalettePicture(state)) {
         current.shade = std::clamp(current.shade + step, -10, 10);
         const COLORREF b = current.base;
@@ -173,14 +141,12 @@ bool ColourPanel::Step(const PixelBuffer& image, DrawState& state, int step) {
                        Shaded(BlueOf(b), current.shade));
         return true;
     }
-    int entry = EntryAt(current.markX, current.markY) + step;
+    int entry = Grid::EntryAt(current.markX, current.markY) + step;
     const int count = std::min(state.paletteCount, 256);
     if (entry >= count) entry = 0;
     if (entry < 0) entry = count - 1;
-    current.markX = CellCentreX(entry);
-    current.markY = CellCentreY(entry);
-    current.colour = current.base = ReadPixel(image, current.markX, kAreaTop + current.markY);
-    current.shade = 0;
+    Grid::Mark(current, entry);
+    current.Take(ReadPixel(image, current.markX, kAreaTop + current.markY));
     return true;
 }
 

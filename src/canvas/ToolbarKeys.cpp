@@ -3,66 +3,40 @@
 #include "canvas/CanvasToolbar.h"
 
 namespace dorimo {
-namespace {
-
-enum KeyActionCode : int {
-    kZoomIn = 1,
-    kZoomOut = 2,
-    kNextColour = 3,
-    kPreviousColour = 4,
-    kSave = 5,
-    kUndo = 6,
-    kNextTool = 7,
-    kPreviousTool = 8,
-    kEraserToggle = 9,
-    kViewToggle = 10,
-    kEyedropper = 11,
-    kFileMenu = 12,
-    kToolMenu = 13,
-    kColourMenu = 14,
-    kNextItem = 15,
-    kPreviousItem = 16,
-    kToolA = 17,
-    kToolB = 18,
-    kPreview = 19,
-};
-
-}  // namespace
-
-ActionResult CanvasToolbar::KeyDown(int action) {
+ActionResult CanvasToolbar::KeyDown(KeyAction action) {
     if (!ready_) return ActionResult::NotHandled;
     request_.Clear();
     const bool hadPreview = state_.preview;
-    if (action != kPreview) state_.preview = 0;
-    if (action != kEyedropper) state_.eyedropper = 0;
+    if (action != KeyAction::Preview) state_.preview = false;
+    if (action != KeyAction::Eyedropper) state_.eyedropper = false;
     ActionResult result = ActionResult::NotHandled;
     DrawingTool* tool = state_.tool == kToolView ? nullptr : CurrentTool();
     switch (action) {
-        case kNextColour:
-        case kPreviousColour:
-            ColourPanel::Step(image_.View(), state_, action == kNextColour ? 1 : -1);
+        case KeyAction::NextColour:
+        case KeyAction::PreviousColour:
+            ColourPanel::Step(image_.View(), state_, action == KeyAction::NextColour ? 1 : -1);
             Repaint(kStripPart | kPanelPart);
             result = RefreshToolbar();
             break;
-        case kEyedropper:
-            state_.eyedropper = 1;
+        case KeyAction::Eyedropper:
+            state_.eyedropper = true;
             result = ActionResult::Handled;
             break;
-        case kNextItem:
-        case kPreviousItem:
+        case KeyAction::NextItem:
+        case KeyAction::PreviousItem:
             if (state_.editable && tool != nullptr) {
-                result = AfterToolChange(tool->StepItem(action == kNextItem ? 1 : -1));
+                result = AfterToolChange(tool->StepItem(action == KeyAction::NextItem ? 1 : -1));
             }
             break;
-        case kToolA:
-        case kToolB:
+        case KeyAction::ToolA:
+        case KeyAction::ToolB:
             if (state_.editable && tool != nullptr) {
-                result = AfterToolChange(tool->StepStrength(action == kToolB ? 1 : -1));
+                result = AfterToolChange(tool->StepStrength(action == KeyAction::ToolB ? 1 : -1));
             }
             break;
-        case kPreview:
+        case KeyAction::Preview:
             if (!state_.preview) {
-                state_.preview = 1;
+                state_.preview = true;
                 return ActionResult::RefreshAll;
             }
             result = ActionResult::Handled;
@@ -77,60 +51,60 @@ ActionResult CanvasToolbar::KeyDown(int action) {
     return result;
 }
 
-ActionResult CanvasToolbar::KeyUp(int action) {
+ActionResult CanvasToolbar::KeyUp(KeyAction action) {
     if (!ready_) return ActionResult::NotHandled;
     request_.Clear();
     const bool hadPreview = state_.preview;
-    state_.preview = 0;
-    state_.eyedropper = 0;
-    ActionResult result = KeyAction(action);
+    state_.preview = false;
+    state_.eyedropper = false;
+    ActionResult result = RunKeyAction(action);
     if (hadPreview && result != ActionResult::ZoomChanged) return ActionResult::RefreshAll;
     return result;
 }
 
-ActionResult CanvasToolbar::KeyAction(int action) {
+ActionResult CanvasToolbar::RunKeyAction(KeyAction action) {
     const bool editable = state_.editable;
     switch (action) {
-        case kZoomIn:
-        case kZoomOut: {
+        case KeyAction::ZoomIn:
+        case KeyAction::ZoomOut: {
             zoomBefore_ = state_.zoom;
-            int zoom = action == kZoomIn ? state_.zoom * 2 : state_.zoom / 2;
+            int zoom = action == KeyAction::ZoomIn ? state_.zoom * 2 : state_.zoom / 2;
             if (zoom > 32) zoom = 1;
             if (zoom < 1) zoom = 32;
             state_.zoom = zoom;
             Repaint(kStripPart);
             return ActionResult::ZoomChanged;
         }
-        case kSave:
+        case KeyAction::Save:
             if (!editable || save_ == nullptr) return ActionResult::NotHandled;
             save_->SaveFromCanvas(true);
             Repaint(kStripPart | kPanelPart);
             return RefreshToolbar();
-        case kUndo:
+        case KeyAction::Undo:
             if (!editable) return ActionResult::NotHandled;
             return UndoUp();
-        case kNextTool:
+        case KeyAction::NextTool:
             if (!editable) return ActionResult::NotHandled;
             return SelectTool((state_.tool + 1) % 4);
-        case kPreviousTool:
+        case KeyAction::PreviousTool:
             if (!editable) return ActionResult::NotHandled;
             return SelectTool(state_.tool == kToolView ? kToolFill : state_.tool - 1);
-        case kEraserToggle:
+        case KeyAction::EraserToggle:
             if (!editable) return ActionResult::NotHandled;
             if (state_.tool == kToolEraser) return SelectTool(state_.toolBeforeEraser);
             state_.toolBeforeEraser = state_.tool;
             return SelectTool(kToolEraser);
-        case kViewToggle:
+        case KeyAction::ViewToggle:
             if (!editable) return ActionResult::NotHandled;
             if (state_.tool == kToolView) return SelectTool(state_.toolBeforeView);
             state_.toolBeforeView = state_.tool;
             return SelectTool(kToolView);
-        case kFileMenu:
-        case kToolMenu:
-        case kColourMenu:
+        case KeyAction::FileMenu:
+        case KeyAction::ToolMenu:
+        case KeyAction::ColourMenu:
             if (!editable) return ActionResult::NotHandled;
-            return ShowTab(action - kFileMenu);
-        case kPreview:
+            return ShowTab(static_cast<int>(action) - static_cast<int>(KeyAction::FileMenu));
+        case KeyAction::Preview:
             return ActionResult::RefreshAll;
         default:
             return ActionResult::NotHandled;
@@ -140,10 +114,10 @@ ActionResult CanvasToolbar::KeyAction(int action) {
 ActionResult CanvasToolbar::ShowTab(int tab) {
     const bool was = state_.expanded;
     if (state_.tab == tab && was) {
-        state_.expanded = 0;
+        state_.expanded = false;
     } else {
         state_.tab = tab;
-        state_.expanded = 1;
+        state_.expanded = true;
     }
     Repaint(kStripPart | kPanelPart);
     return RefreshAfterFormChange(was);

@@ -61,7 +61,8 @@ void PrintRecord(std::ostream& out, const SettingsRecord& r) {
     Line(out, "openWithProgram", r.openWithProgram.View());
     Line(out, "keyCount", r.keyTable.keyCount);
     PrintList(out, "keyTable", r.keyTable.Used(), [](const KeyAssignment& entry) {
-        return "key " + std::to_string(entry.keyCode) + " action " + std::to_string(entry.action);
+        return "key " + std::to_string(entry.keyCode) + " action " +
+               std::to_string(static_cast<int>(entry.action));
     });
     Line(out, "useAppButtons", r.keyTable.useAppButtons);
     Line(out, "penSkipGuard", r.penSkipGuard);

@@ -10,7 +10,6 @@ constexpr std::int32_t kLastPenTip = 23;         // a pen set holds 24 tips
 constexpr std::int32_t kMaxDensity = 255;        // density slider
 constexpr std::int32_t kMaxFillTolerance = 762;  // 3 × 254: never reaches black to white
 constexpr std::int32_t kMaxJpegQuality = 10;
-constexpr std::int32_t kKeyActionCount = 20;  // 0 "無効" .. 19
 
 struct DefaultRule {
     std::int32_t width;
@@ -54,11 +53,11 @@ std::span<const KeyAssignment> KeyTable::Used() const {
     return UsedPrefix(entries, keyCount);
 }
 
-int KeyTable::ActionFor(std::int32_t keyCode) const {
+std::optional<KeyAction> KeyTable::ActionFor(std::int32_t keyCode) const {
     for (const KeyAssignment& entry : Used()) {
         if (entry.keyCode == keyCode) return entry.action;
     }
-    return -1;
+    return std::nullopt;
 }
 
 std::span<const PathField> SettingsRecord::UsedFolders() const {
@@ -87,7 +86,8 @@ void RepairSettings(SettingsRecord& record) {
     Clamp(record.keyTable.keyCount, 0, kMaxKeyAssignments);
     Clamp(record.toHistoryCount, 0, kMaxToHistory);
     for (auto& entry : std::span(record.keyTable.entries).first(record.keyTable.keyCount)) {
-        if (entry.action < 0 || entry.action >= kKeyActionCount) entry.action = 0;
+        const auto code = static_cast<std::int32_t>(entry.action);
+        if (code < 0 || code >= kKeyActionCount) entry.action = KeyAction::None;
     }
     for (const PenToolFields& tool : {kPenFields, kEraserFields}) {
         Clamp(record.*tool.density, 0, kMaxDensity);

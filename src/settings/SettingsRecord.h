@@ -4,12 +4,14 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 #include "settings/FixedText.h"
+#include "settings/KeyAction.h"
 
 namespace dorimo {
 
@@ -36,7 +38,7 @@ struct RenameRule {
 
 struct KeyAssignment {
     std::int32_t keyCode = 0;  // the platform's virtual-key code
-    std::int32_t action = 0;   // 0 "無効" .. 19
+    KeyAction action = KeyAction::None;
 };
 
 // The hardware-key assignments as the key settings dialog copies them: 248 bytes.
@@ -46,8 +48,8 @@ struct KeyTable {
     std::int32_t keyCount = 0;
 
     std::span<const KeyAssignment> Used() const;
-    // The action of the first entry in use with this key code, or -1.
-    int ActionFor(std::int32_t keyCode) const;
+    // The action of the first entry in use with this key code, if any entry has it.
+    std::optional<KeyAction> ActionFor(std::int32_t keyCode) const;
 };
 
 struct SettingsRecord {

@@ -22,7 +22,7 @@ ActionResult BucketTool::StrokeBegin(int, int, int, int) {
     DrawState& state = toolbar_->State();
     if (state.editable && picture_->undoPresent) {
         picture_->SnapshotForUndo();
-        state.undoAvailable = 1;
+        state.undoAvailable = true;
     }
     return ActionResult::Handled;
 }
@@ -35,11 +35,11 @@ ActionResult BucketTool::StrokeEnd(int, int, int pictureX, int pictureY) {
     if (picture_ == nullptr) return ActionResult::Handled;
     DrawState& state = toolbar_->State();
     toolbar_->RepaintStrip();
-    state.modified = 1;
+    state.modified = true;
     const PixelBuffer surface = picture_->Surface();
     switch (FloodFillSpans(surface, pictureX, pictureY, tolerance_, spans_)) {
         case FillOutcome::Filled: {
-            const COLORREF c = state.penColour;
+            const COLORREF c = state.pen.colour;
             for (const FillSpan& s : spans_) {
                 FillColour(surface, s.x0, s.y, s.x1 - s.x0, 1, RedOf(c), GreenOf(c), BlueOf(c));
             }

@@ -11,38 +11,48 @@ namespace dorimo {
 enum CanvasTool : std::int32_t { kToolView = 0, kToolPen = 1, kToolEraser = 2, kToolFill = 3 };
 enum ToolbarTab : std::int32_t { kTabFile = 0, kTabTool = 1, kTabColour = 2 };
 
+// The colour one tool paints with: the colour picked (`base`), the shade steps taken from it,
+// the colour that results, and where the pick is marked in the colour area.
+struct ToolColour {
+    COLORREF base = 0;
+    std::int32_t shade = 0;  // -10 to 10
+    COLORREF colour = 0;
+    std::int32_t markX = 0;
+    std::int32_t markY = 0;
+
+    // A colour taken as it is: no shade; the mark is the caller's.
+    void Take(COLORREF picked) {
+        base = colour = picked;
+        shade = 0;
+    }
+};
+
 // What the canvas shares while a picture is open: zoom, current tool, colours and flags. Owned
 // by the toolbar; all zero until its Init.
 struct DrawState {
     std::int32_t zoom = 0;  // 1, 2, 4, 8, 16 or 32
-    std::int32_t expanded = 0;
-    std::int32_t editable = 0;
+    bool expanded = false;
+    bool editable = false;
     std::array<PaletteEntry, 256>* palette = nullptr;  // the picture's palette
     std::int32_t paletteCount = 0;                     // > 0: a palette picture
     std::int32_t tool = kToolView;
     std::int32_t tab = kTabFile;
-    std::int32_t preview = 0;
-    std::int32_t modified = 0;
-    std::int32_t eyedropper = 0;
-    COLORREF penBase = 0;
-    std::int32_t penShade = 0;  // -10 to 10
-    COLORREF penColour = 0;
-    COLORREF eraserBase = 0;
-    std::int32_t eraserShade = 0;
-    COLORREF eraserColour = 0;
-    std::int32_t penMarkX = 0;
-    std::int32_t penMarkY = 0;
-    std::int32_t eraserMarkX = 0;
-    std::int32_t eraserMarkY = 0;
-    std::int32_t colourButtons = 0;
-    std::int32_t undoSurface = 0;
-    std::int32_t undoAvailable = 0;
+    bool preview = false;
+    bool modified = false;
+    bool eyedropper = false;
+    ToolColour pen;
+    ToolColour eraser;
+    bool colourButtons = false;
+    bool undoSurface = false;
+    bool undoAvailable = false;
     std::int32_t toolBeforeEraser = 0;
     std::int32_t toolBeforeView = 0;
 
     bool IsPalettePicture() const { return paletteCount > 0; }
     // The eraser uses its own colour; the pen and the fill use the pen's.
-    COLORREF CurrentColour() const { return tool == kToolEraser ? eraserColour : penColour; }
+    ToolColour& Current() { return tool == kToolEraser ? eraser : pen; }
+    const ToolColour& Current() const { return tool == kToolEraser ? eraser : pen; }
+    COLORREF CurrentColour() const { return Current().colour; }
 };
 
 // Screen rectangles to refresh, in window coordinates; a refresh takes at most five.

@@ -27,7 +27,7 @@ bool PenTool::UsesAntialias() const {
 
 void PenTool::StampAt(float x, float y, bool verticalFraction) {
     const PixelBuffer target = picture_->Surface();
-    const COLORREF colour = toolbar_->State().*kind_.colour;
+    const COLORREF colour = (toolbar_->State().*kind_.colour).colour;
     if (!UsesAntialias()) {
         StampSolid(target, tips_.pattern[strokeTip_], x, y, colour);
     } else if (verticalFraction) {
@@ -117,7 +117,7 @@ ActionResult PenTool::StrokeBegin(int screenX, int screenY, int pictureX, int pi
     DrawState& state = toolbar_->State();
     if (state.editable && picture_->undoPresent) {
         picture_->SnapshotForUndo();
-        state.undoAvailable = 1;
+        state.undoAvailable = true;
     }
     StampAt(static_cast<float>(pictureX), static_cast<float>(pictureY), true);
     Remember(screenX, screenY, pictureX, pictureY);
@@ -147,7 +147,7 @@ ActionResult PenTool::StrokeEnd(int screenX, int screenY, int pictureX, int pict
     if (pictureX != lastPictureX_ || pictureY != lastPictureY_) {
         DrawSegment(lastPictureX_, lastPictureY_, pictureX, pictureY);
     }
-    toolbar_->State().modified = 1;
+    toolbar_->State().modified = true;
     toolbar_->RepaintStrip();
     request_.Clear();
     request_.Add(StrokeRect(screenX, screenY));

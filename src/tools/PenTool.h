@@ -17,8 +17,8 @@ namespace dorimo {
 
 // What tells the pen from the eraser: data only.
 struct PenToolKind {
-    std::int32_t toolNumber;      // in DrawState
-    COLORREF DrawState::*colour;  // the colour it stamps
+    std::int32_t toolNumber;        // in DrawState
+    ToolColour DrawState::*colour;  // the colour it stamps
     std::int32_t defaultAntialias;
     std::int32_t defaultDensity;
     std::int32_t defaultTip;
@@ -26,8 +26,8 @@ struct PenToolKind {
 };
 
 // The pen refreshes the whole strip after a stroke, the eraser only the undo cell.
-inline constexpr PenToolKind kPenKind{kToolPen, &DrawState::penColour, 1, 255, 0, {0, 0, 40, 120}};
-inline constexpr PenToolKind kEraserKind{kToolEraser, &DrawState::eraserColour, 0, 255,
+inline constexpr PenToolKind kPenKind{kToolPen, &DrawState::pen, 1, 255, 0, {0, 0, 40, 120}};
+inline constexpr PenToolKind kEraserKind{kToolEraser, &DrawState::eraser, 0, 255,
                                          1,           {0, 80, 40, 40}};
 
 // The pen and the eraser: stamps a tip of the pen set along the stylus path into the picture,

@@ -51,7 +51,7 @@ class CanvasDialogTest : public ::testing::Test {
     // A window point over picture point (x, y) at zoom 1.
     int WindowX(int x) { return View().picX + x; }
     int WindowY(int y) { return View().picY + y; }
-    void Bind(int keyCode, int action) {
+    void Bind(int keyCode, KeyAction action) {
         KeyTable& keys = settings.keyTable;
         keys.entries[keys.keyCount++] = {keyCode, action};
     }
@@ -142,23 +142,23 @@ TEST_F(CanvasDialogTest, ALiftOutsideThePictureEndsTheStroke) {
 TEST_F(CanvasDialogTest, TheEyedropperPicksForTheCurrentTool) {
     Open();
     picture.WritePixel(10, 10, 0x123456);
-    Bind(0x70, 11);
+    Bind(0x70, KeyAction::Eyedropper);
     SelectPen();
     dialog->KeyDown(0x70);
     Tap(WindowX(10), WindowY(10));
-    EXPECT_EQ(dialog->state().penColour, 0x123456u);
+    EXPECT_EQ(dialog->state().pen.colour, 0x123456u);
     EXPECT_EQ(picture.ReadPixel(10, 10), 0x123456u);  // nothing drawn
     dialog->KeyUp(0x70);
     Tap(Strip().x + 20, Strip().y + 20);  // eraser
     dialog->KeyDown(0x70);
     Tap(WindowX(10), WindowY(10));
-    EXPECT_EQ(dialog->state().eraserColour, 0x123456u);
+    EXPECT_EQ(dialog->state().eraser.colour, 0x123456u);
 }
 
 TEST_F(CanvasDialogTest, KeysActThroughTheFirstMatchingEntry) {
-    Bind(0x26, 1);
-    Bind(0x26, 2);
-    Bind(0x28, 2);
+    Bind(0x26, KeyAction::ZoomIn);
+    Bind(0x26, KeyAction::ZoomOut);
+    Bind(0x28, KeyAction::ZoomOut);
     Open();
     dialog->KeyDown(0x26);
     dialog->KeyUp(0x26);
@@ -174,7 +174,7 @@ TEST_F(CanvasDialogTest, KeysActThroughTheFirstMatchingEntry) {
 TEST_F(CanvasDialogTest, SlowPansAtZoomEightMoveByWholePicturePixels) {
     reader.width = 640;
     reader.height = 480;
-    Bind(0x26, 1);
+    Bind(0x26, KeyAction::ZoomIn);
     Open();
     for (int i = 0; i < 3; ++i) dialog->KeyUp(0x26);
     ASSERT_EQ(dialog->state().zoom, 8);

@@ -33,7 +33,7 @@ class ToolbarTest : public ::testing::Test {
         toolbar.PointerUp(x + 7 + dx, y + dy);
     }
     void SetZoomByKeys(int zoom) {
-        while (toolbar.state().zoom != zoom) toolbar.KeyUp(1);
+        while (toolbar.state().zoom != zoom) toolbar.KeyUp(KeyAction::ZoomIn);
     }
     Rect Strip() const { return toolbar.Area(); }
 
@@ -47,8 +47,8 @@ TEST_F(ToolbarTest, OpensCollapsedOnTheViewTool) {
     EXPECT_EQ(s.zoom, 1);
     EXPECT_EQ(s.tool, kToolView);
     EXPECT_EQ(s.tab, kTabTool);
-    EXPECT_EQ(s.penColour, 0u);
-    EXPECT_EQ(s.eraserColour, 0xFFFFFFu);
+    EXPECT_EQ(s.pen.colour, 0u);
+    EXPECT_EQ(s.eraser.colour, 0xFFFFFFu);
     EXPECT_EQ(s.modified, 0);
     EXPECT_EQ(s.undoAvailable, 0);
     EXPECT_EQ(toolbar.Area(), (Rect{0, 107, 40, 120}));
@@ -118,9 +118,9 @@ TEST_F(ToolbarTest, SixPixelsFromTheToolCellIsATapSevenMoveTheToolbar) {
 TEST_F(ToolbarTest, KeyZoomWrapsAround) {
     Open(240, 294, true);
     SetZoomByKeys(32);
-    EXPECT_EQ(toolbar.KeyUp(1), R::ZoomChanged);
+    EXPECT_EQ(toolbar.KeyUp(KeyAction::ZoomIn), R::ZoomChanged);
     EXPECT_EQ(toolbar.state().zoom, 1);
-    EXPECT_EQ(toolbar.KeyUp(2), R::ZoomChanged);
+    EXPECT_EQ(toolbar.KeyUp(KeyAction::ZoomOut), R::ZoomChanged);
     EXPECT_EQ(toolbar.state().zoom, 32);
     EXPECT_EQ(toolbar.ZoomBeforeChange(), 1);
 }
@@ -147,19 +147,21 @@ TEST_F(ToolbarTest, ShrinkingTheViewPullsTheToolbarIn) {
 
 TEST_F(ToolbarTest, PicturesThatCannotBeEditedIgnoreToolKeysButZoom) {
     Open(240, 294, false);
-    for (int action : {5, 6, 7, 8, 9, 10, 12, 13, 14}) {
-        EXPECT_EQ(toolbar.KeyUp(action), R::NotHandled) << "action " << action;
+    using enum KeyAction;
+    for (KeyAction action : {Save, Undo, NextTool, PreviousTool, EraserToggle, ViewToggle, FileMenu,
+                             ToolMenu, ColourMenu}) {
+        EXPECT_EQ(toolbar.KeyUp(action), R::NotHandled) << "action " << int(action);
     }
-    for (int action : {15, 16, 17, 18}) {
-        EXPECT_EQ(toolbar.KeyDown(action), R::NotHandled) << "action " << action;
+    for (KeyAction action : {NextItem, PreviousItem, ToolA, ToolB}) {
+        EXPECT_EQ(toolbar.KeyDown(action), R::NotHandled) << "action " << int(action);
     }
     EXPECT_EQ(toolbar.state().tool, kToolView);
     EXPECT_EQ(toolbar.state().expanded, 0);
-    EXPECT_EQ(toolbar.KeyUp(1), R::ZoomChanged);
+    EXPECT_EQ(toolbar.KeyUp(KeyAction::ZoomIn), R::ZoomChanged);
     EXPECT_EQ(toolbar.state().zoom, 2);
-    EXPECT_EQ(toolbar.KeyDown(19), R::RefreshAll);
+    EXPECT_EQ(toolbar.KeyDown(KeyAction::Preview), R::RefreshAll);
     EXPECT_EQ(toolbar.state().preview, 1);
-    EXPECT_EQ(toolbar.KeyUp(19), R::RefreshAll);
+    EXPECT_EQ(toolbar.KeyUp(KeyAction::Preview), R::RefreshAll);
     EXPECT_EQ(toolbar.state().preview, 0);
     // The tool cell does nothing either.
     const Rect s = Strip();
@@ -170,43 +172,47 @@ TEST_F(ToolbarTest, PicturesThatCannotBeEditedIgnoreToolKeysButZoom) {
 TEST_F(ToolbarTest, ToolKeysStepAndToggle) {
     Open(240, 294, true);
     struct Step {
-        int action;
+        KeyAction action;
         int tool;
     };
-    const Step steps[] = {{7, 1},  {7, 2},  {8, 1}, {8, 0}, {8, 3},  {9, 2}, {9, 3},
-                          {10, 0}, {10, 3}, {7, 0}, {9, 2}, {10, 0}, {10, 2}};
+    using enum KeyAction;
+    const Step steps[] = {{NextTool, 1},     {NextTool, 2},     {PreviousTool, 1},
+                          {PreviousTool, 0}, {PreviousTool, 3}, {EraserToggle, 2},
+                          {EraserToggle, 3}, {ViewToggle, 0},   {ViewToggle, 3},
+                          {NextTool, 0},     {EraserToggle, 2}, {ViewToggle, 0},
+                          {ViewToggle, 2}};
     for (const Step& step : steps) {
         EXPECT_EQ(toolbar.KeyUp(step.action), R::RefreshRects);
-        EXPECT_EQ(toolbar.state().tool, step.tool) << "after action " << step.action;
+        EXPECT_EQ(toolbar.state().tool, step.tool) << "after action " << int(step.action);
     }
 }
 
 TEST_F(ToolbarTest, MenuKeysOpenATabOrCloseIt) {
     Open(240, 294, true);
-    toolbar.KeyUp(12);
+    toolbar.KeyUp(KeyAction::FileMenu);
     EXPECT_EQ(toolbar.state().tab, kTabFile);
     EXPECT_EQ(toolbar.state().expanded, 1);
-    toolbar.KeyUp(14);
+    toolbar.KeyUp(KeyAction::ColourMenu);
     EXPECT_EQ(toolbar.state().tab, kTabColour);
     EXPECT_EQ(toolbar.state().expanded, 1);
-    toolbar.KeyUp(14);
+    toolbar.KeyUp(KeyAction::ColourMenu);
     EXPECT_EQ(toolbar.state().expanded, 0);
 }
 
 TEST_F(ToolbarTest, EyedropperAndPreviewLastWhileTheirKeyIsHeld) {
     Open(240, 294, true);
-    toolbar.KeyDown(11);
+    toolbar.KeyDown(KeyAction::Eyedropper);
     EXPECT_EQ(toolbar.state().eyedropper, 1);
-    toolbar.KeyDown(3);
+    toolbar.KeyDown(KeyAction::NextColour);
     EXPECT_EQ(toolbar.state().eyedropper, 0);
-    toolbar.KeyDown(11);
-    toolbar.KeyUp(-1);
+    toolbar.KeyDown(KeyAction::Eyedropper);
+    toolbar.KeyUp(KeyAction::None);
     EXPECT_EQ(toolbar.state().eyedropper, 0);
 }
 
 TEST_F(ToolbarTest, TabTapsSelectTabsAndTheColourTabTogglesItsButtons) {
     Open(240, 294, true);
-    toolbar.KeyUp(13);  // open on the tool tab
+    toolbar.KeyUp(KeyAction::ToolMenu);  // open on the tool tab
     const Rect e = toolbar.Area();
     Drag(e.x + 60, e.y + 150, e.x + 60, e.y + 150);
     EXPECT_EQ(toolbar.state().tab, kTabFile);
@@ -223,7 +229,7 @@ TEST_F(ToolbarTest, TabTapsSelectTabsAndTheColourTabTogglesItsButtons) {
 
 TEST_F(ToolbarTest, ToolButtonsOnTheToolTabSelectTheTool) {
     Open(240, 294, true);
-    toolbar.KeyUp(13);
+    toolbar.KeyUp(KeyAction::ToolMenu);
     const Rect e = toolbar.Area();
     Drag(e.x + 130, e.y + 120, e.x + 130, e.y + 120);
     EXPECT_EQ(toolbar.state().tool, kToolFill);
@@ -245,7 +251,7 @@ TEST_F(ToolbarTest, UndoCellSwapsOnlyAfterASnapshot) {
 
 TEST_F(ToolbarTest, TheTopLeftCornerOfTheOpenToolbarIsPicture) {
     Open(240, 294, true);
-    toolbar.KeyUp(13);
+    toolbar.KeyUp(KeyAction::ToolMenu);
     const Rect e = toolbar.Area();
     EXPECT_EQ(toolbar.PointerDown(e.x + 20, e.y + 20), R::NotHandled);
     EXPECT_NE(toolbar.PointerDown(e.x + 20, e.y + 60), R::NotHandled);
@@ -317,20 +323,20 @@ TEST_F(ComposeTest, FrostBlursThePictureUnderTheStrip) {
 }
 
 TEST_F(ComposeTest, SwatchShowsTheToolColourInAFrame) {
-    toolbar.KeyUp(7);  // pen, black
+    toolbar.KeyUp(KeyAction::NextTool);  // pen, black
     toolbar.Compose({0, 0, 240, 294}, back.View());
     const Rect s = Strip();
     EXPECT_EQ(At(s.x + 8, s.y + 25), 0x000000u);
     EXPECT_EQ(At(s.x + 5, s.y + 15), 0xFFFFFFu);
     EXPECT_EQ(At(s.x + 14, s.y + 34), 0xFFFFFFu);
-    toolbar.KeyUp(7);  // eraser, white: a black frame
+    toolbar.KeyUp(KeyAction::NextTool);  // eraser, white: a black frame
     toolbar.Compose({0, 0, 240, 294}, back.View());
     EXPECT_EQ(At(s.x + 8, s.y + 25), 0xFFFFFFu);
     EXPECT_EQ(At(s.x + 5, s.y + 20), 0x000000u);
 }
 
 TEST_F(ComposeTest, PanelIsCopiedOpaque) {
-    toolbar.KeyUp(12);
+    toolbar.KeyUp(KeyAction::FileMenu);
     toolbar.Compose({0, 0, 240, 294}, back.View());
     const Rect e = toolbar.Area();
     const PixelBuffer image = toolbar.Image();

@@ -34,7 +34,7 @@ TEST_F(SettingsCommand, ShowPrintsASavedFileWithThePasswordHidden) {
     record.smtpServer.Assign(u"smtp.example.jp");
     record.popPassword.Assign(u"hunter2");
     record.mailBody.Assign(u"line one\r\n\x1b[2Jline two");
-    record.keyTable.entries[0] = {193, 1};
+    record.keyTable.entries[0] = {193, KeyAction::ZoomIn};
     record.keyTable.keyCount = 1;
     ASSERT_FALSE(SaveSettings(record, file));
 

@@ -41,7 +41,8 @@ inline SettingsRecord RandomValidRecord(unsigned seed) {
     record.ruleCount = 30;
     record.toHistoryCount = 4;
     record.keyTable.keyCount = 6;
-    for (int i = 0; i < record.keyTable.keyCount; ++i) record.keyTable.entries[i].action = 19 - i;
+    for (int i = 0; i < record.keyTable.keyCount; ++i)
+        record.keyTable.entries[i].action = KeyAction{19 - i};
     record.penDensity = 255;
     record.penTip = 23;
     record.eraserDensity = 1;

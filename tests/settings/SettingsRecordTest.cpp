@@ -74,13 +74,13 @@ const Repair kRepairs[] = {
          r.keyTable.keyCount = 30;
          for (int i = 6; i < 30; ++i) {
              auto& action = r.keyTable.entries[i].action;
-             if (action < 0 || action > 19) action = 0;
+             if (int(action) < 0 || int(action) > 19) action = KeyAction::None;
          }
      }},
     {"KeyCountNegative", [](auto& r) { r.keyTable.keyCount = -1; },
      [](auto& r) { r.keyTable.keyCount = 0; }},
-    {"KeyActionUnknown", [](auto& r) { r.keyTable.entries[2].action = 20; },
-     [](auto& r) { r.keyTable.entries[2].action = 0; }},
+    {"KeyActionUnknown", [](auto& r) { r.keyTable.entries[2].action = KeyAction{20}; },
+     [](auto& r) { r.keyTable.entries[2].action = KeyAction::None; }},
     {"ToHistoryCountAboveTen", [](auto& r) { r.toHistoryCount = 11; },
      [](auto& r) { r.toHistoryCount = 10; }},
     {"ToHistoryCountNegative", [](auto& r) { r.toHistoryCount = -3; },
@@ -112,14 +112,14 @@ TEST(SettingsRecord, UsedEntriesFollowTheCounts) {
 
 TEST(KeyTable, FirstEntryInUseWithTheKeyGivesTheAction) {
     KeyTable table;
-    table.entries[0] = {193, 1};
-    table.entries[1] = {193, 5};  // a duplicate key: only the first counts
-    table.entries[2] = {9, 6};
+    table.entries[0] = {193, KeyAction::ZoomIn};
+    table.entries[1] = {193, KeyAction::Save};  // a duplicate key: only the first counts
+    table.entries[2] = {9, KeyAction::Undo};
     table.keyCount = 2;
-    EXPECT_EQ(table.ActionFor(193), 1);
-    EXPECT_EQ(table.ActionFor(9), -1);  // beyond the count
+    EXPECT_EQ(table.ActionFor(193), KeyAction::ZoomIn);
+    EXPECT_EQ(table.ActionFor(9), std::nullopt);  // beyond the count
     table.keyCount = 3;
-    EXPECT_EQ(table.ActionFor(9), 6);
+    EXPECT_EQ(table.ActionFor(9), KeyAction::Undo);
 }
 
 std::vector<std::u16string> History(const SettingsRecord& record) {

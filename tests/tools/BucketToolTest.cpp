@@ -25,7 +25,7 @@ class BucketToolTest : public ::testing::Test {
         settings.fillTolerance = 0;
         fill.Attach(picture, toolbar, settings);
         toolbar.state.editable = 1;
-        toolbar.state.penColour = 0x0000FF;
+        toolbar.state.pen.colour = 0x0000FF;
     }
     std::string Row(int y) {
         std::string s;
@@ -67,7 +67,7 @@ TEST_F(BucketToolTest, RegionsTouchingAtACornerAreNotFilledTogether) {
 
 TEST_F(BucketToolTest, FillingWithTheSeedColourStillCountsAsAChange) {
     Open({"...", "..."});
-    toolbar.State().penColour = 0xFFFFFF;
+    toolbar.State().pen.colour = 0xFFFFFF;
     fill.StrokeBegin(0, 0, 1, 1);
     EXPECT_EQ(fill.StrokeEnd(0, 0, 1, 1), R::RefreshAll);
     EXPECT_EQ(toolbar.state.modified, 1);

@@ -10,14 +10,14 @@ TEST(DrawState, StartsAllZero) {
     EXPECT_EQ(state.zoom, 0);
     EXPECT_EQ(state.tool, kToolView);
     EXPECT_EQ(state.palette, nullptr);
-    EXPECT_EQ(state.penColour, 0u);
+    EXPECT_EQ(state.pen.colour, 0u);
     EXPECT_FALSE(state.IsPalettePicture());
 }
 
 TEST(DrawState, TheEraserHasItsOwnColour) {
     DrawState state;
-    state.penColour = 0x123456;
-    state.eraserColour = 0xFFFFFF;
+    state.pen.colour = 0x123456;
+    state.eraser.colour = 0xFFFFFF;
     const std::pair<int, COLORREF> cases[] = {{kToolView, 0x123456},
                                               {kToolPen, 0x123456},
                                               {kToolEraser, 0xFFFFFF},

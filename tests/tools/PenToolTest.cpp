@@ -26,8 +26,8 @@ class PenToolTest : public ::testing::Test {
         toolbar.state.zoom = 1;
         toolbar.state.editable = 1;
         toolbar.state.undoSurface = 1;
-        toolbar.state.penColour = 0;
-        toolbar.state.eraserColour = 0x00FF00;
+        toolbar.state.pen.colour = 0;
+        toolbar.state.eraser.colour = 0x00FF00;
         toolbar.state.tool = kToolPen;
         tips = BuiltInPatternSet();
         pen.Attach(picture, toolbar);
@@ -136,7 +136,7 @@ TEST_F(PenToolTest, PalettePicturesAreDrawnSolid) {
     toolbar.state.paletteCount = 4;
     pen.density = 100;
     pen.tip = 2;  // cells of 31, 95 and 120
-    toolbar.state.penColour = 0x204060;
+    toolbar.state.pen.colour = 0x204060;
     pen.StrokeBegin(0, 0, 10, 10);
     pen.StrokeMove(0, 0, 14, 12);
     for (int y = 0; y < picture.height; ++y) {
