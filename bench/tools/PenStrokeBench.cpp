@@ -22,7 +22,7 @@ struct WhitePicture {
     WhitePicture() {
         picture.CreateSurface(kWidth, kHeight);
         std::memset(picture.bits(), 255, static_cast<std::size_t>(picture.imageSize));
-        picture.kind = 2;
+        picture.kind = PictureKind::Jpeg;
         picture.loaded = 1;
         picture.frameCount = 1;
         picture.CreateUndoSurface();

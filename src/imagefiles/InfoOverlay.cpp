@@ -14,10 +14,6 @@ constexpr int kLineBottom = 18;     // one line of text: rows 2 to 17
 constexpr int kTwoLineBottom = 31;  // a GIF comment below it: rows 2 to 30
 constexpr std::uint64_t kBytesShownExactly = 1024;
 
-bool IsEncodedKind(int kind) {
-    return kind == 3 || kind == 4 || kind == 6;
-}
-
 bool HasCommentLine(std::optional<std::u16string_view> comment) {
     return comment.has_value() && !comment->empty();
 }
@@ -31,7 +27,7 @@ void DarkenTopRows(Picture& picture, int rows) {
 
 std::u16string FormatInfoText(const Picture& picture, std::uint64_t fileSize,
                               std::optional<std::u16string_view> comment) {
-    const char* prefix = IsEncodedKind(picture.kind) ? "Encoded " : "";
+    const char* prefix = picture.decrypted ? "Encoded " : "";
     const bool inKilobytes = fileSize > kBytesShownExactly;
     char line[96];
     std::snprintf(line, sizeof line, " %d x %d %s%llu%s", picture.width, picture.height, prefix,

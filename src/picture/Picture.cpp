@@ -49,7 +49,8 @@ bool Picture::CreateSurface(std::int32_t newWidth, std::int32_t newHeight) {
 
 void Picture::ReleaseSurface() {
     bits_.reset();
-    kind = 0;
+    kind = PictureKind::None;
+    decrypted = false;
     loaded = 0;
 }
 
@@ -119,7 +120,7 @@ void Picture::WritePixel(std::int32_t x, std::int32_t y, COLORREF colour) {
 }
 
 bool Picture::IsEditable() const {
-    return loaded != 0 && bits_ && frameCount < 2 && (kind == 1 || kind == 2 || kind == 5);
+    return loaded != 0 && bits_ && frameCount < 2 && kind != PictureKind::None && !decrypted;
 }
 
 COLORREF Picture::PaletteColour(int index) const {

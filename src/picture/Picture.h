@@ -34,6 +34,9 @@ struct BitmapInfoHeader {
 
 // The one in-memory form of a picture: a 24-bit bottom-up surface, the palette, transparency and
 // animation facts that came with the file, and a same-size undo surface while it is edited.
+// The file format a picture came from.
+enum class PictureKind : std::int32_t { None = 0, Gif = 1, Jpeg = 2, Bmp = 5 };
+
 class Picture {
   public:
     std::array<PaletteEntry, 256> palette{};
@@ -44,7 +47,8 @@ class Picture {
     std::uint8_t transparentBlue = 0;
     std::int32_t transparentIndex = 0;
     FileTimes fileTimes;
-    std::int32_t kind = 0;  // 1 GIF, 2 JPEG, 3/4/6 decrypted GIF/JPEG/BMP, 5 BMP
+    PictureKind kind = PictureKind::None;
+    bool decrypted = false;  // read from the plain copy of an encrypted picture
     std::int32_t loaded = 0;
     std::int32_t currentFrame = 0;
     std::int32_t frameCount = 0;

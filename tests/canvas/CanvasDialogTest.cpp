@@ -28,7 +28,7 @@ class FakeReader : public PictureReader {
     }
     bool loads = true;
     int width = 100, height = 100;
-    int kind = 2;
+    PictureKind kind = PictureKind::Jpeg;
     int frameCount = 1;
     int framesLeft = 5;
     int reopens = 0;
@@ -93,7 +93,7 @@ TEST_F(CanvasDialogTest, APictureThatFailsToLoadShowsTheNotice) {
 }
 
 TEST_F(CanvasDialogTest, AnimationsStepWithTheTimerAndCannotBeDrawnOn) {
-    reader.kind = 1;
+    reader.kind = PictureKind::Gif;
     reader.frameCount = 3;
     reader.framesLeft = 1;
     Open();

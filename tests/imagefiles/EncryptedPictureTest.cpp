@@ -186,7 +186,8 @@ TEST_F(EncryptedPictureTest, PreviewDeciphersIntoAPrivateEncodedCopy) {
     EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(OpenPictureFile(host, preview, *temporary, false, true));
-    EXPECT_EQ(preview.kind, 4);
+    EXPECT_EQ(preview.kind, PictureKind::Jpeg);
+    EXPECT_TRUE(preview.decrypted);
     EXPECT_EQ(FormatInfoText(preview, 2000, std::nullopt), u" 240 x 40 Encoded 1kb");
     EXPECT_TRUE(fs::exists(HostPath("IMG_0001.JPG.enc")));
 

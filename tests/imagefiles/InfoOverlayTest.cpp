@@ -7,15 +7,15 @@
 namespace dorimo {
 namespace {
 
-Picture& Sized(Picture& picture, int width, int height, int kind) {
+Picture& Sized(Picture& picture, int width, int height, bool decrypted) {
     picture.width = width;
     picture.height = height;
-    picture.kind = kind;
+    picture.decrypted = decrypted;
     return picture;
 }
 
 struct TextCase {
-    int kind;
+    bool decrypted;
     std::uint64_t size;
     std::optional<std::u16string_view> comment;
     std::u16string_view expected;
@@ -26,21 +26,21 @@ class InfoTextTest : public testing::TestWithParam<TextCase> {};
 TEST_P(InfoTextTest, FollowsTheSizeRule) {
     const TextCase& c = GetParam();
     Picture picture;
-    EXPECT_EQ(FormatInfoText(Sized(picture, 240, 320, c.kind), c.size, c.comment), c.expected);
+    EXPECT_EQ(FormatInfoText(Sized(picture, 240, 320, c.decrypted), c.size, c.comment), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, InfoTextTest,
-    testing::Values(TextCase{2, 15000, std::nullopt, u" 240 x 320 14kb"},
-                    TextCase{2, 1024, std::nullopt, u" 240 x 320 1024 bytes"},
-                    TextCase{5, 1025, std::nullopt, u" 240 x 320 1kb"},
-                    TextCase{5, 2047, std::nullopt, u" 240 x 320 1kb"},
-                    TextCase{5, 0, std::nullopt, u" 240 x 320 0 bytes"},
-                    TextCase{4, 15000, std::nullopt, u" 240 x 320 Encoded 14kb"},
-                    TextCase{6, 100, std::nullopt, u" 240 x 320 Encoded 100 bytes"},
-                    TextCase{1, 838, u"Mobile Painting dori 06:05",
+    testing::Values(TextCase{false, 15000, std::nullopt, u" 240 x 320 14kb"},
+                    TextCase{false, 1024, std::nullopt, u" 240 x 320 1024 bytes"},
+                    TextCase{false, 1025, std::nullopt, u" 240 x 320 1kb"},
+                    TextCase{false, 2047, std::nullopt, u" 240 x 320 1kb"},
+                    TextCase{false, 0, std::nullopt, u" 240 x 320 0 bytes"},
+                    TextCase{true, 15000, std::nullopt, u" 240 x 320 Encoded 14kb"},
+                    TextCase{true, 100, std::nullopt, u" 240 x 320 Encoded 100 bytes"},
+                    TextCase{false, 838, u"Mobile Painting dori 06:05",
                              u" 240 x 320 838 bytes\r\nMobile Painting dori 06:05"},
-                    TextCase{3, 4096, u"", u" 240 x 320 Encoded 4kb\r\n"}));
+                    TextCase{true, 4096, u"", u" 240 x 320 Encoded 4kb\r\n"}));
 
 constexpr COLORREF kGrey = MakeColour(200, 200, 200);
 
@@ -55,7 +55,7 @@ std::vector<int> RightColumnGreys(const Picture& picture) {
 TEST(InfoOverlay, JpegStripIsHalvedTwiceWithASofterLastRow) {
     Picture picture;
     PaintUniform(picture, 200, 21, kGrey);
-    picture.kind = 2;
+    picture.kind = PictureKind::Jpeg;
     DrawInfoOverlay(picture, 5000, std::nullopt);
     std::vector<int> expected(18, 50);
     expected.insert(expected.end(), {100, 200, 200});
@@ -65,7 +65,7 @@ TEST(InfoOverlay, JpegStripIsHalvedTwiceWithASofterLastRow) {
 TEST(InfoOverlay, GifStripDeepensForAComment) {
     Picture plain;
     PaintUniform(plain, 200, 33, kGrey);
-    plain.kind = 1;
+    plain.kind = PictureKind::Gif;
     DrawInfoOverlay(plain, 5000, u"");
     std::vector<int> expected(18, 50);
     expected.resize(33, 200);
@@ -73,7 +73,7 @@ TEST(InfoOverlay, GifStripDeepensForAComment) {
 
     Picture commented;
     PaintUniform(commented, 200, 33, kGrey);
-    commented.kind = 1;
+    commented.kind = PictureKind::Gif;
     DrawInfoOverlay(commented, 5000, u"abc");
     expected.assign(31, 50);
     expected.resize(33, 200);
@@ -83,7 +83,7 @@ TEST(InfoOverlay, GifStripDeepensForAComment) {
 TEST(InfoOverlay, ShortPictureIsDarkenedOnlyWhereItHasRows) {
     Picture picture;
     PaintUniform(picture, 200, 10, kGrey);
-    picture.kind = 5;
+    picture.kind = PictureKind::Bmp;
     DrawInfoOverlay(picture, 5000, std::nullopt);
     EXPECT_EQ(RightColumnGreys(picture), std::vector<int>(10, 50));
 }
@@ -91,7 +91,7 @@ TEST(InfoOverlay, ShortPictureIsDarkenedOnlyWhereItHasRows) {
 TEST(InfoOverlay, TextIsDrawnInTheInfoColour) {
     Picture picture;
     PaintUniform(picture, 200, 20, 0);
-    picture.kind = 2;
+    picture.kind = PictureKind::Jpeg;
     DrawInfoOverlay(picture, 5000, std::nullopt);
     int lit = 0;
     for (int y = 0; y < 20; ++y) {

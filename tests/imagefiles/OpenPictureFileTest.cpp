@@ -23,7 +23,8 @@ struct NameCase {
     const char* name;
     Format content;
     bool opens;
-    int kind;
+    PictureKind kind;
+    bool decrypted;
 };
 
 class OpenPictureNameTest : public PictureFileTest, public testing::WithParamInterface<NameCase> {
@@ -53,6 +54,7 @@ TEST_P(OpenPictureNameTest, ChoosesTheReaderByTheTailOfTheName) {
     EXPECT_EQ(picture.loaded, c.opens ? 1 : 0);
     if (c.opens) {
         EXPECT_EQ(picture.kind, c.kind);
+        EXPECT_EQ(picture.decrypted, c.decrypted);
         EXPECT_EQ(picture.path, DevicePath(c.name));
         const COLORREF pixel = picture.ReadPixel(0, 0);
         EXPECT_GE(RedOf(pixel), 250);
@@ -62,14 +64,19 @@ TEST_P(OpenPictureNameTest, ChoosesTheReaderByTheTailOfTheName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, OpenPictureNameTest,
-    testing::Values(
-        NameCase{"IMG.JPG", Format::Jpeg, true, 2}, NameCase{"img.jpg", Format::Jpeg, true, 2},
-        NameCase{"img.Jpg", Format::Jpeg, true, 2}, NameCase{"img.dej", Format::Jpeg, true, 4},
-        NameCase{"img.bmp", Format::Bmp, true, 5}, NameCase{"img.DEB", Format::Bmp, true, 6},
-        NameCase{"img.gif", Format::Gif, true, 1}, NameCase{"img.DEG", Format::Gif, true, 3},
-        NameCase{"img.txt", Format::Gif, true, 1}, NameCase{"img.jpeg", Format::Jpeg, false, 0},
-        NameCase{"img.png", Format::Jpeg, false, 0}, NameCase{"x.bmp", Format::Gif, false, 0},
-        NameCase{"x.gif", Format::Jpeg, false, 0}),
+    testing::Values(NameCase{"IMG.JPG", Format::Jpeg, true, PictureKind::Jpeg, false},
+                    NameCase{"img.jpg", Format::Jpeg, true, PictureKind::Jpeg, false},
+                    NameCase{"img.Jpg", Format::Jpeg, true, PictureKind::Jpeg, false},
+                    NameCase{"img.dej", Format::Jpeg, true, PictureKind::Jpeg, true},
+                    NameCase{"img.bmp", Format::Bmp, true, PictureKind::Bmp, false},
+                    NameCase{"img.DEB", Format::Bmp, true, PictureKind::Bmp, true},
+                    NameCase{"img.gif", Format::Gif, true, PictureKind::Gif, false},
+                    NameCase{"img.DEG", Format::Gif, true, PictureKind::Gif, true},
+                    NameCase{"img.txt", Format::Gif, true, PictureKind::Gif, false},
+                    NameCase{"img.jpeg", Format::Jpeg, false, PictureKind::None, false},
+                    NameCase{"img.png", Format::Jpeg, false, PictureKind::None, false},
+                    NameCase{"x.bmp", Format::Gif, false, PictureKind::None, false},
+                    NameCase{"x.gif", Format::Jpeg, false, PictureKind::None, false}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name) ch = ch == '.' ? '_' : ch;
@@ -97,7 +104,7 @@ TEST_F(OpenPictureTest, FailedJpegOpenKeepsThePreviousPicture) {
     ASSERT_TRUE(OpenPictureFile(host, picture, DevicePath("prev.bmp"), false, false));
     EXPECT_FALSE(OpenPictureFile(host, picture, DevicePath("gone.jpg"), false, true));
     EXPECT_EQ(picture.loaded, 1);
-    EXPECT_EQ(picture.kind, 5);
+    EXPECT_EQ(picture.kind, PictureKind::Bmp);
     EXPECT_EQ(picture.path, DevicePath("prev.bmp"));
     EXPECT_EQ(FirstWrongPixel(TopDownRgb(written), TopDownRgb(picture), 12), "");
 }

@@ -13,7 +13,7 @@ inline void MakePicture(Picture& picture, int width, int height, COLORREF colour
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) picture.WritePixel(x, y, colour);
     }
-    picture.kind = 2;
+    picture.kind = PictureKind::Jpeg;
     picture.loaded = 1;
     picture.frameCount = 1;
 }

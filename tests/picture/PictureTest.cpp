@@ -16,7 +16,7 @@ TEST(StrideFor, IsTheSmallestMultipleOfFourHoldingTheRow) {
 TEST(Picture, StartsEmpty) {
     const Picture picture;
     EXPECT_FALSE(picture.HasSurface());
-    EXPECT_EQ(picture.kind, 0);
+    EXPECT_EQ(picture.kind, PictureKind::None);
     EXPECT_EQ(picture.loaded, 0);
     EXPECT_EQ(picture.undoPresent, 0);
     EXPECT_TRUE(picture.path.empty());
@@ -86,19 +86,25 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PictureBadSize,
 
 TEST(Picture, EditableRule) {
     struct Case {
-        int loaded, frameCount, kind;
+        int loaded, frameCount;
+        PictureKind kind;
+        bool decrypted;
         bool editable;
     };
-    const Case cases[] = {{1, 1, 1, true},  {1, 1, 2, true},  {1, 1, 5, true},
-                          {1, 1, 3, false}, {1, 1, 4, false}, {1, 1, 6, false},
-                          {1, 1, 0, false}, {1, 2, 1, false}, {0, 1, 2, false}};
+    using enum PictureKind;
+    const Case cases[] = {
+        {1, 1, Gif, false, true},   {1, 1, Jpeg, false, true}, {1, 1, Bmp, false, true},
+        {1, 1, Gif, true, false},   {1, 1, Jpeg, true, false}, {1, 1, Bmp, true, false},
+        {1, 1, None, false, false}, {1, 2, Gif, false, false}, {0, 1, Jpeg, false, false}};
     for (const Case& c : cases) {
         Picture picture;
         ASSERT_TRUE(picture.CreateSurface(2, 2));
         picture.loaded = c.loaded;
         picture.frameCount = c.frameCount;
         picture.kind = c.kind;
-        EXPECT_EQ(picture.IsEditable(), c.editable) << c.loaded << c.frameCount << c.kind;
+        picture.decrypted = c.decrypted;
+        EXPECT_EQ(picture.IsEditable(), c.editable)
+            << c.loaded << c.frameCount << int(c.kind) << c.decrypted;
     }
 }
 
@@ -160,11 +166,11 @@ TEST(Picture, UndoWithoutUndoSurfaceDoesNothing) {
 TEST(Picture, ReleaseSurfaceClearsKindAndLoaded) {
     Picture picture;
     ASSERT_TRUE(picture.CreateSurface(3, 3));
-    picture.kind = 2;
+    picture.kind = PictureKind::Jpeg;
     picture.loaded = 1;
     picture.ReleaseSurface();
     EXPECT_FALSE(picture.HasSurface());
-    EXPECT_EQ(picture.kind, 0);
+    EXPECT_EQ(picture.kind, PictureKind::None);
     EXPECT_EQ(picture.loaded, 0);
 }
 
@@ -184,7 +190,7 @@ TEST(MessagePicture, IsWhiteWithGreyTextCentred) {
     EXPECT_EQ(picture.loaded, 1);
     EXPECT_EQ(picture.frameCount, 1);
     EXPECT_EQ(picture.currentFrame, 0);
-    EXPECT_EQ(picture.kind, 0);
+    EXPECT_EQ(picture.kind, PictureKind::None);
     ASSERT_EQ(picture.width, 200);
     ASSERT_EQ(picture.height, 30);
 

@@ -17,7 +17,7 @@ class PenToolPanelTest : public ::testing::Test {
   protected:
     PenToolPanelTest() {
         picture.CreateSurface(20, 20);
-        picture.kind = 2;
+        picture.kind = PictureKind::Jpeg;
         picture.loaded = 1;
         picture.frameCount = 1;
         toolbar.state.zoom = 1;

@@ -19,7 +19,7 @@ class PenToolTest : public ::testing::Test {
     PenToolTest() {
         picture.CreateSurface(30, 24);
         std::memset(picture.bits(), 255, static_cast<std::size_t>(picture.imageSize));
-        picture.kind = 2;
+        picture.kind = PictureKind::Jpeg;
         picture.loaded = 1;
         picture.frameCount = 1;
         picture.CreateUndoSurface();

@@ -69,7 +69,8 @@ bool ReadBmpFile(Picture& picture, std::u16string_view path, bool drawInfo) {
     picture.frameCount = 0;
     picture.frameDelayMs = 0;
     picture.path = path;
-    picture.kind = NameTailContains(path, u".DEB") ? 6 : 5;
+    picture.kind = PictureKind::Bmp;
+    picture.decrypted = NameTailContains(path, u".DEB");
     if (drawInfo) DrawInfoOverlay(picture, bytes->size(), std::nullopt);
     picture.frameCount = 1;
     picture.loaded = 1;

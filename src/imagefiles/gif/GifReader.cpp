@@ -14,8 +14,6 @@ namespace dorimo {
 
 namespace {
 
-constexpr int kGifKind = 1;
-constexpr int kDecryptedGifKind = 3;
 constexpr int kDisposalLeaveInPlace = 1;
 
 bool StartSurface(Picture& picture, const GifScreen& screen) {
@@ -95,7 +93,8 @@ bool ReadGifBytes(Picture& picture, ByteSpan bytes, bool countFrames, std::u16st
                 return false;
         }
     }
-    picture.kind = kGifKind;
+    picture.kind = PictureKind::Gif;
+    picture.decrypted = false;
     picture.loaded = 1;
     if (comment) *comment = std::move(text);
     return true;
@@ -157,7 +156,8 @@ bool ReadGifFile(Picture& picture, std::u16string_view path, bool countFrames, b
     const auto bytes = ReadFileBytes(path);
     std::u16string comment;
     if (!bytes || !ReadGifBytes(picture, *bytes, countFrames, &comment)) return false;
-    picture.kind = NameTailContains(path, u".DEG") ? kDecryptedGifKind : kGifKind;
+    picture.kind = PictureKind::Gif;
+    picture.decrypted = NameTailContains(path, u".DEG");
     if (drawInfo) DrawInfoOverlay(picture, bytes->size(), comment);
     return true;
 }

@@ -116,7 +116,8 @@ bool ReadJpegFile(Host& host, Picture& picture, std::u16string_view path, bool d
     const bool decoded = DecodeWith(host, picture, FileAttacher(source));
     file.Close();
     if (!decoded) return false;
-    picture.kind = NameTailContains(path, u".DEJ") ? 4 : 2;
+    picture.kind = PictureKind::Jpeg;
+    picture.decrypted = NameTailContains(path, u".DEJ");
     if (drawInfo) DrawInfoOverlay(picture, std::uint64_t(fileSize), std::nullopt);
     picture.frameCount = 1;
     picture.loaded = 1;

@@ -67,7 +67,8 @@ TEST_F(BmpFileTest, RoundTripKeepsSizeAndPixels) {
     EXPECT_EQ(read.width, 47);
     EXPECT_EQ(read.height, 33);
     EXPECT_EQ(FirstWrongPixel(TopDownRgb(written), TopDownRgb(read), 47), "");
-    EXPECT_EQ(read.kind, 5);
+    EXPECT_EQ(read.kind, PictureKind::Bmp);
+    EXPECT_FALSE(read.decrypted);
     EXPECT_EQ(read.loaded, 1);
     EXPECT_EQ(read.frameCount, 1);
     EXPECT_EQ(read.frameDelayMs, 0);
@@ -94,7 +95,8 @@ TEST_F(BmpFileTest, DecryptedCopyIsMarkedEncoded) {
     ASSERT_TRUE(WriteBmpFile(written, DevicePath("qkdr_tdec.deb")));
     Picture read;
     ASSERT_TRUE(ReadBmpFile(read, DevicePath("qkdr_tdec.deb"), false));
-    EXPECT_EQ(read.kind, 6);
+    EXPECT_EQ(read.kind, PictureKind::Bmp);
+    EXPECT_TRUE(read.decrypted);
 }
 
 TEST_F(BmpFileTest, WriteIntoMissingFolderFailsAndCreatesNothing) {
@@ -107,7 +109,7 @@ TEST_F(BmpFileTest, WriteIntoMissingFolderFailsAndCreatesNothing) {
 TEST_F(BmpFileTest, FailedReadLeavesThePictureAsItWas) {
     Picture picture;
     FillPattern(picture, 5, 4);
-    picture.kind = 2;
+    picture.kind = PictureKind::Jpeg;
     picture.loaded = 1;
     picture.frameCount = 1;
     picture.path = u"\\before.jpg";
@@ -116,7 +118,7 @@ TEST_F(BmpFileTest, FailedReadLeavesThePictureAsItWas) {
     for (const char* name : {"gif.bmp", "absent.bmp"}) {
         EXPECT_FALSE(ReadBmpFile(picture, DevicePath(name), true)) << name;
         EXPECT_EQ(picture.loaded, 1);
-        EXPECT_EQ(picture.kind, 2);
+        EXPECT_EQ(picture.kind, PictureKind::Jpeg);
         EXPECT_EQ(picture.path, u"\\before.jpg");
         EXPECT_EQ(FirstWrongPixel(before, TopDownRgb(picture), 5), "");
     }

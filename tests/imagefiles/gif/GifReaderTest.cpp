@@ -42,7 +42,8 @@ TEST(GifReader, ReadsTheTinyGif) {
     Picture picture;
     ASSERT_TRUE(Read(picture, testing::TinyGif()));
     EXPECT_EQ(picture.loaded, 1);
-    EXPECT_EQ(picture.kind, 1);
+    EXPECT_EQ(picture.kind, PictureKind::Gif);
+    EXPECT_FALSE(picture.decrypted);
     EXPECT_EQ(picture.width, 1);
     EXPECT_EQ(picture.frameCount, 1);
     EXPECT_EQ(picture.paletteCount, 2);
@@ -393,7 +394,8 @@ TEST(GifFiles, ReadsAndAnimatesThroughThePath) {
     WriteHostFile(places.root() / "anim.deg", std::string(gif.begin(), gif.end()));
     Picture picture;
     ASSERT_TRUE(ReadGifFile(picture, u"\\anim.deg", true, false));
-    EXPECT_EQ(picture.kind, 3);
+    EXPECT_EQ(picture.kind, PictureKind::Gif);
+    EXPECT_TRUE(picture.decrypted);
     EXPECT_EQ(picture.path, u"\\anim.deg");
     EXPECT_EQ(picture.frameCount, 3);
     EXPECT_TRUE(NextGifFrame(picture));

@@ -66,7 +66,8 @@ TEST_P(JpegRoundTripTest, KeepsSizeAndColours) {
     EXPECT_EQ(read.width, width);
     EXPECT_EQ(read.height, height);
     EXPECT_EQ(FirstWrongPixel(TopDownRgb(written), TopDownRgb(read), width, 3), "");
-    EXPECT_EQ(read.kind, 2);
+    EXPECT_EQ(read.kind, PictureKind::Jpeg);
+    EXPECT_FALSE(read.decrypted);
     EXPECT_EQ(read.loaded, 1);
     EXPECT_EQ(read.frameCount, 1);
     EXPECT_EQ(read.currentFrame, 0);
@@ -102,13 +103,13 @@ TEST_F(JpegFileTest, UnopenablePathLeavesThePreviousPicture) {
     Picture picture;
     FillPattern(picture, 9, 7);
     picture.loaded = 1;
-    picture.kind = 5;
+    picture.kind = PictureKind::Bmp;
     picture.frameCount = 1;
     picture.path = u"\\before.bmp";
     const RgbPixels before = TopDownRgb(picture);
     EXPECT_FALSE(ReadJpegFile(host, picture, DevicePath("absent.jpg"), true));
     EXPECT_EQ(picture.loaded, 1);
-    EXPECT_EQ(picture.kind, 5);
+    EXPECT_EQ(picture.kind, PictureKind::Bmp);
     EXPECT_EQ(picture.frameCount, 1);
     EXPECT_EQ(picture.path, u"\\before.bmp");
     EXPECT_EQ(FirstWrongPixel(before, TopDownRgb(picture), 9), "");
@@ -189,7 +190,8 @@ TEST_F(JpegFileTest, DecryptedCopyIsMarkedEncoded) {
     Write(picture, "qkdr_tdec.dej");
     Picture read;
     ASSERT_TRUE(ReadJpegFile(host, read, DevicePath("qkdr_tdec.dej"), true));
-    EXPECT_EQ(read.kind, 4);
+    EXPECT_EQ(read.kind, PictureKind::Jpeg);
+    EXPECT_TRUE(read.decrypted);
     EXPECT_EQ(FormatInfoText(read, 100, std::nullopt), u" 240 x 40 Encoded 100 bytes");
 }
 
