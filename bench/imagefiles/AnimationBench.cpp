@@ -56,7 +56,8 @@ std::filesystem::path AnimationFile() {
 void PlayAnimation(benchmark::State& state) {
     const auto path = AnimationFile();
     dorimo::Picture picture;
-    const std::u16string name(path.string().begin(), path.string().end());
+    const std::string narrow = path.string();
+    const std::u16string name(narrow.begin(), narrow.end());
     if (path.empty() || !dorimo::ReadGifFile(picture, name, true, false) ||
         picture.frameCount != kFrames) {
         state.SkipWithError("the animation could not be made or opened");
