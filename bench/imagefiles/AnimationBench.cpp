@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imagefiles/gif/GifReader.h"
+#include "platform/DevicePaths.h"
 
 namespace {
 
@@ -56,8 +57,9 @@ std::filesystem::path AnimationFile() {
 void PlayAnimation(benchmark::State& state) {
     const auto path = AnimationFile();
     dorimo::Picture picture;
-    const std::string narrow = path.string();
-    const std::u16string name(narrow.begin(), narrow.end());
+    // Pictures are named by their place on the device: the bench's folder is the storage root.
+    dorimo::devicepaths::SetStorageRoot(path.parent_path());
+    const std::u16string name = dorimo::devicepaths::ToDevice(path);
     if (path.empty() || !dorimo::ReadGifFile(picture, name, true, false) ||
         picture.frameCount != kFrames) {
         state.SkipWithError("the animation could not be made or opened");
