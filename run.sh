@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and starts a program of the suite:
+# Sets up what is missing, builds the programs (no tests), and starts one of the suite:
 #   ./run.sh [FILE] [--wide]     dorimo (on FILE's canvas when a file is given)
 #   ./run.sh nibwell [FILE.pen]  the pen editor
 #   ./run.sh carrow              the installer (reads ./carrow.ini)
@@ -7,10 +7,12 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/setup"
-cmake -S "$here" -B "$here/build/release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$here/build/release" -j "$(nproc)" >/dev/null
+cmake -S "$here" -B "$here/build/programs" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DDORIMO_TESTS=OFF -DDORIMO_BENCH=OFF >/dev/null
+# Progress goes to standard error, so that `./run.sh cli ...` prints only the program's output.
+cmake --build "$here/build/programs" -j "$(nproc)" >&2
 
-bin=$here/build/release/bin
+bin=$here/build/programs/bin
 case "${1:-}" in
   nibwell) shift; exec "$bin/nibwell" "$@" ;;
   carrow) shift; exec "$bin/carrow" "$@" ;;

@@ -3,7 +3,7 @@
 # once more under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/setup
+scripts/setup --tests
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
