@@ -22,7 +22,8 @@ void PrintUsage(std::ostream& out) {
            "The command-line companion of dorimo.\n\n"
            "Commands:\n";
     for (const CliCommand* command : kCommands) out << command->usage;
-    out << "  --help                 show this text\n";
+    out << "  --help                 show this text\n"
+           "  --version              show the version\n";
 }
 
 int Run(std::span<const std::string_view> arguments) {
@@ -32,6 +33,10 @@ int Run(std::span<const std::string_view> arguments) {
     }
     if (arguments[0] == "--help" || arguments[0] == "-h") {
         PrintUsage(std::cout);
+        return kExitSuccess;
+    }
+    if (arguments[0] == "--version") {
+        std::cout << "dorimo-cli " DORIMO_VERSION "\n";
         return kExitSuccess;
     }
     for (const CliCommand* command : kCommands) {

@@ -1,19 +1,15 @@
 #pragma once
 
-#include <filesystem>
-#include <string>
-#include <vector>
+#include "support/RunProgram.h"
 
 namespace dorimo::testing {
 
-struct CliRun {
-    int exitStatus = -1;  // -1 when it did not exit normally
-    std::string out;
-    std::string err;
-};
+using CliRun = ProgramRun;
 
-// Runs the built dorimo-cli with these arguments and the current environment, its output
-// captured through files in `scratch`.
-CliRun RunCli(const std::vector<std::string>& arguments, const std::filesystem::path& scratch);
+// Runs the built dorimo-cli with these arguments, its output captured through files in `scratch`.
+inline CliRun RunCli(const std::vector<std::string>& arguments,
+                     const std::filesystem::path& scratch) {
+    return RunProgram(DORIMO_CLI_PROGRAM, arguments, scratch);
+}
 
 }  // namespace dorimo::testing

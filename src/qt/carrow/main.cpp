@@ -6,8 +6,28 @@
 #include "installer/linux/AppPaths.h"
 #include "installer/linux/HostFolders.h"
 #include "qt/carrow/InstallDialog.h"
+#include "qt/host/CommandLine.h"
+
+namespace {
+
+const dorimo::CommandLineSpec kCommandLine{
+    .program = "carrow",
+    .usage = "",
+    .summary =
+        "Installs the handheld package that ./carrow.ini describes through the "
+        "application manager.",
+    .version = DORIMO_VERSION,
+    .options = {},
+    .maxFiles = 0,
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    dorimo::CommandLine commandLine;
+    if (auto status = dorimo::ParseCommandLine(argc, argv, kCommandLine, commandLine)) {
+        return *status;
+    }
     QApplication application(argc, argv);
     carrow::InstallerPlaces places{
         .packageIni = "carrow.ini",

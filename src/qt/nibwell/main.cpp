@@ -1,13 +1,38 @@
 // nibwell: the pen editor. Edits the 24 tips of a pen set and writes the pen files that dorimo
 // loads. Usage: nibwell [FILE.pen]
 #include <QApplication>
+#include <cstdio>
 
 #include "platform/DevicePaths.h"
+#include "qt/host/CommandLine.h"
 #include "qt/host/QtHost.h"
 #include "qt/nibwell/FileDialogView.h"
 #include "qt/nibwell/NibwellWindow.h"
 
+namespace {
+
+const dorimo::CommandLineSpec kCommandLine{
+    .program = "nibwell",
+    .usage = "[FILE.pen]",
+    .summary = "Edits the 24 pen tips that dorimo draws with, and opens or writes FILE.pen.",
+    .version = DORIMO_VERSION,
+    .options = {},
+    .maxFiles = 1,
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    dorimo::CommandLine commandLine;
+    if (auto status = dorimo::ParseCommandLine(argc, argv, kCommandLine, commandLine)) {
+        return *status;
+    }
+    for (const std::string& file : commandLine.files) {
+        if (auto why = dorimo::WhyUnreadable(file)) {
+            std::fprintf(stderr, "nibwell: %s: %s\n", file.c_str(), why->c_str());
+            return 1;
+        }
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Nibwell"));
     // A desktop program: every path the user picks is a host path, and with the file system's
@@ -18,8 +43,8 @@ int main(int argc, char** argv) {
     dorimo::QtHost host;
     dorimo::NibwellWindow window(host);
     window.show();
-    if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1) {
-        window.OpenAtStart(arguments.last());
+    if (!commandLine.files.empty()) {
+        window.OpenAtStart(QString::fromLocal8Bit(commandLine.files.front().c_str()));
     }
     return application.exec();
 }

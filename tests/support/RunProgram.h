@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace dorimo::testing {
+
+struct ProgramRun {
+    int exitStatus = -1;  // -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs a built program with these arguments and the current environment, no standard input,
+// its output captured through files in `scratch` (which must be writable by whoever runs it).
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::filesystem::path& scratch);
+
+}  // namespace dorimo::testing
