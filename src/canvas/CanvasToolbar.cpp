@@ -19,8 +19,17 @@ int ZoomIndex(int zoom) {
 
 }  // namespace
 
-void CanvasToolbar::Create() {
-    *this = CanvasToolbar{};
+CanvasToolbar::CanvasToolbar() {
+    ready_ = image_.Create(kImageWidth, kImageHeight);
+    if (!ready_) return;
+    const PixelBuffer image = image_.View();
+    FillWhite(image, 0, 0, kImageWidth, kImageHeight);
+    // The sheet has the image's width and row layout: its rows are image rows 160 to 769.
+    const std::span<const std::uint8_t> sheet = ToolbarSheetBits();
+    std::copy(sheet.begin(), sheet.end(),
+              image.bits +
+                  std::int64_t{image.stride()} * (kImageHeight - kSheetTop - kToolbarSheetHeight));
+    FillBlack(image, 0, 900, 200, 10);
 }
 
 void CanvasToolbar::SetCanvas(Picture& picture, DrawingTool* pen, DrawingTool* eraser,
@@ -51,17 +60,8 @@ bool CanvasToolbar::Init(int viewWidth, int viewHeight, bool editable, bool undo
     state_.penMarkX = state_.penMarkY = 5;
     zoomBefore_ = 1;
 
-    ready_ = image_.Create(kImageWidth, kImageHeight);
     if (!ready_) return false;
-    const PixelBuffer image = image_.View();
-    FillWhite(image, 0, 0, kImageWidth, kImageHeight);
-    // The sheet has the image's width and row layout: its rows are image rows 160 to 769.
-    const std::span<const std::uint8_t> sheet = ToolbarSheetBits();
-    std::copy(sheet.begin(), sheet.end(),
-              image.bits +
-                  std::int64_t{image.stride()} * (kImageHeight - kSheetTop - kToolbarSheetHeight));
-    FillBlack(image, 0, 900, 200, 10);
-    ColourPanel::Build(image, state_, true);
+    ColourPanel::Build(image_.View(), state_, true);
     return true;
 }
 
@@ -127,18 +127,17 @@ ActionResult CanvasToolbar::ToggleExpanded() {
 }
 
 void CanvasToolbar::MoveBy(int dx, int dy) {
-    // std::clamp needs lo <= hi; a view smaller than the toolbar pins it to the top-left.
-    auto clamp = [](int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); };
+    // A view smaller than the toolbar pins it to the top-left.
     if (state_.expanded) {
-        expandedX_ = clamp(expandedX_ + dx, 0, viewWidth_ - 240);
-        expandedY_ = clamp(expandedY_ + dy, 0, viewHeight_ - 160);
-        collapsedX_ = clamp(expandedX_, 0, viewWidth_ - 40);
-        collapsedY_ = clamp(expandedY_ + 40, 0, viewHeight_ - 120);
+        expandedX_ = ClampLowWins(expandedX_ + dx, 0, viewWidth_ - 240);
+        expandedY_ = ClampLowWins(expandedY_ + dy, 0, viewHeight_ - 160);
+        collapsedX_ = ClampLowWins(expandedX_, 0, viewWidth_ - 40);
+        collapsedY_ = ClampLowWins(expandedY_ + 40, 0, viewHeight_ - 120);
     } else {
-        collapsedX_ = clamp(collapsedX_ + dx, 0, viewWidth_ - 40);
-        collapsedY_ = clamp(collapsedY_ + dy, 0, viewHeight_ - 120);
-        expandedX_ = clamp(collapsedX_, 0, viewWidth_ - 240);
-        expandedY_ = clamp(collapsedY_ - 40, 0, viewHeight_ - 160);
+        collapsedX_ = ClampLowWins(collapsedX_ + dx, 0, viewWidth_ - 40);
+        collapsedY_ = ClampLowWins(collapsedY_ + dy, 0, viewHeight_ - 120);
+        expandedX_ = ClampLowWins(collapsedX_, 0, viewWidth_ - 240);
+        expandedY_ = ClampLowWins(collapsedY_ - 40, 0, viewHeight_ - 160);
     }
 }
 

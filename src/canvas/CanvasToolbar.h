@@ -34,14 +34,14 @@ class CanvasToolbar : public ToolbarLink {
     static constexpr int kSheetTop = 160;
     enum Part : int { kStripPart = 1, kPanelPart = 2 };
 
-    // All zero, as before Create; Create clears the DrawState again.
-    void Create();
+    // Draws the image from the sprite sheet; the DrawState stays all zero until Init.
+    CanvasToolbar();
     // The picture the undo cell swaps and the tools the tool tab shows (null for none).
     void SetCanvas(Picture& picture, DrawingTool* pen, DrawingTool* eraser, DrawingTool* fill);
     void SetSaveCommand(SaveCommand* command) { save_ = command; }
 
-    // Lays out the toolbar for a view, gives the DrawState its first values and builds the
-    // image; false (and every operation a no-op) when the image cannot be made.
+    // Lays out the toolbar for a view and gives the DrawState its first values; false (and every
+    // operation a no-op) when the image could not be made.
     bool Init(int viewWidth, int viewHeight, bool editable, bool undoSurface);
     void SetPicture(std::array<PaletteEntry, 256>* palette, int paletteCount);
     void SetViewSize(int width, int height);
