@@ -9,6 +9,8 @@
 namespace dorimo {
 namespace {
 
+using namespace toolbarsheet;
+
 constexpr int kDragThreshold = 7;
 
 int ZoomIndex(int zoom) {
@@ -24,11 +26,13 @@ CanvasToolbar::CanvasToolbar() {
     if (!ready_) return;
     const PixelBuffer image = image_.View();
     FillWhite(image, 0, 0, kImageWidth, kImageHeight);
-    // The sheet has the image's width and row layout: its rows are image rows 160 to 769.
+    // The sheet has the image's width and row layout: it is the image's rows from
+    // kToolbarSheetTop on.
+    static_assert(kToolbarSheetWidth == kImageWidth);
     const std::span<const std::uint8_t> sheet = ToolbarSheetBits();
     std::copy(sheet.begin(), sheet.end(),
-              image.bits +
-                  std::int64_t{image.stride()} * (kImageHeight - kSheetTop - kToolbarSheetHeight));
+              image.bits + std::int64_t{image.stride()} *
+                               (kImageHeight - kToolbarSheetTop - kToolbarSheetHeight));
     FillBlack(image, 0, 900, 200, 10);
 }
 
@@ -77,6 +81,10 @@ void CanvasToolbar::SetViewSize(int width, int height) {
     viewWidth_ = width;
     viewHeight_ = height;
     MoveBy(0, 0);
+}
+
+DigitStrip CanvasToolbar::Digits() const {
+    return {image_.View(), kDigits.x, kDigits.y};
 }
 
 Rect CanvasToolbar::StripArea() const {
@@ -151,11 +159,15 @@ void CanvasToolbar::Repaint(int parts) {
 
 void CanvasToolbar::PaintStrip() {
     const PixelBuffer image = image_.View();
-    BlitRop(image, 0, 0, 40, 160, image, 0, kSheetTop, SRCCOPY);
+    static_assert(kStrip.w == kStripFace.w && kStrip.h == kStripFace.h);
+    BlitRop(image, kStripFace.x, kStripFace.y, kStrip.w, kStrip.h, image, kStrip.x, kStrip.y,
+            SRCCOPY);
     if (!state_.undoAvailable || !state_.undoSurface) LightenRect(image, 5, 125, 30, 30);
-    BlitMode(image, 0, 40, 40, 40, image, state_.tool * 40, 490, 6);
+    const Piece label = ToolLabel(state_.tool);
+    BlitMode(image, 0, 40, label.w, label.h, image, label.x, label.y, 6);
     const int shownZoom = zone_ == Zone::Zoom ? pendingZoom_ : state_.zoom;
-    BlitMode(image, 0, 80, 40, 40, image, ZoomIndex(shownZoom) * 40, 320, 6);
+    const Piece zoom = ZoomLabel(ZoomIndex(shownZoom));
+    BlitMode(image, 0, 80, zoom.w, zoom.h, image, zoom.x, zoom.y, 6);
     if (state_.tool == kToolPen || state_.tool == kToolEraser) {
         if (DrawingTool* tool = CurrentTool()) tool->DrawIndicator(0, 40);
     }
@@ -163,7 +175,9 @@ void CanvasToolbar::PaintStrip() {
 
 void CanvasToolbar::PaintPanel() {
     const PixelBuffer image = image_.View();
-    BlitRop(image, 40, 0, 200, 160, image, 40, kSheetTop, SRCCOPY);
+    static_assert(kPanel.w == kPanelFace.w && kPanel.h == kPanelFace.h);
+    BlitRop(image, kPanelFace.x, kPanelFace.y, kPanel.w, kPanel.h, image, kPanel.x, kPanel.y,
+            SRCCOPY);
     if (!state_.editable) {
         LightenRect(image, 40, 140, 200, 20);
     } else {
@@ -175,7 +189,8 @@ void CanvasToolbar::PaintPanel() {
     DrawNumber3(image, 208, 149, BlueOf(colour), Digits());
     switch (state_.tab) {
         case kTabFile:
-            BlitMode(image, 80, 50, 120, 40, image, 0, 570, 6);
+            BlitMode(image, 80, 50, kSaveButton.w, kSaveButton.h, image, kSaveButton.x,
+                     kSaveButton.y, 6);
             if (zone_ == Zone::Panel && pressedButton_ == 0) InvertRect(image, 80, 50, 120, 40);
             break;
         case kTabTool:
@@ -192,8 +207,10 @@ void CanvasToolbar::PaintPanel() {
 
 void CanvasToolbar::PaintToolTab() {
     const PixelBuffer image = image_.View();
-    for (int b = 0; b < 3; ++b)
-        BlitMode(image, 40 + 40 * b, 100, 40, 40, image, 0, 610 + 40 * b, 6);
+    for (int b = 0; b < 3; ++b) {
+        const Piece button = ToolButton(b);
+        BlitMode(image, 40 + 40 * b, 100, button.w, button.h, image, button.x, button.y, 6);
+    }
     if (state_.tool != kToolView) TintRect(image, state_.tool * 40, 100, 40, 40);
     if (zone_ == Zone::Panel && pressedButton_ >= 1) {
         InvertRect(image, pressedButton_ * 40, 100, 40, 40);

@@ -31,7 +31,6 @@ class CanvasToolbar : public ToolbarLink {
   public:
     static constexpr int kImageWidth = 240;
     static constexpr int kImageHeight = 910;
-    static constexpr int kSheetTop = 160;
     enum Part : int { kStripPart = 1, kPanelPart = 2 };
 
     // Draws the image from the sprite sheet; the DrawState stays all zero until Init.
@@ -62,7 +61,7 @@ class CanvasToolbar : public ToolbarLink {
     DrawState& State() override { return state_; }
     void RepaintStrip() override { Repaint(kStripPart); }
     PixelBuffer Image() const override { return image_.View(); }
-    DigitStrip Digits() const override { return {image_.View(), 120, 570}; }
+    DigitStrip Digits() const override;
     int Left() const override { return expandedX_; }
     int Top() const override { return expandedY_; }
     Rect StripArea() const override;
@@ -77,6 +76,12 @@ class CanvasToolbar : public ToolbarLink {
     Rect Area() const;
 
   private:
+    // The faces as painted from the sprite sheet, at the top of the image: the strip below its
+    // 40-row picture corner, and the panel.
+    static constexpr Rect kStripFace{0, 0, 40, 160};
+    static constexpr int kPictureCornerHeight = 40;
+    static constexpr Rect kPanelFace{40, 0, 200, 160};
+
     enum class Zone { None, Dragging, DragHandle, Zoom, Tab, Panel, Undo, ToolCell };
 
     Rect CollapsedArea() const { return {collapsedX_, collapsedY_, 40, 120}; }
