@@ -9,13 +9,13 @@
 #include <string>
 
 #include "Artboard.h"
+#include "ToolbarSheet.h"
 
 using namespace artwork;
+using namespace dorimo::toolbarsheet;
 
 namespace {
 
-constexpr int kSheetTop = 160;
-constexpr int kSheetHeight = 610;
 constexpr Rgb kGrip{64, 64, 64};
 constexpr Rgb kSelected{50, 90, 170};
 
@@ -44,7 +44,7 @@ Rgb FromHsl(double hue, double lightness) {
 
 // The strip: tool, zoom and undo cells below the 40 × 40 corner that shows the picture.
 void DrawStrip(Artboard& a) {
-    constexpr int y = 160;
+    constexpr int y = kStrip.y;
     a.Frame(0, y + 40, 40, 120, kFrame);
     for (int border : {y + 80, y + 120}) {
         a.Fill(1, border, 38, 1, kFrame);
@@ -56,7 +56,7 @@ void DrawStrip(Artboard& a) {
 }
 
 void DrawPanel(Artboard& a) {
-    constexpr int y = 160;
+    constexpr int y = kPanel.y;
     a.Fill(40, y, 200, 160, kWhite);
     a.Frame(40, y, 200, 160, kFrame);
     a.VerticalShade(41, y + 141, 198, 18, {240, 240, 240}, {214, 214, 214});
@@ -77,7 +77,7 @@ void DrawPanel(Artboard& a) {
 void DrawZoomLabels(Artboard& a) {
     const char* labels[] = {"x1", "x2", "x4", "x8", "x16", "x32"};
     for (int k = 0; k < 6; ++k) {
-        const int x = 40 * k, y = 320;
+        const auto [x, y, w, h] = ZoomLabel(k);
         a.TextCentred(x, 40, y + 13, labels[k], kInk, 2);
         // Drag up to zoom in, down to zoom out.
         a.Triangle(x + 16, y + 8, x + 24, y + 8, x + 20, y + 4, kFrame);
@@ -86,34 +86,44 @@ void DrawZoomLabels(Artboard& a) {
 }
 
 void DrawCheckBoxes(Artboard& a) {
-    a.Frame(210, 370, 10, 10, kInk);
-    a.Fill(210, 390, 10, 10, kSelected);
-    a.Line(212.2, 394.8, 214.3, 396.9, 1.5, kWhite);
-    a.Line(214.3, 396.9, 217.8, 392.3, 1.5, kWhite);
+    // Each box is a 10 × 10 square 5 rows into its piece.
+    constexpr Piece off = CheckBox(false), on = CheckBox(true);
+    a.Frame(off.x, off.y + 5, 10, 10, kInk);
+    a.Fill(on.x, on.y + 5, 10, 10, kSelected);
+    a.Line(on.x + 2.2, on.y + 9.8, on.x + 4.3, on.y + 11.9, 1.5, kWhite);
+    a.Line(on.x + 4.3, on.y + 11.9, on.x + 7.8, on.y + 7.3, 1.5, kWhite);
 }
 
 void DrawSpectrum(Artboard& a) {
-    for (int y = 0; y < 130; ++y) {
-        for (int x = 0; x < 200; ++x) a.Set(x, 360 + y, FromHsl(x * 360.0 / 200, 1 - y / 129.0));
+    const auto [left, top, w, h] = kSpectrum;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            a.Set(left + x, top + y, FromHsl(x * 360.0 / w, 1 - y / double(h - 1)));
+        }
     }
 }
 
 void DrawToolLabels(Artboard& a) {
     const char* names[] = {"VIEW", "PEN", "ERASE", "FILL"};
-    for (int k = 0; k < 4; ++k) a.TextCentred(40 * k, 40, 490 + 3, names[k], kInk);
+    for (int k = 0; k < 4; ++k)
+        a.TextCentred(ToolLabel(k).x, 40, ToolLabel(k).y + 3, names[k], kInk);
     // View: a magnifier. Fill: a drop beside the colour swatch.
-    a.Arc(18.5, 490 + 22.5, 7, 0, 360, 2.2, kInk);
-    a.Line(23.5, 490 + 27.5, 30, 490 + 34, 3.2, kInk);
-    a.Triangle(120 + 23.5, 490 + 26, 120 + 32.5, 490 + 26, 120 + 28, 490 + 15, kInk);
-    a.Disc(120 + 28, 490 + 28.5, 4.6, kInk);
+    constexpr Piece view = ToolLabel(0), fill = ToolLabel(3);
+    a.Arc(view.x + 18.5, view.y + 22.5, 7, 0, 360, 2.2, kInk);
+    a.Line(view.x + 23.5, view.y + 27.5, view.x + 30, view.y + 34, 3.2, kInk);
+    a.Triangle(fill.x + 23.5, fill.y + 26, fill.x + 32.5, fill.y + 26, fill.x + 28, fill.y + 15,
+               kInk);
+    a.Disc(fill.x + 28, fill.y + 28.5, 4.6, kInk);
 }
 
 void DrawColourButtons(Artboard& a) {
-    constexpr int y = 530;
+    // The pictures below are drawn at their buttons' places along this row.
+    constexpr int y = ColourButton(0).y;
+    static_assert(ColourButton(0).x == 0 && ColourButton(1).x == 40);
     const char* captions[] = {"LOAD", "HLS", "RGB", "256", "TRANS", "EDIT"};
     for (int k = 0; k < 6; ++k) {
-        a.Button(40 * k + 1, y + 1, 38, 38);
-        a.TextCentred(40 * k, 40, y + 28, captions[k], kInk);
+        a.Button(ColourButton(k).x + 1, y + 1, 38, 38);
+        a.TextCentred(ColourButton(k).x, 40, y + 28, captions[k], kInk);
     }
     // Load a palette image: a painter's palette.
     a.Disc(20, y + 14, 9, {214, 178, 128});
@@ -156,8 +166,10 @@ void DrawColourButtons(Artboard& a) {
 }
 
 void DrawSaveAndLoad(Artboard& a) {
-    constexpr int y = 570;
-    a.Button(1, y + 1, 118, 38);
+    // The save button at the row's left; its pictures are drawn in its coordinates.
+    constexpr int y = kSaveButton.y;
+    static_assert(kSaveButton.x == 0 && kDigits.y == y && kLoadPenButton.y == y);
+    a.Button(kSaveButton.x + 1, y + 1, kSaveButton.w - 2, kSaveButton.h - 2);
     // A floppy disk.
     a.Fill(14, y + 10, 20, 20, {70, 90, 140});
     a.Fill(19, y + 10, 10, 7, {225, 225, 225});
@@ -166,34 +178,37 @@ void DrawSaveAndLoad(Artboard& a) {
     a.Fill(19, y + 24, 10, 1, kFrame);
     a.Fill(19, y + 27, 10, 1, kFrame);
     a.Text(44, y + 13, "SAVE", kInk, 2);
-    for (int d = 0; d < 10; ++d) a.SmallDigit(120 + 5 * d, y, d, kInk);
+    for (int d = 0; d < 10; ++d) a.SmallDigit(kDigits.x + 5 * d, kDigits.y, d, kInk);
     // LOAD (pen files): a folder.
-    a.Button(201, y + 1, 38, 38);
-    a.Fill(209, y + 9, 9, 3, {200, 150, 60});
-    a.Fill(209, y + 11, 22, 14, {236, 190, 90});
-    a.Frame(209, y + 11, 22, 14, {150, 110, 40});
-    a.TextCentred(200, 40, y + 28, "LOAD", kInk);
+    constexpr int x = kLoadPenButton.x;
+    a.Button(x + 1, y + 1, 38, 38);
+    a.Fill(x + 9, y + 9, 9, 3, {200, 150, 60});
+    a.Fill(x + 9, y + 11, 22, 14, {236, 190, 90});
+    a.Frame(x + 9, y + 11, 22, 14, {150, 110, 40});
+    a.TextCentred(x, 40, y + 28, "LOAD", kInk);
 }
 
 void DrawToolButtons(Artboard& a) {
     const char* captions[] = {"PEN", "ERASE", "FILL"};
     for (int k = 0; k < 3; ++k) {
-        const int y = 610 + 40 * k;
-        a.Button(1, y + 1, 38, 38);
-        a.TextCentred(0, 40, y + 28, captions[k], kInk);
+        const auto [x, y, w, h] = ToolButton(k);
+        a.Button(x + 1, y + 1, w - 2, h - 2);
+        a.TextCentred(x, w, y + 28, captions[k], kInk);
     }
+    // The pictures are drawn in the buttons' column at x 0.
+    static_assert(ToolButton(0).x == 0);
     // Pen: a pencil with its point at the lower left.
-    constexpr int pen = 610;
+    constexpr int pen = ToolButton(0).y;
     a.Line(15, pen + 19, 28, pen + 6, 6, kInk);
     a.Line(15, pen + 19, 28, pen + 6, 3.6, {250, 200, 70});
     a.Triangle(9.5, pen + 24.5, 12.5, pen + 17, 17.5, pen + 22, kInk);
     // Eraser: a tilted block, its working end pink.
-    constexpr int eraser = 650;
+    constexpr int eraser = ToolButton(1).y;
     a.Line(13, eraser + 19, 27, eraser + 8, 8.5, kInk);
     a.Line(13, eraser + 19, 27, eraser + 8, 6, {235, 235, 245});
     a.Line(13, eraser + 19, 18, eraser + 15, 6, {240, 140, 160});
     // Fill: a tipped bucket pouring a drop.
-    constexpr int fill = 690;
+    constexpr int fill = ToolButton(2).y;
     a.Triangle(14, fill + 8, 26, fill + 8, 24, fill + 22, kInk);
     a.Triangle(14, fill + 8, 26, fill + 8, 16, fill + 22, kInk);
     a.Fill(15, fill + 9, 10, 3, {90, 150, 230});
@@ -203,7 +218,7 @@ void DrawToolButtons(Artboard& a) {
 
 void DrawSliders(Artboard& a) {
     for (int k = 0; k < 3; ++k) {
-        const int x = 40, y = 610 + 40 * k;
+        const auto [x, y, w, h] = Slider(k);
         a.Frame(x + 9, y, 132, 10, kFrame);
         for (int i = 0; i < 130; ++i) {
             const auto v = static_cast<std::uint8_t>(255 - i * 255 / 129);
@@ -241,7 +256,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: DrawToolbarSheet OUT.cpp [OUT.bmp]\n");
         return 2;
     }
-    Artboard image(240, kSheetTop + kSheetHeight);
+    Artboard image(dorimo::kToolbarSheetWidth,
+                   dorimo::kToolbarSheetTop + dorimo::kToolbarSheetHeight);
     DrawStrip(image);
     DrawPanel(image);
     DrawZoomLabels(image);
@@ -252,7 +268,7 @@ int main(int argc, char** argv) {
     DrawSaveAndLoad(image);
     DrawToolButtons(image);
     DrawSliders(image);
-    const Artboard sheet = image.Crop(kSheetTop, kSheetHeight);
+    const Artboard sheet = image.Crop(dorimo::kToolbarSheetTop, dorimo::kToolbarSheetHeight);
     if (!WriteSource(sheet, argv[1])) return 1;
     if (argc > 2 && !WriteBmp(sheet, argv[2])) return 1;
     return 0;

@@ -19,7 +19,6 @@ CanvasDialog::CanvasDialog(Host& host, CanvasScreen& screen, PictureReader& read
     pen_.Init();
     eraser_.Init();
     fill_.Init();
-    toolbar_.Create();
 }
 
 CanvasDialog::~CanvasDialog() {

@@ -10,6 +10,8 @@
 namespace dorimo {
 namespace {
 
+using namespace toolbarsheet;
+
 constexpr int kDragThreshold = 7;
 
 int ZoomIndex(int zoom) {
@@ -20,8 +22,19 @@ int ZoomIndex(int zoom) {
 
 }  // namespace
 
-void CanvasToolbar::Create() {
-    *this = CanvasToolbar{};
+CanvasToolbar::CanvasToolbar() {
+    ready_ = image_.Create(kImageWidth, kImageHeight);
+    if (!ready_) return;
+    const PixelBuffer image = image_.View();
+    FillWhite(image, 0, 0, kImageWidth, kImageHeight);
+    // The sheet has the image's width and row layout: it is the image's rows from
+    // kToolbarSheetTop on.
+    static_assert(kToolbarSheetWidth == kImageWidth);
+    const std::span<const std::uint8_t> sheet = ToolbarSheetBits();
+    std::copy(sheet.begin(), sheet.end(),
+              image.bits + std::int64_t{image.stride()} *
+                               (kImageHeight - kToolbarSheetTop - kToolbarSheetHeight));
+    FillBlack(image, 0, 900, 200, 10);
 }
 
 void CanvasToolbar::SetCanvas(Picture& picture, DrawingTool* pen, DrawingTool* eraser,
@@ -51,17 +64,8 @@ bool CanvasToolbar::Init(int viewWidth, int viewHeight, bool editable, bool undo
     PaletteGrid::Mark(state_.pen, 0);
     zoomBefore_ = 1;
 
-    ready_ = image_.Create(kImageWidth, kImageHeight);
     if (!ready_) return false;
-    const PixelBuffer image = image_.View();
-    FillWhite(image, 0, 0, kImageWidth, kImageHeight);
-    // The sheet has the image's width and row layout: its rows are image rows 160 to 769.
-    const std::span<const std::uint8_t> sheet = ToolbarSheetBits();
-    std::copy(sheet.begin(), sheet.end(),
-              image.bits +
-                  std::int64_t{image.stride()} * (kImageHeight - kSheetTop - kToolbarSheetHeight));
-    FillBlack(image, 0, 900, 200, 10);
-    ColourPanel::Build(image, state_, true);
+    ColourPanel::Build(image_.View(), state_, true);
     return true;
 }
 
@@ -77,6 +81,10 @@ void CanvasToolbar::SetViewSize(int width, int height) {
     viewWidth_ = width;
     viewHeight_ = height;
     MoveBy(0, 0);
+}
+
+DigitStrip CanvasToolbar::Digits() const {
+    return {image_.View(), kDigits.x, kDigits.y};
 }
 
 Rect CanvasToolbar::StripArea() const {
@@ -127,18 +135,17 @@ ActionResult CanvasToolbar::ToggleExpanded() {
 }
 
 void CanvasToolbar::MoveBy(int dx, int dy) {
-    // std::clamp needs lo <= hi; a view smaller than the toolbar pins it to the top-left.
-    auto clamp = [](int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); };
+    // A view smaller than the toolbar pins it to the top-left.
     if (state_.expanded) {
-        expandedX_ = clamp(expandedX_ + dx, 0, viewWidth_ - 240);
-        expandedY_ = clamp(expandedY_ + dy, 0, viewHeight_ - 160);
-        collapsedX_ = clamp(expandedX_, 0, viewWidth_ - 40);
-        collapsedY_ = clamp(expandedY_ + 40, 0, viewHeight_ - 120);
+        expandedX_ = ClampLowWins(expandedX_ + dx, 0, viewWidth_ - 240);
+        expandedY_ = ClampLowWins(expandedY_ + dy, 0, viewHeight_ - 160);
+        collapsedX_ = ClampLowWins(expandedX_, 0, viewWidth_ - 40);
+        collapsedY_ = ClampLowWins(expandedY_ + 40, 0, viewHeight_ - 120);
     } else {
-        collapsedX_ = clamp(collapsedX_ + dx, 0, viewWidth_ - 40);
-        collapsedY_ = clamp(collapsedY_ + dy, 0, viewHeight_ - 120);
-        expandedX_ = clamp(collapsedX_, 0, viewWidth_ - 240);
-        expandedY_ = clamp(collapsedY_ - 40, 0, viewHeight_ - 160);
+        collapsedX_ = ClampLowWins(collapsedX_ + dx, 0, viewWidth_ - 40);
+        collapsedY_ = ClampLowWins(collapsedY_ + dy, 0, viewHeight_ - 120);
+        expandedX_ = ClampLowWins(collapsedX_, 0, viewWidth_ - 240);
+        expandedY_ = ClampLowWins(collapsedY_ - 40, 0, viewHeight_ - 160);
     }
 }
 
@@ -152,11 +159,15 @@ void CanvasToolbar::Repaint(int parts) {
 
 void CanvasToolbar::PaintStrip() {
     const PixelBuffer image = image_.View();
-    BlitRop(image, 0, 0, 40, 160, image, 0, kSheetTop, SRCCOPY);
+    static_assert(kStrip.w == kStripFace.w && kStrip.h == kStripFace.h);
+    BlitRop(image, kStripFace.x, kStripFace.y, kStrip.w, kStrip.h, image, kStrip.x, kStrip.y,
+            SRCCOPY);
     if (!state_.undoAvailable || !state_.undoSurface) LightenRect(image, 5, 125, 30, 30);
-    BlitMode(image, 0, 40, 40, 40, image, state_.tool * 40, 490, 6);
+    const Piece label = ToolLabel(state_.tool);
+    BlitMode(image, 0, 40, label.w, label.h, image, label.x, label.y, 6);
     const int shownZoom = zone_ == Zone::Zoom ? pendingZoom_ : state_.zoom;
-    BlitMode(image, 0, 80, 40, 40, image, ZoomIndex(shownZoom) * 40, 320, 6);
+    const Piece zoom = ZoomLabel(ZoomIndex(shownZoom));
+    BlitMode(image, 0, 80, zoom.w, zoom.h, image, zoom.x, zoom.y, 6);
     if (state_.tool == kToolPen || state_.tool == kToolEraser) {
         if (DrawingTool* tool = CurrentTool()) tool->DrawIndicator(0, 40);
     }
@@ -164,7 +175,9 @@ void CanvasToolbar::PaintStrip() {
 
 void CanvasToolbar::PaintPanel() {
     const PixelBuffer image = image_.View();
-    BlitRop(image, 40, 0, 200, 160, image, 40, kSheetTop, SRCCOPY);
+    static_assert(kPanel.w == kPanelFace.w && kPanel.h == kPanelFace.h);
+    BlitRop(image, kPanelFace.x, kPanelFace.y, kPanel.w, kPanel.h, image, kPanel.x, kPanel.y,
+            SRCCOPY);
     if (!state_.editable) {
         LightenRect(image, 40, 140, 200, 20);
     } else {
@@ -176,7 +189,8 @@ void CanvasToolbar::PaintPanel() {
     DrawNumber3(image, 208, 149, BlueOf(colour), Digits());
     switch (state_.tab) {
         case kTabFile:
-            BlitMode(image, 80, 50, 120, 40, image, 0, 570, 6);
+            BlitMode(image, 80, 50, kSaveButton.w, kSaveButton.h, image, kSaveButton.x,
+                     kSaveButton.y, 6);
             if (zone_ == Zone::Panel && pressedButton_ == 0) InvertRect(image, 80, 50, 120, 40);
             break;
         case kTabTool:
@@ -193,8 +207,10 @@ void CanvasToolbar::PaintPanel() {
 
 void CanvasToolbar::PaintToolTab() {
     const PixelBuffer image = image_.View();
-    for (int b = 0; b < 3; ++b)
-        BlitMode(image, 40 + 40 * b, 100, 40, 40, image, 0, 610 + 40 * b, 6);
+    for (int b = 0; b < 3; ++b) {
+        const Piece button = ToolButton(b);
+        BlitMode(image, 40 + 40 * b, 100, button.w, button.h, image, button.x, button.y, 6);
+    }
     if (state_.tool != kToolView) TintRect(image, state_.tool * 40, 100, 40, 40);
     if (zone_ == Zone::Panel && pressedButton_ >= 1) {
         InvertRect(image, pressedButton_ * 40, 100, 40, 40);

@@ -32,17 +32,16 @@ class CanvasToolbar : public ToolbarLink {
   public:
     static constexpr int kImageWidth = 240;
     static constexpr int kImageHeight = 910;
-    static constexpr int kSheetTop = 160;
     enum Part : int { kStripPart = 1, kPanelPart = 2 };
 
-    // All zero, as before Create; Create clears the DrawState again.
-    void Create();
+    // Draws the image from the sprite sheet; the DrawState stays all zero until Init.
+    CanvasToolbar();
     // The picture the undo cell swaps and the tools the tool tab shows (null for none).
     void SetCanvas(Picture& picture, DrawingTool* pen, DrawingTool* eraser, DrawingTool* fill);
     void SetSaveCommand(SaveCommand* command) { save_ = command; }
 
-    // Lays out the toolbar for a view, gives the DrawState its first values and builds the
-    // image; false (and every operation a no-op) when the image cannot be made.
+    // Lays out the toolbar for a view and gives the DrawState its first values; false (and every
+    // operation a no-op) when the image could not be made.
     bool Init(int viewWidth, int viewHeight, bool editable, bool undoSurface);
     void SetPicture(std::array<PaletteEntry, 256>* palette, int paletteCount);
     void SetViewSize(int width, int height);
@@ -63,7 +62,7 @@ class CanvasToolbar : public ToolbarLink {
     DrawState& State() override { return state_; }
     void RepaintStrip() override { Repaint(kStripPart); }
     PixelBuffer Image() const override { return image_.View(); }
-    DigitStrip Digits() const override { return {image_.View(), 120, 570}; }
+    DigitStrip Digits() const override;
     int Left() const override { return expandedX_; }
     int Top() const override { return expandedY_; }
     Rect StripArea() const override;
@@ -78,6 +77,12 @@ class CanvasToolbar : public ToolbarLink {
     Rect Area() const;
 
   private:
+    // The faces as painted from the sprite sheet, at the top of the image: the strip below its
+    // 40-row picture corner, and the panel.
+    static constexpr Rect kStripFace{0, 0, 40, 160};
+    static constexpr int kPictureCornerHeight = 40;
+    static constexpr Rect kPanelFace{40, 0, 200, 160};
+
     enum class Zone { None, Dragging, DragHandle, Zoom, Tab, Panel, Undo, ToolCell };
 
     Rect CollapsedArea() const { return {collapsedX_, collapsedY_, 40, 120}; }

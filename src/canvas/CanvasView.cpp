@@ -6,16 +6,6 @@
 #include "picture/RectMath.h"
 
 namespace dorimo {
-namespace {
-
-// Bounds may cross when the picture is larger than the view; the upper bound then wins over
-// nothing, as the layout never asks for a negative offset.
-int Clamp(int v, int lo, int hi) {
-    return std::max(lo, std::min(v, hi));
-}
-
-}  // namespace
-
 bool CanvasView::Place(int x, int y, int width, int height) {
     viewX = x;
     viewY = y;
@@ -50,10 +40,10 @@ void CanvasView::Rezoom(const Picture& picture, int oldZoom, int zoom) {
         const int v0 = vis;
         vis = static_cast<std::int32_t>(std::min<std::int64_t>(view, std::int64_t{zoom} * size));
         const int s0 = v0 / oldZoom;
-        pic = Clamp(v0 / 2 - zoom * (scroll + s0 / 2) + pic, 0, view - vis);
+        pic = ClampLowWins(v0 / 2 - zoom * (scroll + s0 / 2) + pic, 0, view - vis);
         if (std::int64_t{zoom} * size > view) {
             const int s = vis / zoom;
-            scroll = Clamp(scroll + s0 / 2 - s / 2, 0, size - s);
+            scroll = ClampLowWins(scroll + s0 / 2 - s / 2, 0, size - s);
         } else {
             scroll = 0;
         }
@@ -66,10 +56,10 @@ PanAxes CanvasView::Pan(const Picture& picture, int dx, int dy, int zoom) {
     auto axis = [zoom](int d, int size, int view, std::int32_t& pic, std::int32_t& scroll) {
         const std::int64_t zoomed = std::int64_t{zoom} * size;
         if (view < zoomed) {
-            scroll = Clamp(scroll - d / zoom, 0, size - view / zoom);
+            scroll = ClampLowWins(scroll - d / zoom, 0, size - view / zoom);
             return d / zoom != 0;
         }
-        pic = Clamp(pic + d, 0, static_cast<int>(view - zoomed));
+        pic = ClampLowWins(pic + d, 0, static_cast<int>(view - zoomed));
         return true;
     };
     PanAxes moved;
@@ -154,9 +144,9 @@ void CanvasView::RefreshRequest(const Picture& picture, const CanvasToolbar& too
     for (int i = 0; i < count; ++i) {
         const Rect& r = request.rects[i];
         // Left and top into the buffer; width and height no further than its edges.
-        const int x = Clamp(r.x, 0, viewW), y = Clamp(r.y, 0, viewH);
-        const int w = Clamp(r.w, 0, viewW - x);
-        const int h = Clamp(r.h, 0, viewH - y);
+        const int x = ClampLowWins(r.x, 0, viewW), y = ClampLowWins(r.y, 0, viewH);
+        const int w = ClampLowWins(r.w, 0, viewW - x);
+        const int h = ClampLowWins(r.h, 0, viewH - y);
         Redraw(picture, toolbar, screen, {x, y, w, h});
     }
 }

@@ -3,11 +3,16 @@
 #include <algorithm>
 
 #include "canvas/PaletteGrid.h"
+#include "toolbar/ToolbarSheet.h"
 
 namespace dorimo {
 namespace {
 
 using Grid = PaletteGrid;
+using namespace toolbarsheet;
+
+static_assert(ColourPanel::kAreaTop == kToolbarSheetTop + kToolbarSheetHeight,
+              "the colour area lies right below the sprite sheet");
 
 bool IsPalettePicture(const DrawState& state) {
     return state.paletteCount > 0 && state.palette != nullptr;
@@ -24,12 +29,12 @@ std::uint8_t Shaded(int c, int shade) {
 
 void DrawButtonRow(const PixelBuffer& image, const DrawState& state, const Picture* picture) {
     LightenRect(image, 40, 100, 200, 40);
-    // Sheet buttons at (k × 40, 530): LOAD PALLETE, HLS, RGB, 256 COLOR, TRANS, COLOR EDIT.
     const bool palette = IsPalettePicture(state);
     const int sheetButtons[5] = {palette ? 5 : 0, 1, 2, 3, 4};
     for (int b = 0; b < 5; ++b) {
         const int x = 40 + 40 * b;
-        BlitMode(image, x, 100, 40, 40, image, sheetButtons[b] * 40, 530, 6);
+        const Piece button = ColourButton(sheetButtons[b]);
+        BlitMode(image, x, 100, button.w, button.h, image, button.x, button.y, 6);
         const bool greyed = palette ? b == 3 : (b == 2 || b == 4);
         if (greyed) LightenRect(image, x, 100, 40, 40);
     }
@@ -48,7 +53,8 @@ void DrawButtonRow(const PixelBuffer& image, const DrawState& state, const Pictu
 void ColourPanel::Build(const PixelBuffer& image, DrawState& state, bool reset) {
     FillWhite(image, 0, kAreaTop, 240, 120);
     if (!IsPalettePicture(state)) {
-        BlitRop(image, 0, kAreaTop, 200, 130, image, 0, 360, SRCCOPY);
+        BlitRop(image, 0, kAreaTop, kSpectrum.w, kSpectrum.h, image, kSpectrum.x, kSpectrum.y,
+                SRCCOPY);
         if (reset) {
             state.eraser.Take(0xFFFFFF);
             state.eraser.markX = state.eraser.markY = 1;

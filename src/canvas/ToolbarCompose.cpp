@@ -99,8 +99,8 @@ void CanvasToolbar::Compose(const Rect& rect, const PixelBuffer& back) const {
         // Only the part being recomposed is frosted, so that no pixel is frosted twice.
         Frost(back, part);
         LightenRect(back, part.x, part.y, part.w, part.h);
-        BlitMode(back, part.x, part.y, part.w, part.h, image, part.x - strip.x,
-                 40 + part.y - strip.y, 6);
+        BlitMode(back, part.x, part.y, part.w, part.h, image, kStripFace.x + part.x - strip.x,
+                 kStripFace.y + kPictureCornerHeight + part.y - strip.y, 6);
         if (state_.tool != kToolView) {
             const COLORREF colour = state_.CurrentColour();
             const bool light = RedOf(colour) > 170 && GreenOf(colour) > 170 && BlueOf(colour) > 170;
@@ -114,11 +114,11 @@ void CanvasToolbar::Compose(const Rect& rect, const PixelBuffer& back) const {
         }
     }
     if (state_.expanded) {
-        const Rect panel{expandedX_ + 40, expandedY_, 200, 160};
+        const Rect panel{expandedX_ + kPanelFace.x, expandedY_, kPanelFace.w, kPanelFace.h};
         const Rect shown = IntersectionOf(panel, within);
         if (!IsEmpty(shown)) {
-            BlitRop(back, shown.x, shown.y, shown.w, shown.h, image, 40 + shown.x - panel.x,
-                    shown.y - panel.y, SRCCOPY);
+            BlitRop(back, shown.x, shown.y, shown.w, shown.h, image,
+                    kPanelFace.x + shown.x - panel.x, kPanelFace.y + shown.y - panel.y, SRCCOPY);
         }
     }
 }

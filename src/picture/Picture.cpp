@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "picture/Raster.h"
 #include "platform/TextDraw.h"
@@ -88,17 +89,10 @@ void Picture::SnapshotForUndo() {
 }
 
 void Picture::SwapWithUndo() {
+    // Both surfaces have the same size and nobody keeps a pointer to either, so exchanging the
+    // owners is the whole undo.
     if (!bits_ || !undoBits_) return;
-    constexpr std::size_t kChunk = 1024;
-    std::uint8_t scratch[kChunk];
-    std::uint8_t* main = bits_.get();
-    std::uint8_t* undo = undoBits_.get();
-    for (std::size_t at = 0, size = static_cast<std::size_t>(imageSize); at < size; at += kChunk) {
-        const std::size_t n = std::min(kChunk, size - at);
-        std::memcpy(scratch, main + at, n);
-        std::memcpy(main + at, undo + at, n);
-        std::memcpy(undo + at, scratch, n);
-    }
+    std::swap(bits_, undoBits_);
 }
 
 PixelBuffer Picture::Surface() const {

@@ -76,6 +76,8 @@ class Picture {
     bool CreateUndoSurface();
     void ReleaseUndoSurface();
     void SnapshotForUndo();
+    // Exchanges the two surfaces' storage, not their bytes: fetch bits() and Surface() afresh
+    // after it; nothing may keep a pointer into either surface across it.
     void SwapWithUndo();
 
     bool HasSurface() const { return bits_ != nullptr; }

@@ -14,6 +14,12 @@ inline int Saturated(std::int64_t value) {
                                                      std::numeric_limits<int>::max()));
 }
 
+// std::clamp for bounds that may cross, as when a view is smaller than what it places: then the
+// low bound wins, pinning the thing to the top-left.
+constexpr int ClampLowWins(int value, int low, int high) {
+    return std::max(low, std::min(value, high));
+}
+
 inline bool IsEmpty(const Rect& r) {
     return r.w <= 0 || r.h <= 0;
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "picture/Raster.h"
@@ -28,8 +29,7 @@ void DrawBlockRow(std::uint8_t* p, std::int64_t count, const std::uint8_t* src, 
                   std::int64_t zoom, bool grid) {
     const std::int64_t colouredPerBlock = grid ? zoom - 1 : zoom;
     for (;;) {
-        const std::int64_t coloured =
-            std::min(std::max<std::int64_t>(0, colouredPerBlock - phase), count);
+        const std::int64_t coloured = std::clamp<std::int64_t>(colouredPerBlock - phase, 0, count);
         FillPixels(p, coloured, src);
         p += 3 * coloured;
         count -= coloured;

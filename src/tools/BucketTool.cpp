@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "picture/Raster.h"
+#include "toolbar/ToolbarSheet.h"
 
 namespace dorimo {
 
@@ -58,7 +59,8 @@ ActionResult BucketTool::StrokeEnd(int, int, int pictureX, int pictureY) {
 void BucketTool::DrawPanel(int x, int y) {
     if (toolbar_ == nullptr) return;
     const PixelBuffer image = toolbar_->Image();
-    BlitMode(image, x + 20, y + 70, 160, 30, image, 40, 690, 6);
+    const toolbarsheet::Piece slider = toolbarsheet::Slider(kToolFill - kToolPen);
+    BlitMode(image, x + 20, y + 70, slider.w, slider.h, image, slider.x, slider.y, 6);
     InvertRect(image, x + 30 + tolerance_ / 6, y + 70, 2, 10);
     DrawNumber3(image, x + 165, y + 75, tolerance_, toolbar_->Digits());
 }

@@ -5,6 +5,7 @@
 
 #include "pens/PenFile.h"
 #include "picture/Raster.h"
+#include "toolbar/ToolbarSheet.h"
 #include "tools/PenTool.h"
 
 namespace dorimo {
@@ -75,13 +76,14 @@ void PenTool::DrawPanel(int x, int y) {
     }
     TintRect(image, x + 6 + (tip % kTipsPerRow) * kTipCell, y + 4 + (tip / kTipsPerRow) * kTipCell,
              21, 21);
-    // The eraser's slider sits below the pen's in the sprite sheet.
-    const int sliderY = kind_.toolNumber == kToolPen ? 610 : 650;
-    BlitMode(image, x + 20, y + 70, 160, 30, image, 40, sliderY, 6);
+    const toolbarsheet::Piece slider = toolbarsheet::Slider(kind_.toolNumber - kToolPen);
+    BlitMode(image, x + 20, y + 70, slider.w, slider.h, image, slider.x, slider.y, 6);
     InvertRect(image, x + 30 + density / 2, y + 70, 2, 10);
     DrawNumber3(image, x + 165, y + 75, density, digits);
-    BlitMode(image, x + 30, y + 82, 20, 15, image, 210, antialias ? 385 : 365, 6);
-    BlitMode(image, x + 160, y + 100, 40, 40, image, 200, 570, 6);
+    const toolbarsheet::Piece box = toolbarsheet::CheckBox(antialias != 0);
+    BlitMode(image, x + 30, y + 82, box.w, box.h, image, box.x, box.y, 6);
+    const toolbarsheet::Piece load = toolbarsheet::kLoadPenButton;
+    BlitMode(image, x + 160, y + 100, load.w, load.h, image, load.x, load.y, 6);
     if (toolbar_->State().IsPalettePicture()) {
         LightenRect(image, x + 20, y + 70, 170, 30);
     } else if (!antialias) {

@@ -139,6 +139,28 @@ TEST_F(CanvasDialogTest, ALiftOutsideThePictureEndsTheStroke) {
     EXPECT_EQ(picture.ReadPixel(95, 50), 0x000000u);
 }
 
+// Undo exchanges the picture's two surfaces: the view and the pen must find the new one.
+TEST_F(CanvasDialogTest, UndoShowsThePictureBeforeTheStrokeAndTheNextStrokeDrawsOnIt) {
+    Open();
+    SelectPen();
+    const auto shown = [this](int x, int y) {
+        return ReadPixel(View().BackBuffer(), WindowX(x), WindowY(y));
+    };
+    const auto undo = [this] { Tap(Strip().x + 20, Strip().y + 100); };
+    Tap(WindowX(30), WindowY(30));
+    ASSERT_EQ(picture.ReadPixel(30, 30), 0x000000u);
+    undo();
+    EXPECT_EQ(picture.ReadPixel(30, 30), 0xFFFFFFu);
+    EXPECT_EQ(shown(30, 30), 0xFFFFFFu);
+    Tap(WindowX(60), WindowY(60));
+    EXPECT_EQ(picture.ReadPixel(60, 60), 0x000000u);
+    EXPECT_EQ(picture.ReadPixel(30, 30), 0xFFFFFFu);
+    EXPECT_EQ(shown(60, 60), 0x000000u);
+    undo();
+    EXPECT_EQ(picture.ReadPixel(60, 60), 0xFFFFFFu);
+    EXPECT_EQ(shown(60, 60), 0xFFFFFFu);
+}
+
 TEST_F(CanvasDialogTest, TheEyedropperPicksForTheCurrentTool) {
     Open();
     picture.WritePixel(10, 10, 0x123456);

@@ -14,7 +14,6 @@ class ToolbarTest : public ::testing::Test {
     void Open(int width, int height, bool editable) {
         testing::MakePicture(picture, 64, 48, 0x336699);
         if (editable) picture.CreateUndoSurface();
-        toolbar.Create();
         toolbar.SetCanvas(picture, nullptr, nullptr, nullptr);
         ASSERT_TRUE(toolbar.Init(width, height, editable, editable));
         toolbar.SetPicture(&picture.palette, picture.paletteCount);
@@ -32,8 +31,10 @@ class ToolbarTest : public ::testing::Test {
         toolbar.PointerMove(x + 7 + dx, y + dy);
         toolbar.PointerUp(x + 7 + dx, y + dy);
     }
+    // Zooming in runs through the six zooms and back to 1, so six presses reach any of them.
     void SetZoomByKeys(int zoom) {
-        while (toolbar.state().zoom != zoom) toolbar.KeyUp(KeyAction::ZoomIn);
+        for (int press = 0; press < 6 && toolbar.state().zoom != zoom; ++press) toolbar.KeyUp(KeyAction::ZoomIn);
+        ASSERT_EQ(toolbar.state().zoom, zoom);
     }
     Rect Strip() const { return toolbar.Area(); }
 

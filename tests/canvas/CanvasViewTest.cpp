@@ -11,7 +11,6 @@ class ViewTest : public ::testing::Test {
   protected:
     void Open(int pictureW, int pictureH, int viewW = 240, int viewH = 294) {
         testing::MakeGradientPicture(picture, pictureW, pictureH);
-        toolbar.Create();
         toolbar.SetCanvas(picture, nullptr, nullptr, nullptr);
         ASSERT_TRUE(toolbar.Init(viewW, viewH, true, false));
         ASSERT_TRUE(view.Place(0, 0, viewW, viewH));

@@ -131,10 +131,9 @@ TEST(Picture, ANewSurfaceDropsTheUndoSurface) {
     EXPECT_EQ(picture.undoPresent, 0);
 }
 
-TEST(Picture, SwapWithUndoExchangesEveryByteIncludingTheTail) {
+TEST(Picture, SwapWithUndoExchangesEveryByteAndKeepsTheSizes) {
     Picture picture;
-    ASSERT_TRUE(picture.CreateSurface(47, 33));  // 4752 bytes: 4 × 1024 and 656 more
-    ASSERT_NE(picture.imageSize % 1024, 0);
+    ASSERT_TRUE(picture.CreateSurface(47, 33));  // rows padded: 144 bytes for 141
     picture.loaded = 1;
     ASSERT_TRUE(picture.CreateUndoSurface());
     const auto size = static_cast<std::size_t>(picture.imageSize);
@@ -144,6 +143,11 @@ TEST(Picture, SwapWithUndoExchangesEveryByteIncludingTheTail) {
     for (std::size_t i = 0; i < size; ++i) picture.bits()[i] = static_cast<std::uint8_t>(i * 7 + 1);
 
     picture.SwapWithUndo();
+    EXPECT_EQ(picture.width, 47);
+    EXPECT_EQ(picture.height, 33);
+    EXPECT_EQ(picture.Surface().byteSize, static_cast<std::int32_t>(size));
+    EXPECT_EQ(picture.UndoSurface().byteSize, static_cast<std::int32_t>(size));
+    EXPECT_EQ(picture.undoPresent, 1);
     for (std::size_t i = 0; i < size; ++i) {
         ASSERT_EQ(picture.bits()[i], static_cast<std::uint8_t>(i * 13)) << i;
         ASSERT_EQ(picture.undoBits()[i], static_cast<std::uint8_t>(i * 7 + 1)) << i;
