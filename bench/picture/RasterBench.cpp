@@ -80,7 +80,7 @@ BENCHMARK(BM_BlitZoomedView8);
 void BM_BlendModeMultiplyView(benchmark::State& state) {
     Buffer dest(kViewWidth, kViewHeight, 200), source(kViewWidth, kViewHeight, 77);
     for (auto _ : state) {
-        BlitMode(dest.view, 0, 0, kViewWidth, kViewHeight, source.view, 0, 0, 6);
+        BlitMode(dest.view, 0, 0, kViewWidth, kViewHeight, source.view, 0, 0, BlendMode::Multiply);
         benchmark::ClobberMemory();
     }
     SetBytes(state, dest.bytes.size());

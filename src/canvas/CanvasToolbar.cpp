@@ -164,10 +164,10 @@ void CanvasToolbar::PaintStrip() {
             SRCCOPY);
     if (!state_.undoAvailable || !state_.undoSurface) LightenRect(image, 5, 125, 30, 30);
     const Piece label = ToolLabel(state_.tool);
-    BlitMode(image, 0, 40, label.w, label.h, image, label.x, label.y, 6);
+    BlitMode(image, 0, 40, label.w, label.h, image, label.x, label.y, BlendMode::Multiply);
     const int shownZoom = zone_ == Zone::Zoom ? pendingZoom_ : state_.zoom;
     const Piece zoom = ZoomLabel(ZoomIndex(shownZoom));
-    BlitMode(image, 0, 80, zoom.w, zoom.h, image, zoom.x, zoom.y, 6);
+    BlitMode(image, 0, 80, zoom.w, zoom.h, image, zoom.x, zoom.y, BlendMode::Multiply);
     if (state_.tool == kToolPen || state_.tool == kToolEraser) {
         if (DrawingTool* tool = CurrentTool()) tool->DrawIndicator(0, 40);
     }
@@ -190,7 +190,7 @@ void CanvasToolbar::PaintPanel() {
     switch (state_.tab) {
         case kTabFile:
             BlitMode(image, 80, 50, kSaveButton.w, kSaveButton.h, image, kSaveButton.x,
-                     kSaveButton.y, 6);
+                     kSaveButton.y, BlendMode::Multiply);
             if (zone_ == Zone::Panel && pressedButton_ == 0) InvertRect(image, 80, 50, 120, 40);
             break;
         case kTabTool:
@@ -209,7 +209,8 @@ void CanvasToolbar::PaintToolTab() {
     const PixelBuffer image = image_.View();
     for (int b = 0; b < 3; ++b) {
         const Piece button = ToolButton(b);
-        BlitMode(image, 40 + 40 * b, 100, button.w, button.h, image, button.x, button.y, 6);
+        BlitMode(image, 40 + 40 * b, 100, button.w, button.h, image, button.x, button.y,
+                 BlendMode::Multiply);
     }
     if (state_.tool != kToolView) TintRect(image, state_.tool * 40, 100, 40, 40);
     if (zone_ == Zone::Panel && pressedButton_ >= 1) {

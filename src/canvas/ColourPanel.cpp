@@ -34,7 +34,7 @@ void DrawButtonRow(const PixelBuffer& image, const DrawState& state, const Pictu
     for (int b = 0; b < 5; ++b) {
         const int x = 40 + 40 * b;
         const Piece button = ColourButton(sheetButtons[b]);
-        BlitMode(image, x, 100, button.w, button.h, image, button.x, button.y, 6);
+        BlitMode(image, x, 100, button.w, button.h, image, button.x, button.y, BlendMode::Multiply);
         const bool greyed = palette ? b == 3 : (b == 2 || b == 4);
         if (greyed) LightenRect(image, x, 100, 40, 40);
     }
@@ -85,7 +85,7 @@ void ColourPanel::Build(const PixelBuffer& image, DrawState& state, bool reset) 
 
 void ColourPanel::DrawFace(const PixelBuffer& image, const DrawState& state,
                            const Picture* picture) {
-    BlitMode(image, 40, 5, 200, 135, image, 0, kAreaTop, 6);
+    BlitMode(image, 40, 5, 200, 135, image, 0, kAreaTop, BlendMode::Multiply);
     const ToolColour& current = state.Current();
     InvertRect(image, current.markX + 37, current.markY + 5, 7, 1);
     InvertRect(image, current.markX + 40, current.markY + 2, 1, 7);

@@ -100,7 +100,7 @@ void CanvasToolbar::Compose(const Rect& rect, const PixelBuffer& back) const {
         Frost(back, part);
         LightenRect(back, part.x, part.y, part.w, part.h);
         BlitMode(back, part.x, part.y, part.w, part.h, image, kStripFace.x + part.x - strip.x,
-                 kStripFace.y + kPictureCornerHeight + part.y - strip.y, 6);
+                 kStripFace.y + kPictureCornerHeight + part.y - strip.y, BlendMode::Multiply);
         if (state_.tool != kToolView) {
             const COLORREF colour = state_.CurrentColour();
             const bool light = RedOf(colour) > 170 && GreenOf(colour) > 170 && BlueOf(colour) > 170;

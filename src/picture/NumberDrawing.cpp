@@ -13,7 +13,7 @@ void DrawDigit(const PixelBuffer& dest, int x, int y, int digit, const DigitStri
     const std::int64_t glyphX = std::int64_t{digits.x} + kGlyphSize * digit;
     if (glyphX > std::numeric_limits<int>::max()) return;  // beyond every strip
     BlitMode(dest, x, y, kGlyphSize, kGlyphSize, digits.sheet, static_cast<int>(glyphX), digits.y,
-             6);
+             BlendMode::Multiply);
 }
 
 // Draws the last `places` digits of `number` right-aligned in `places` glyph cells from x,

@@ -167,27 +167,27 @@ void BlitRop(const PixelBuffer& dest, int x, int y, int w, int h, const PixelBuf
 }
 
 void BlitMode(const PixelBuffer& dest, int x, int y, int w, int h, const PixelBuffer& source,
-              int sx, int sy, int mode) {
+              int sx, int sy, BlendMode mode) {
     using Byte = std::uint8_t;
     const auto blit = [&](auto op) { CombineBytes(dest, x, y, w, h, source, sx, sy, op); };
     switch (mode) {
-        case 0:
+        case BlendMode::Max:
             return blit([](Byte d, Byte s) { return std::max(d, s); });
-        case 1:
+        case BlendMode::Min:
             return blit([](Byte d, Byte s) { return std::min(d, s); });
-        case 2:
+        case BlendMode::And:
             return blit([](Byte d, Byte s) { return Byte(d & s); });
-        case 3:
+        case BlendMode::Or:
             return blit([](Byte d, Byte s) { return Byte(d | s); });
-        case 4:
+        case BlendMode::Add:
             return blit([](Byte d, Byte s) { return Byte(std::min(d + s, 255)); });
-        case 5:
+        case BlendMode::Subtract:
             return blit([](Byte d, Byte s) { return Byte(std::max(d - s, 0)); });
-        case 6:
+        case BlendMode::Multiply:
             return blit([](Byte d, Byte s) { return ScaleByte(d, s); });
-        case 7:
+        case BlendMode::LightenBy:
             return blit([](Byte d, Byte s) { return Byte(std::min(d + ScaleByte(d, s), 255)); });
-        case 8:
+        case BlendMode::DarkenBy:
             return blit([](Byte d, Byte s) { return Byte(d - ScaleByte(d, s)); });
         default:
             return;

@@ -40,9 +40,23 @@ enum RasterOp : std::uint32_t {
 
 void BlitRop(const PixelBuffer& dest, int x, int y, int w, int h, const PixelBuffer& source, int sx,
              int sy, std::uint32_t rop);
-// Blend modes 0 to 8: max, min, and, or, add, subtract, multiply, lighten by, darken by.
+// How BlitMode combines each byte of the destination d with the source's s. Multiply is
+// d × s / 255; lighten by adds d × s / 255, darken by takes it away.
+enum class BlendMode : std::int32_t {
+    Max = 0,
+    Min = 1,
+    And = 2,
+    Or = 3,
+    Add = 4,  // saturating
+    Subtract = 5,
+    Multiply = 6,
+    LightenBy = 7,
+    DarkenBy = 8,
+};
+
+// Any other value of `mode` leaves the destination as it was.
 void BlitMode(const PixelBuffer& dest, int x, int y, int w, int h, const PixelBuffer& source,
-              int sx, int sy, int mode);
+              int sx, int sy, BlendMode mode);
 // Each source pixel as a zoom × zoom block; (ox, oy) is how far into its block the first column
 // and row start. From zoom 8 the last column and row of every block are grid grey 0x505050.
 // `dest` and `source` are two different buffers.
@@ -56,9 +70,9 @@ struct DigitStrip {
     int y = 0;
 };
 
-// A number of up to two (three) digits, glyph cells 5 pixels apart from x, copied with blend
-// mode 6; leading zeros are left out, the units digit always drawn in the last cell. Numbers
-// out of range are drawn as the nearest one in range.
+// A number of up to two (three) digits, glyph cells 5 pixels apart from x, multiplied into
+// the destination; leading zeros are left out, the units digit always drawn in the last cell.
+// Numbers out of range are drawn as the nearest one in range.
 void DrawNumber2(const PixelBuffer& dest, int x, int y, int number, const DigitStrip& digits);
 void DrawNumber3(const PixelBuffer& dest, int x, int y, int number, const DigitStrip& digits);
 

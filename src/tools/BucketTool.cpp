@@ -60,7 +60,8 @@ void BucketTool::DrawPanel(int x, int y) {
     if (toolbar_ == nullptr) return;
     const PixelBuffer image = toolbar_->Image();
     const toolbarsheet::Piece slider = toolbarsheet::Slider(kToolFill - kToolPen);
-    BlitMode(image, x + 20, y + 70, slider.w, slider.h, image, slider.x, slider.y, 6);
+    BlitMode(image, x + 20, y + 70, slider.w, slider.h, image, slider.x, slider.y,
+             BlendMode::Multiply);
     InvertRect(image, x + 30 + tolerance_ / 6, y + 70, 2, 10);
     DrawNumber3(image, x + 165, y + 75, tolerance_, toolbar_->Digits());
 }

@@ -77,13 +77,14 @@ void PenTool::DrawPanel(int x, int y) {
     TintRect(image, x + 6 + (tip % kTipsPerRow) * kTipCell, y + 4 + (tip / kTipsPerRow) * kTipCell,
              21, 21);
     const toolbarsheet::Piece slider = toolbarsheet::Slider(kind_.toolNumber - kToolPen);
-    BlitMode(image, x + 20, y + 70, slider.w, slider.h, image, slider.x, slider.y, 6);
+    BlitMode(image, x + 20, y + 70, slider.w, slider.h, image, slider.x, slider.y,
+             BlendMode::Multiply);
     InvertRect(image, x + 30 + density / 2, y + 70, 2, 10);
     DrawNumber3(image, x + 165, y + 75, density, digits);
     const toolbarsheet::Piece box = toolbarsheet::CheckBox(antialias != 0);
-    BlitMode(image, x + 30, y + 82, box.w, box.h, image, box.x, box.y, 6);
+    BlitMode(image, x + 30, y + 82, box.w, box.h, image, box.x, box.y, BlendMode::Multiply);
     const toolbarsheet::Piece load = toolbarsheet::kLoadPenButton;
-    BlitMode(image, x + 160, y + 100, load.w, load.h, image, load.x, load.y, 6);
+    BlitMode(image, x + 160, y + 100, load.w, load.h, image, load.x, load.y, BlendMode::Multiply);
     if (toolbar_->State().IsPalettePicture()) {
         LightenRect(image, x + 20, y + 70, 170, 30);
     } else if (!antialias) {

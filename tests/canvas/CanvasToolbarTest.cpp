@@ -33,7 +33,8 @@ class ToolbarTest : public ::testing::Test {
     }
     // Zooming in runs through the six zooms and back to 1, so six presses reach any of them.
     void SetZoomByKeys(int zoom) {
-        for (int press = 0; press < 6 && toolbar.state().zoom != zoom; ++press) toolbar.KeyUp(KeyAction::ZoomIn);
+        for (int press = 0; press < 6 && toolbar.state().zoom != zoom; ++press)
+            toolbar.KeyUp(KeyAction::ZoomIn);
         ASSERT_EQ(toolbar.state().zoom, zoom);
     }
     Rect Strip() const { return toolbar.Area(); }
@@ -177,11 +178,12 @@ TEST_F(ToolbarTest, ToolKeysStepAndToggle) {
         int tool;
     };
     using enum KeyAction;
-    const Step steps[] = {{NextTool, 1},     {NextTool, 2},     {PreviousTool, 1},
-                          {PreviousTool, 0}, {PreviousTool, 3}, {EraserToggle, 2},
-                          {EraserToggle, 3}, {ViewToggle, 0},   {ViewToggle, 3},
-                          {NextTool, 0},     {EraserToggle, 2}, {ViewToggle, 0},
-                          {ViewToggle, 2}};
+    const Step steps[] = {
+        {NextTool, kToolPen},      {NextTool, kToolEraser},     {PreviousTool, kToolPen},
+        {PreviousTool, kToolView}, {PreviousTool, kToolFill},   {EraserToggle, kToolEraser},
+        {EraserToggle, kToolFill}, {ViewToggle, kToolView},     {ViewToggle, kToolFill},
+        {NextTool, kToolView},     {EraserToggle, kToolEraser}, {ViewToggle, kToolView},
+        {ViewToggle, kToolEraser}};
     for (const Step& step : steps) {
         EXPECT_EQ(toolbar.KeyUp(step.action), R::RefreshRects);
         EXPECT_EQ(toolbar.state().tool, step.tool) << "after action " << int(step.action);
@@ -318,7 +320,8 @@ TEST_F(ComposeTest, FrostBlursThePictureUnderTheStrip) {
     const Rect part{s.x, s.y + 3, 40, 50};  // a refresh rectangle across the strip's top
     ReferenceFrost(expected.View(), part);
     LightenRect(expected.View(), part.x, part.y, part.w, part.h);
-    BlitMode(expected.View(), part.x, part.y, part.w, part.h, toolbar.Image(), 0, 43, 6);
+    BlitMode(expected.View(), part.x, part.y, part.w, part.h, toolbar.Image(), 0, 43,
+             BlendMode::Multiply);
     toolbar.Compose({0, s.y + 3, 240, 50}, b);
     EXPECT_EQ(testing::FirstDifference(expected.View(), b), "");
 }

@@ -175,7 +175,7 @@ struct CombineCase {
     std::uint8_t expected[5];
 };
 
-template <int kMode>
+template <BlendMode kMode>
 void Mode(const PixelBuffer& d, const PixelBuffer& s) {
     BlitMode(d, 0, 0, 5, 1, s, 0, 0, kMode);
 }
@@ -185,17 +185,17 @@ void Rop(const PixelBuffer& d, const PixelBuffer& s) {
 }
 
 const CombineCase kCombineCases[] = {
-    {"Max", Mode<0>, {200, 200, 255, 255, 128}},
-    {"Min", Mode<1>, {100, 100, 255, 0, 64}},
-    {"And", Mode<2>, {64, 64, 255, 0, 0}},
-    {"Or", Mode<3>, {236, 236, 255, 255, 192}},
-    {"Add", Mode<4>, {255, 255, 255, 255, 192}},
-    {"Subtract", Mode<5>, {100, 0, 0, 0, 64}},
-    {"Multiply", Mode<6>, {78, 78, 255, 0, 32}},
-    {"LightenBy", Mode<7>, {255, 178, 255, 0, 160}},
-    {"DarkenBy", Mode<8>, {122, 22, 0, 0, 96}},
-    {"UnknownMode", Mode<9>, {200, 100, 255, 0, 128}},
-    {"NegativeMode", Mode<-1>, {200, 100, 255, 0, 128}},
+    {"Max", Mode<BlendMode::Max>, {200, 200, 255, 255, 128}},
+    {"Min", Mode<BlendMode::Min>, {100, 100, 255, 0, 64}},
+    {"And", Mode<BlendMode::And>, {64, 64, 255, 0, 0}},
+    {"Or", Mode<BlendMode::Or>, {236, 236, 255, 255, 192}},
+    {"Add", Mode<BlendMode::Add>, {255, 255, 255, 255, 192}},
+    {"Subtract", Mode<BlendMode::Subtract>, {100, 0, 0, 0, 64}},
+    {"Multiply", Mode<BlendMode::Multiply>, {78, 78, 255, 0, 32}},
+    {"LightenBy", Mode<BlendMode::LightenBy>, {255, 178, 255, 0, 160}},
+    {"DarkenBy", Mode<BlendMode::DarkenBy>, {122, 22, 0, 0, 96}},
+    {"UnknownMode", Mode<BlendMode{9}>, {200, 100, 255, 0, 128}},
+    {"NegativeMode", Mode<BlendMode{-1}>, {200, 100, 255, 0, 128}},
     {"SrcCopy", Rop<SRCCOPY>, {100, 200, 255, 255, 64}},
     {"NotSrcCopy", Rop<NOTSRCCOPY>, {155, 55, 0, 0, 191}},
     {"SrcAnd", Rop<SRCAND>, {64, 64, 255, 0, 0}},
@@ -251,7 +251,7 @@ TEST(Blits, StayInsideBothBuffersForAnyCoordinates) {
             for (int w : {1, 5, 1000, big}) {
                 TestBuffer dest = PatternBuffer(6, 4), source = PatternBuffer(5, 3);
                 BlitRop(dest.view(), x, x, w, w, source.view(), sy, sy, SRCCOPY);
-                BlitMode(dest.view(), sy, x, w, w, source.view(), x, sy, 6);
+                BlitMode(dest.view(), sy, x, w, w, source.view(), x, sy, BlendMode::Multiply);
                 BlitZoomed(dest.view(), x, sy, w, w, x, sy, source.view(), sy, x, 8);
                 BlitZoomed(dest.view(), sy, x, w, w, 3, 0, source.view(), x, x, w);
                 DrawNumber3(dest.view(), x, sy, w, DigitStrip{source.view(), sy, x});
