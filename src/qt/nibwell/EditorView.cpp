@@ -19,9 +19,11 @@ EditorView::EditorView(PenEditor& editor, QWidget* parent)
 
 void EditorView::Present() {
     const Rect changed = editor_.TakeScreenUpdate();
-    if (changed.w <= 0 || changed.h <= 0) return;
-    CopyToQImage(editor_.Screen(), changed, image_);
-    update(changed.x, changed.y, changed.w, changed.h);
+    if (changed.w > 0 && changed.h > 0) {
+        CopyToQImage(editor_.Screen(), changed, image_);
+        update(changed.x, changed.y, changed.w, changed.h);
+    }
+    emit presented();
 }
 
 void EditorView::paintEvent(QPaintEvent* event) {

@@ -18,6 +18,10 @@ class EditorView : public QWidget {
     // Copies what the editor changed since the last call and repaints that part.
     void Present();
 
+  signals:
+    // After every mouse or menu command: the editor's file or its changes may be new.
+    void presented();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,5 +1,8 @@
 #include "qt/nibwell/FileDialogView.h"
 
+#include <filesystem>
+
+#include "platform/DevicePaths.h"
 #include "qt/host/QtHost.h"
 
 namespace dorimo {
@@ -42,7 +45,15 @@ FileDialogView::FileDialogView(FileDialogModel& model, QWidget* parent)
     setNameFilters(NameFiltersFrom(model.filter));
     setDefaultSuffix(ToQString(model.defaultExtension));
     setOption(DontConfirmOverwrite, !model.overwritePrompt);
-    selectFile(ToQString(model.path));
+    // A name without a folder is offered in the folder dorimo loads its pens from.
+    const QString path = ToQString(model.path);
+    if (!path.contains(u'/') && !path.contains(u'\\')) {
+        const std::filesystem::path pens = devicepaths::DataFolder() / "pen";
+        std::error_code ignored;
+        std::filesystem::create_directories(pens, ignored);
+        setDirectory(QString::fromStdString(pens.string()));
+    }
+    selectFile(path);
 }
 
 void FileDialogView::done(int result) {

@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "qt/nibwell/EditorView.h"
+#include "qt/nibwell/NibwellIcon.h"
 
 namespace dorimo {
 namespace {
@@ -29,8 +31,10 @@ std::vector<std::u16string> DroppedFiles(const QMimeData& data) {
 
 NibwellWindow::NibwellWindow(QtHost& host)
     : host_(host), editor_(host, *this), view_(new EditorView(editor_, this)) {
-    setWindowTitle(QStringLiteral("Pen Editor"));
+    setWindowIcon(ProgramIcon());
     setCentralWidget(view_);
+    connect(view_, &EditorView::presented, this, &NibwellWindow::ShowFileInTitle);
+    ShowFileInTitle();
     AddMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setAcceptDrops(true);
@@ -42,25 +46,32 @@ NibwellWindow::~NibwellWindow() {
 }
 
 void NibwellWindow::AddMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    AddCommand(file, QStringLiteral("&New"), "new", [this] { editor_.New(); });
-    AddCommand(file, QStringLiteral("&Open"), "open", [this] { editor_.Open(); });
-    AddCommand(file, QStringLiteral("&Save"), "save", [this] { editor_.Save(); });
-    AddCommand(file, QStringLiteral("Save S&truct"), "saveStruct",
+    // In the program's language, with the desktop's shortcuts (Quit has no standard key on
+    // every desktop, so all four are spelt out).
+    QMenu* file = menuBar()->addMenu(QString::fromUtf16(u"ファイル(&F)"));
+    AddCommand(file, QString::fromUtf16(u"新規作成(&N)"), "new", QKeySequence(Qt::CTRL | Qt::Key_N),
+               [this] { editor_.New(); });
+    AddCommand(file, QString::fromUtf16(u"開く(&O)..."), "open", QKeySequence(Qt::CTRL | Qt::Key_O),
+               [this] { editor_.Open(); });
+    AddCommand(file, QString::fromUtf16(u"保存(&S)"), "save", QKeySequence(Qt::CTRL | Qt::Key_S),
+               [this] { editor_.Save(); });
+    AddCommand(file, QString::fromUtf16(u"構造体の書き出し(&T)..."), "saveStruct", {},
                [this] { editor_.SaveStruct(); });
     file->addSeparator();
-    AddCommand(file, QStringLiteral("E&xit"), "exit", [this] { editor_.Exit(); });
+    AddCommand(file, QString::fromUtf16(u"終了(&X)"), "exit", QKeySequence(Qt::CTRL | Qt::Key_Q),
+               [this] { editor_.Exit(); });
     // The about item lives in the window's system menu on the handheld's desktop; window
     // managers here offer no such menu, so it gets one of its own.
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    AddCommand(help, QString::fromUtf16(u"Nibwell のﾊﾞｰｼﾞｮﾝ情報(&A)..."), "about",
+    QMenu* help = menuBar()->addMenu(QString::fromUtf16(u"ヘルプ(&H)"));
+    AddCommand(help, QString::fromUtf16(u"Nibwell のﾊﾞｰｼﾞｮﾝ情報(&A)..."), "about", {},
                [this] { ShowAbout(); });
 }
 
 QAction* NibwellWindow::AddCommand(QMenu* menu, const QString& text, const char* name,
-                                   std::function<void()> command) {
+                                   const QKeySequence& shortcut, std::function<void()> command) {
     QAction* action = menu->addAction(text);
     action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
     connect(action, &QAction::triggered, this,
             [this, command = std::move(command)] { Run(command); });
     return action;
@@ -69,6 +80,14 @@ QAction* NibwellWindow::AddCommand(QMenu* menu, const QString& text, const char*
 void NibwellWindow::Run(const std::function<void()>& command) {
     command();
     view_->Present();
+}
+
+void NibwellWindow::ShowFileInTitle() {
+    const EditorState& state = editor_.State();
+    const std::u16string_view path = state.penPath;
+    const QString name = ToQString(path.substr(path.find_last_of(u"\\/") + 1));
+    setWindowTitle(name + (state.modified ? QStringLiteral(" *") : QString()) +
+                   QString::fromUtf16(u" — Nibwell"));
 }
 
 void NibwellWindow::ShowAbout() {

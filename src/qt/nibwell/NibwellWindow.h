@@ -8,13 +8,15 @@
 #include "qt/host/QtHost.h"
 
 class QAction;
+class QKeySequence;
 
 namespace dorimo {
 
 class EditorView;
 
-// The pen editor's one window: the editor's screen at 1:1 under the "&File" menu, a fixed size,
-// pen files dropped on it opened, Enter and Esc closing it as the editor allows.
+// The pen editor's one window: the editor's screen at 1:1 under the file menu, a fixed size,
+// pen files dropped on it opened, Enter and Esc closing it as the editor allows. The title names
+// the pen file and marks unsaved changes.
 class NibwellWindow : public QMainWindow, public CloseClient {
     Q_OBJECT
 
@@ -37,10 +39,11 @@ class NibwellWindow : public QMainWindow, public CloseClient {
   private:
     void AddMenus();
     QAction* AddCommand(QMenu* menu, const QString& text, const char* name,
-                        std::function<void()> command);
+                        const QKeySequence& shortcut, std::function<void()> command);
     // Runs an editor command and shows what it drew.
     void Run(const std::function<void()>& command);
     void ShowAbout();
+    void ShowFileInTitle();
 
     QtHost& host_;
     PenEditor editor_;

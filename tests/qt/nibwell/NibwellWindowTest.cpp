@@ -208,17 +208,74 @@ TEST_F(NibwellWindowTest, TheWheelStepsThePaintValue) {
 TEST_F(NibwellWindowTest, FixedWindowWithTheFileMenu) {
     EXPECT_EQ(view_->size(), QSize(640, 480));
     EXPECT_EQ(window_.minimumSize(), window_.maximumSize());
-    EXPECT_EQ(window_.windowTitle(), QStringLiteral("Pen Editor"));
+    EXPECT_FALSE(window_.windowIcon().isNull());
     const QList<QAction*> menus = window_.menuBar()->actions();
     ASSERT_FALSE(menus.isEmpty());
-    EXPECT_EQ(menus[0]->text(), QStringLiteral("&File"));
+    EXPECT_EQ(menus[0]->text(), QString::fromUtf16(u"ファイル(&F)"));
     QStringList items;
     for (QAction* item : menus[0]->menu()->actions()) {
         items << (item->isSeparator() ? QStringLiteral("-") : item->text());
     }
-    EXPECT_EQ(items, (QStringList{QStringLiteral("&New"), QStringLiteral("&Open"),
-                                  QStringLiteral("&Save"), QStringLiteral("Save S&truct"),
-                                  QStringLiteral("-"), QStringLiteral("E&xit")}));
+    EXPECT_EQ(items,
+              (QStringList{QString::fromUtf16(u"新規作成(&N)"), QString::fromUtf16(u"開く(&O)..."),
+                           QString::fromUtf16(u"保存(&S)"),
+                           QString::fromUtf16(u"構造体の書き出し(&T)..."), QStringLiteral("-"),
+                           QString::fromUtf16(u"終了(&X)")}));
+}
+
+TEST_F(NibwellWindowTest, TheTitleNamesThePenFileAndMarksChanges) {
+    EXPECT_EQ(window_.windowTitle(), QString::fromUtf16(u"custompen.pen — Nibwell"));
+    PaintCell(0, 0);
+    EXPECT_EQ(window_.windowTitle(), QString::fromUtf16(u"custompen.pen * — Nibwell"));
+    {
+        ModalScript script;
+        script.ThenFile(Folder() + QStringLiteral("/mine.pen"));
+        script.ThenMessage(kSaved, QStringLiteral("OK"));
+        Trigger("save");
+    }
+    EXPECT_EQ(window_.windowTitle(), QString::fromUtf16(u"mine.pen — Nibwell"));
+}
+
+TEST_F(NibwellWindowTest, DesktopShortcutsRunTheFileCommands) {
+    // Shortcuts belong to the active window, which a closed modal window hands back late.
+    const auto press = [this](Qt::Key key) {
+        window_.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+        QTest::keyClick(&window_, key, Qt::ControlModifier);
+    };
+    // With changes to lose, New and Exit ask first: the question shows the shortcut worked.
+    for (const Qt::Key key : {Qt::Key_N, Qt::Key_Q}) {
+        PaintCell(0, 0);
+        ModalScript script;
+        script.ThenPress(kNo);
+        press(key);
+    }
+    EXPECT_TRUE(window_.isVisible());
+    const QString saved = Folder() + QStringLiteral("/by-key.pen");
+    {
+        ModalScript script;
+        script.ThenFile(saved);
+        script.ThenMessage(kSaved, QStringLiteral("OK"));
+        press(Qt::Key_S);
+    }
+    EXPECT_TRUE(std::filesystem::exists(saved.toStdString()));
+    {
+        ModalScript script;
+        script.ThenFile(saved, [](QFileDialog& dialog) {
+            EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+        });
+        press(Qt::Key_O);
+    }
+}
+
+TEST_F(NibwellWindowTest, FileDialogsOpenInThePenFolder) {
+    ModalScript script;
+    script.Then<QFileDialog>([](QFileDialog& dialog) {
+        const auto pens = devicepaths::DataFolder() / "pen";
+        EXPECT_EQ(dialog.directory().absolutePath().toStdString(), pens.string());
+        dialog.reject();
+    });
+    Trigger("open");
 }
 
 TEST_F(NibwellWindowTest, TheAboutBoxNamesTheProgram) {
