@@ -20,6 +20,7 @@
 #include "imagefiles/bmp/BmpFile.h"
 #include "imagefiles/jpeg/JpegFile.h"
 #include "picture/Picture.h"
+#include "platform/DevicePaths.h"
 
 namespace dorimo {
 namespace {
@@ -165,6 +166,19 @@ void JpegEncodeOurs(benchmark::State& state) {
     CountPixels(state, picture);
 }
 
+// The whole save: encoding and storing the file, in a memory file system so that the figure is
+// our work and not the disk's.
+void JpegWriteFileOurs(benchmark::State& state) {
+    SilentHost host;
+    const Picture& picture = PictureFor(state.range(0));
+    const std::filesystem::path folder = "/dev/shm/dorimo-bench-jpeg";
+    std::filesystem::create_directories(folder);
+    devicepaths::SetStorageRoot(folder);
+    for (auto _ : state) benchmark::DoNotOptimize(WriteJpegFile(host, picture, u"\\w.jpg", kLevel));
+    std::filesystem::remove_all(folder);
+    CountPixels(state, picture);
+}
+
 void JpegEncodeTurbo(benchmark::State& state) {
     const Picture& picture = PictureFor(state.range(0));
     tjhandle handle = tjInitCompress();
@@ -226,6 +240,7 @@ BENCHMARK(JpegDecodeOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegDecodeTurbo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegDecodeTurboNewSurface)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegEncodeOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegWriteFileOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegEncodeTurbo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BmpReadOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BmpWriteOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

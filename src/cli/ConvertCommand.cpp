@@ -9,7 +9,6 @@
 #include "imagefiles/bmp/BmpFile.h"
 #include "imagefiles/gif/GifWriter.h"
 #include "imagefiles/jpeg/JpegFile.h"
-#include "platform/Files.h"
 
 namespace dorimo::cli {
 namespace {
@@ -51,22 +50,13 @@ bool Write(Host& host, const Picture& picture, std::u16string_view path, OutputT
     return false;
 }
 
-// The picture goes to a sibling of OUT first and takes OUT's name only when it is complete, so a
-// failed write never leaves a broken OUT (nor destroys IN when the two are the same file).
-int WriteComplete(Host& host, const Picture& picture, const fs::path& out, OutputType type,
-                  int level) {
-    const fs::path partial = out.parent_path() / ("." + out.filename().native() + ".partial");
-    const std::optional<std::u16string> path = PlaceFile(partial);
+// The writers replace OUT only with a complete new file, so a failed write never leaves a broken
+// OUT (nor destroys IN when the two are the same file: it was read whole before).
+int WriteOut(Host& host, const Picture& picture, const fs::path& out, OutputType type, int level) {
+    const std::optional<std::u16string> path = PlaceFile(out);
     if (!path) return ReportError("convert: cannot name " + Quoted(out));
     if (!Write(host, picture, *path, type, level)) {
-        DeleteFile(*path);
         return ReportError("convert: cannot write " + Quoted(out));
-    }
-    std::error_code error;
-    fs::rename(fs::absolute(partial), fs::absolute(out), error);
-    if (error) {
-        DeleteFile(*path);
-        return ReportError("convert: cannot write " + Quoted(out) + ": " + error.message());
     }
     return kExitSuccess;
 }
@@ -100,7 +90,7 @@ int RunConvert(std::span<const std::string_view> arguments) {
                            " is a full-colour picture; only palette pictures (read from a GIF) "
                            "can be written as GIF");
     }
-    return WriteComplete(host, picture, out, *type, level.value_or(kDefaultLevel));
+    return WriteOut(host, picture, out, *type, level.value_or(kDefaultLevel));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/TestPlaces.h"
 
 #include <grp.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,6 +99,23 @@ std::optional<bool> RunWithoutRoot(const std::function<bool()>& body) {
     }
     if (WEXITSTATUS(status) == kCannotGiveUpRoot) return std::nullopt;
     return WEXITSTATUS(status) == 0;
+}
+
+void WithFileSizeLimit(std::uint64_t bytes, const std::function<void()>& body) {
+    struct Restore {
+        rlimit limit{};
+        sighandler_t handler = SIG_DFL;
+        ~Restore() {
+            setrlimit(RLIMIT_FSIZE, &limit);
+            signal(SIGXFSZ, handler);
+        }
+    } restore;
+    getrlimit(RLIMIT_FSIZE, &restore.limit);
+    restore.handler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = restore.limit;
+    small.rlim_cur = bytes;
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0) throw std::runtime_error("cannot limit file sizes");
+    body();
 }
 
 }  // namespace dorimo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -43,5 +44,8 @@ bool OnOneFileSystem(const std::filesystem::path& a, const std::filesystem::path
 // Runs `body` in a child process that is not root (nobody, when we are root), since permissions
 // do not stop root; gives what it returned, or nothing when root cannot be given up here.
 std::optional<bool> RunWithoutRoot(const std::function<bool()>& body);
+// Runs `body` with the file-size limit at `bytes`, which stands in for a full disk also for root:
+// a write beyond it fails part way (with EFBIG; the limit's signal is ignored meanwhile).
+void WithFileSizeLimit(std::uint64_t bytes, const std::function<void()>& body);
 
 }  // namespace dorimo

@@ -83,6 +83,22 @@ TEST_F(PictureCommands, ConvertRefusesWhatItCannotDo) {
     EXPECT_FALSE(fs::exists(In("b.bmp")));
 }
 
+// A full disk and a read-only OUT: the old OUT stays as it was, and nothing else is left.
+TEST_F(PictureCommands, ConvertThatCannotWriteKeepsTheOldOut) {
+    MakeJpeg("a.jpg");
+    const std::string old(3000, 'o');
+    WriteHostFile(In("b.bmp"), old);
+    testing::CliRun full;
+    WithFileSizeLimit(1024, [&] { full = Run({"convert", In("a.jpg"), In("b.bmp")}); });
+    EXPECT_EQ(full.exitStatus, 1);
+    EXPECT_THAT(full.err, HasSubstr("cannot write"));
+    fs::permissions(In("b.bmp"), fs::perms(0444));
+    const auto readOnly = Run({"convert", In("a.jpg"), In("b.bmp")});
+    EXPECT_EQ(readOnly.exitStatus, 1);
+    EXPECT_EQ(ReadHostFile(In("b.bmp")), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(places.root()), {}), 2);
+}
+
 TEST_F(PictureCommands, CommentIsShownAndSet) {
     WriteHostFile(In("t.gif"), kTinyGif);
     EXPECT_EQ(Run({"comment", In("t.gif"), "メモ one"}).exitStatus, 0);

@@ -1,6 +1,3 @@
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -173,16 +170,8 @@ TEST_F(FailedSave, UnwritableFolderKeepsTheOldFile) {
 }
 
 TEST_F(FailedSave, FullStorageKeepsTheOldFile) {
-    // A file-size limit stands in for a full disk: the write fails part way.
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const std::error_code error = SaveSettings(changed, file);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
+    std::error_code error;
+    WithFileSizeLimit(4096, [&] { error = SaveSettings(changed, file); });
     EXPECT_EQ(error, std::errc::file_too_large);
     ExpectOldFileOnly();
 }

@@ -1,6 +1,7 @@
 #include "imagefiles/bmp/BmpFile.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
 #include "imagefiles/FileBytes.h"
@@ -8,7 +9,7 @@
 #include "imagefiles/InfoOverlay.h"
 #include "imagefiles/LittleEndian.h"
 #include "imagefiles/bmp/BitmapLoader.h"
-#include "platform/Files.h"
+#include "platform/ReplaceFile.h"
 
 namespace dorimo {
 namespace {
@@ -43,12 +44,12 @@ std::vector<std::uint8_t> EncodeBmp(const Picture& picture) {
 
 bool WriteBmpFile(const Picture& picture, std::u16string_view path) {
     if (!picture.HasSurface()) return false;
-    File file = File::CreateOrReplace(path);
-    if (!file.IsOpen()) return false;
-    const auto headers = BmpHeadersFor(picture);
-    const bool written = file.Write(headers.data(), headers.size()) &&
-                         file.Write(picture.bits(), std::size_t(picture.imageSize));
-    return file.Close() && written;
+    try {
+        return !ReplaceFileContents(path, EncodeBmp(picture),
+                                    ReplaceOptions::KeepOld().RefusingReadOnly());
+    } catch (const std::bad_alloc&) {
+        return false;  // no memory for the file's bytes: nothing is written
+    }
 }
 
 bool DecodeBmp(Picture& picture, std::span<const std::uint8_t> file) {

@@ -13,8 +13,9 @@ namespace dorimo {
 constexpr std::size_t kBmpHeadersSize = 54;
 
 // Writes the picture as a 24-bit bottom-up bitmap file whose pixel data is the picture's own
-// memory image, byte for byte; no colour table, also not for palette pictures. A failed write
-// may leave a truncated file.
+// memory image, byte for byte; no colour table, also not for palette pictures. An existing file
+// is replaced only by a complete new one, and a read-only one not at all; false when the file
+// cannot be written, and then the old one is as it was.
 bool WriteBmpFile(const Picture& picture, std::u16string_view path);
 
 // Reads any bitmap file the loader accepts (BitmapLoader.h). On failure the picture is as it was.

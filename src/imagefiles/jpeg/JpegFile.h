@@ -20,8 +20,9 @@ namespace dorimo {
 bool ReadJpegFile(Host& host, Picture& picture, std::u16string_view path, bool drawInfo);
 
 // Writes at libjpeg quality level × 10 (levels 5 to 10 give 50 to 100), baseline, accurate
-// integer DCT. A picture without a surface shows "Bitmap Error". A failed write may leave a
-// partial file.
+// integer DCT. A picture without a surface shows "Bitmap Error". The file is replaced only by a
+// complete new one: a file that cannot be stored (no room, a folder that cannot be written, a
+// read-only file) shows the library's write-error text and leaves the old file as it was.
 bool WriteJpegFile(Host& host, const Picture& picture, std::u16string_view path, int level);
 
 struct JpegSize {
@@ -33,7 +34,8 @@ struct JpegSize {
 std::optional<JpegSize> ReadJpegSize(Host& host, std::u16string_view path);
 
 // The in-memory halves of the readers and the writer: the surface and pixels from a file's bytes
-// (path, kind and frame fields are the file reader's), and a whole file appended to `out`.
+// (path, kind and frame fields are the file reader's), and a whole file appended to `out` (on
+// failure `out` is as it was).
 bool DecodeJpeg(Host& host, Picture& picture, std::span<const std::uint8_t> file);
 bool EncodeJpeg(Host& host, const Picture& picture, int level, std::vector<std::uint8_t>& out);
 

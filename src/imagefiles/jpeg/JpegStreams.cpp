@@ -1,5 +1,8 @@
 #include "imagefiles/jpeg/JpegStreams.h"
 
+#include <algorithm>
+#include <exception>
+
 namespace dorimo {
 
 JpegFileSource::JpegFileSource(File& file) : manager_{}, file_(file) {
@@ -43,32 +46,39 @@ void JpegFileSource::Skip(j_decompress_ptr info, long count) {
 
 void JpegFileSource::Stop(j_decompress_ptr) {}
 
-JpegSinkDestination::JpegSinkDestination(Sink sink, void* context)
-    : manager_{}, sink_(sink), context_(context) {
+JpegMemoryDestination::JpegMemoryDestination(std::vector<std::uint8_t>& out)
+    : manager_{}, out_(out) {
     manager_.init_destination = Start;
     manager_.empty_output_buffer = Empty;
     manager_.term_destination = Finish;
 }
 
-void JpegSinkDestination::Start(j_compress_ptr info) {
-    auto& self = *reinterpret_cast<JpegSinkDestination*>(info->dest);
-    self.manager_.next_output_byte = self.piece_;
-    self.manager_.free_in_buffer = kJpegStreamPiece;
+bool JpegMemoryDestination::MakeRoom(std::size_t used) noexcept {
+    try {
+        out_.resize(std::max(used + kJpegStreamPiece, 2 * out_.size()));
+    } catch (const std::exception&) {
+        return false;
+    }
+    manager_.next_output_byte = out_.data() + used;
+    manager_.free_in_buffer = out_.size() - used;
+    return true;
 }
 
-boolean JpegSinkDestination::Empty(j_compress_ptr info) {
-    auto& self = *reinterpret_cast<JpegSinkDestination*>(info->dest);
-    if (!self.sink_(self.context_, self.piece_, kJpegStreamPiece)) ERREXIT(info, JERR_FILE_WRITE);
-    Start(info);
+void JpegMemoryDestination::Start(j_compress_ptr info) {
+    auto& self = *reinterpret_cast<JpegMemoryDestination*>(info->dest);
+    if (!self.MakeRoom(self.out_.size())) ERREXIT(info, JERR_FILE_WRITE);
+}
+
+// Called when every byte of the room is written.
+boolean JpegMemoryDestination::Empty(j_compress_ptr info) {
+    auto& self = *reinterpret_cast<JpegMemoryDestination*>(info->dest);
+    if (!self.MakeRoom(self.out_.size())) ERREXIT(info, JERR_FILE_WRITE);
     return TRUE;
 }
 
-void JpegSinkDestination::Finish(j_compress_ptr info) {
-    auto& self = *reinterpret_cast<JpegSinkDestination*>(info->dest);
-    const std::size_t pending = kJpegStreamPiece - self.manager_.free_in_buffer;
-    if (pending > 0 && !self.sink_(self.context_, self.piece_, pending)) {
-        ERREXIT(info, JERR_FILE_WRITE);
-    }
+void JpegMemoryDestination::Finish(j_compress_ptr info) {
+    auto& self = *reinterpret_cast<JpegMemoryDestination*>(info->dest);
+    self.out_.resize(self.out_.size() - self.manager_.free_in_buffer);
 }
 
 }  // namespace dorimo

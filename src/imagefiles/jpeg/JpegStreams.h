@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "imagefiles/jpeg/JpegErrors.h"
 #include "platform/Files.h"
@@ -30,24 +31,23 @@ class JpegFileSource {
     JOCTET piece_[kJpegStreamPiece];
 };
 
-// The library's data destination handing 4096-byte pieces to a sink; a sink that refuses a piece
-// is the library's fatal output-file write error.
-class JpegSinkDestination {
+// The library's data destination growing a file at the end of `out`: the library writes straight
+// into the vector, whose room doubles whenever it is full. No room left is the library's fatal
+// output-file write error, as a failed write of a file is.
+class JpegMemoryDestination {
   public:
-    using Sink = bool (*)(void* context, const std::uint8_t* data, std::size_t size);
-
-    JpegSinkDestination(Sink sink, void* context);
+    explicit JpegMemoryDestination(std::vector<std::uint8_t>& out);
     void AttachTo(jpeg_compress_struct& info) { info.dest = &manager_; }
 
   private:
     static void Start(j_compress_ptr info);
     static boolean Empty(j_compress_ptr info);
     static void Finish(j_compress_ptr info);
+    // Room after the first `used` bytes for the library to write; false when there is no memory.
+    bool MakeRoom(std::size_t used) noexcept;
 
     jpeg_destination_mgr manager_;  // first, so the library's pointer to it is a pointer to us
-    Sink sink_;
-    void* context_;
-    JOCTET piece_[kJpegStreamPiece];
+    std::vector<std::uint8_t>& out_;
 };
 
 }  // namespace dorimo

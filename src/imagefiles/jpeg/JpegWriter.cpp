@@ -1,9 +1,7 @@
-#include <new>
-
 #include "imagefiles/jpeg/JpegCodec.h"
 #include "imagefiles/jpeg/JpegFile.h"
 #include "imagefiles/jpeg/JpegStreams.h"
-#include "platform/Files.h"
+#include "platform/ReplaceFile.h"
 
 namespace dorimo {
 namespace {
@@ -18,7 +16,7 @@ void WriteRows(jpeg_compress_struct& info, const Picture& picture) {
     }
 }
 
-bool EncodeTo(Host& host, const Picture& picture, int level, JpegSinkDestination& destination) {
+bool EncodeTo(Host& host, const Picture& picture, int level, JpegMemoryDestination& destination) {
     JpegCompressor codec(host);
     jpeg_compress_struct& info = codec.info;
     return JpegProtected(codec.errors, [&] {
@@ -37,20 +35,6 @@ bool EncodeTo(Host& host, const Picture& picture, int level, JpegSinkDestination
     });
 }
 
-bool WriteToFile(void* file, const std::uint8_t* data, std::size_t size) {
-    return static_cast<File*>(file)->Write(data, size);
-}
-
-bool AppendToVector(void* out, const std::uint8_t* data, std::size_t size) {
-    try {
-        static_cast<std::vector<std::uint8_t>*>(out)->insert(
-            static_cast<std::vector<std::uint8_t>*>(out)->end(), data, data + size);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-
 bool ShowBitmapError(Host& host) {
     host.ShowMessage(u"Bitmap Error", MessageButtons::Ok, MessageIcon::Error);
     return false;
@@ -60,18 +44,19 @@ bool ShowBitmapError(Host& host) {
 
 bool EncodeJpeg(Host& host, const Picture& picture, int level, std::vector<std::uint8_t>& out) {
     if (!picture.HasSurface()) return ShowBitmapError(host);
-    JpegSinkDestination destination(AppendToVector, &out);
-    return EncodeTo(host, picture, level, destination);
+    const std::size_t before = out.size();
+    JpegMemoryDestination destination(out);
+    if (EncodeTo(host, picture, level, destination)) return true;
+    out.resize(before);
+    return false;
 }
 
 bool WriteJpegFile(Host& host, const Picture& picture, std::u16string_view path, int level) {
-    if (!picture.HasSurface()) return ShowBitmapError(host);
-    // Not tested here: a file that could not be created fails the first write, which the
-    // library reports as its output-file write error.
-    File file = File::CreateOrReplace(path);
-    JpegSinkDestination destination(WriteToFile, &file);
-    if (!EncodeTo(host, picture, level, destination)) return false;
-    if (!file.Close()) {
+    std::vector<std::uint8_t> file;
+    if (!EncodeJpeg(host, picture, level, file)) return false;
+    // Every way storing can fail shows the library's write-error text, as when the library wrote
+    // the file itself.
+    if (ReplaceFileContents(path, file, ReplaceOptions::KeepOld().RefusingReadOnly())) {
         ShowJpegMessage(host, JERR_FILE_WRITE);
         return false;
     }
