@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imagefiles/gif/GifReader.h"
+#include "platform/DevicePaths.h"
 
 namespace {
 
@@ -56,7 +57,10 @@ std::filesystem::path AnimationFile() {
 void PlayAnimation(benchmark::State& state) {
     const auto path = AnimationFile();
     dorimo::Picture picture;
-    const std::u16string name(path.string().begin(), path.string().end());
+    // Files are named by handheld paths below the storage root: the program's folder here.
+    dorimo::devicepaths::SetStorageRoot(path.parent_path());
+    const std::string file = path.filename().string();
+    const std::u16string name = u"\\" + std::u16string(file.begin(), file.end());
     if (path.empty() || !dorimo::ReadGifFile(picture, name, true, false) ||
         picture.frameCount != kFrames) {
         state.SkipWithError("the animation could not be made or opened");
