@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "imagefiles/gif/GifAnimation.h"
 #include "imagefiles/gif/GifReader.h"
 #include "platform/DevicePaths.h"
 
@@ -57,17 +58,18 @@ std::filesystem::path AnimationFile() {
 void PlayAnimation(benchmark::State& state) {
     const auto path = AnimationFile();
     dorimo::Picture picture;
+    dorimo::GifAnimation animation;
     // Files are named by handheld paths below the storage root: the program's folder here.
     dorimo::devicepaths::SetStorageRoot(path.parent_path());
     const std::string file = path.filename().string();
     const std::u16string name = u"\\" + std::u16string(file.begin(), file.end());
-    if (path.empty() || !dorimo::ReadGifFile(picture, name, true, false) ||
+    if (path.empty() || !dorimo::ReadGifFile(picture, name, true, false, &animation) ||
         picture.frameCount != kFrames) {
         state.SkipWithError("the animation could not be made or opened");
         return;
     }
     for (auto _ : state) {
-        if (!dorimo::NextGifFrame(picture)) {
+        if (!animation.ShowNextFrame(picture)) {
             state.SkipWithError("a frame failed");
             return;
         }
