@@ -69,7 +69,7 @@ void PlayAnimation(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        if (!animation.ShowNextFrame(picture)) {
+        if (!animation.NextGifFrame(picture)) {
             state.SkipWithError("a frame failed");
             return;
         }

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dorimo::GifAnimation animation;
     if (!animation.Open(picture, std::vector<std::uint8_t>(data, data + size), nullptr)) return 0;
     const int steps = std::min(picture.frameCount, 32) * 2;
-    for (int i = 0; i < steps && animation.ShowNextFrame(picture); ++i) {
+    for (int i = 0; i < steps && animation.NextGifFrame(picture); ++i) {
     }
     return 0;
 }

@@ -13,7 +13,7 @@ bool FilePictureReader::Reopen(Picture& picture) {
 }
 
 bool FilePictureReader::NextFrame(Picture& picture) {
-    return animation_.ShowNextFrame(picture);
+    return animation_.NextGifFrame(picture);
 }
 
 }  // namespace dorimo

@@ -32,7 +32,7 @@ void GifAnimation::Clear() {
     frameStarts_ = {};
 }
 
-bool GifAnimation::ShowNextFrame(Picture& picture) const {
+bool GifAnimation::NextGifFrame(Picture& picture) const {
     if (empty() || !picture.loaded || !picture.HasSurface()) return false;
     picture.loaded = 0;
     const std::size_t frame =

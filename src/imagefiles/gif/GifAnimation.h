@@ -29,7 +29,7 @@ class GifAnimation {
     // `frameDelayMs` (its own delay, 0 without one), the palette and `nextFramePos`; `loaded`
     // is 0 until the frame is complete. False, without changes, for an empty animation or a
     // picture that is not loaded; false also when the frame's memory cannot be had.
-    bool ShowNextFrame(Picture& picture) const;
+    bool NextGifFrame(Picture& picture) const;
 
   private:
     std::vector<std::uint8_t> bytes_;

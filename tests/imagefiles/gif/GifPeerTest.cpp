@@ -98,7 +98,7 @@ void ExpectReadAsGiflibDoes(const Bytes& bytes, const std::string& name) {
     std::vector<COLORREF> expected;
     for (int frame = 0; frame < peer->ImageCount; ++frame) {
         if (frame > 0) {
-            ASSERT_TRUE(animation.ShowNextFrame(picture));
+            ASSERT_TRUE(animation.NextGifFrame(picture));
         }
         expected = peer.Render(frame, expected);
         ASSERT_EQ(testing::FirstWrongPixel(picture, expected), "") << "frame " << frame;

@@ -283,7 +283,7 @@ TEST(GifReader, EveryTruncationReadsWithoutHarm) {
         Picture picture;
         GifAnimation animation;
         EXPECT_EQ(animation.Open(picture, prefix, nullptr), length >= 13 + 12) << length;
-        for (int frame = 0; frame < 4; ++frame) animation.ShowNextFrame(picture);
+        for (int frame = 0; frame < 4; ++frame) animation.NextGifFrame(picture);
     }
 }
 
@@ -360,7 +360,7 @@ class GifPlaying : public ::testing::Test {
 TEST_F(GifPlaying, DisposalOneDrawsOverThePreviousFrame) {
     ASSERT_TRUE(Open(Make(1)));
     EXPECT_EQ(testing::FirstWrongPixel(picture, {kRed, kBlue}), "");
-    ASSERT_TRUE(animation.ShowNextFrame(picture));
+    ASSERT_TRUE(animation.NextGifFrame(picture));
     EXPECT_EQ(picture.currentFrame, 1);
     EXPECT_EQ(picture.frameDelayMs, 200);
     EXPECT_EQ(testing::FirstWrongPixel(picture, {kRed, kGreen}), "");
@@ -369,7 +369,7 @@ TEST_F(GifPlaying, DisposalOneDrawsOverThePreviousFrame) {
 TEST_F(GifPlaying, OtherDisposalsStartFromBlack) {
     for (int disposal : {0, 2, 3}) {
         ASSERT_TRUE(Open(Make(disposal)));
-        ASSERT_TRUE(animation.ShowNextFrame(picture));
+        ASSERT_TRUE(animation.NextGifFrame(picture));
         EXPECT_EQ(testing::FirstWrongPixel(picture, {kBlack, kGreen}), "") << disposal;
     }
 }
@@ -378,12 +378,12 @@ TEST_F(GifPlaying, CyclesBackToTheFirstFrame) {
     const Bytes gif = Make(1);
     ASSERT_TRUE(Open(gif));
     ASSERT_EQ(picture.frameCount, 3);
-    ASSERT_TRUE(animation.ShowNextFrame(picture));
-    ASSERT_TRUE(animation.ShowNextFrame(picture));
+    ASSERT_TRUE(animation.NextGifFrame(picture));
+    ASSERT_TRUE(animation.NextGifFrame(picture));
     EXPECT_EQ(picture.currentFrame, 2);
     EXPECT_EQ(testing::FirstWrongPixel(picture, {kBlack, kWhite}), "");
     EXPECT_EQ(picture.nextFramePos, static_cast<int>(gif.size() - 1));
-    ASSERT_TRUE(animation.ShowNextFrame(picture));
+    ASSERT_TRUE(animation.NextGifFrame(picture));
     EXPECT_EQ(picture.currentFrame, 0);
     EXPECT_EQ(picture.frameDelayMs, 100);
     EXPECT_EQ(testing::FirstWrongPixel(picture, {kRed, kBlue}), "");
@@ -394,20 +394,20 @@ TEST_F(GifPlaying, StepsOverExtensionsItHasNoUseForBetweenFrames) {
     const Bytes plainText = {0x21, 0x01, 0x0C, 0, 0, 0, 0, 2, 0, 1, 0, 8, 8, 0, 1, 0x01, 'x', 0};
     gif.insert(gif.end() - 1, plainText.begin(), plainText.end());
     ASSERT_TRUE(Open(gif));
-    for (int step = 0; step < 3; ++step) ASSERT_TRUE(animation.ShowNextFrame(picture));
+    for (int step = 0; step < 3; ++step) ASSERT_TRUE(animation.NextGifFrame(picture));
     EXPECT_EQ(picture.currentFrame, 0);
     EXPECT_EQ(testing::FirstWrongPixel(picture, {kRed, kBlue}), "");
 }
 
 TEST_F(GifPlaying, StillPicturesAndUnloadedOnesDoNotAnimate) {
-    EXPECT_FALSE(animation.ShowNextFrame(picture));
+    EXPECT_FALSE(animation.NextGifFrame(picture));
     ASSERT_TRUE(Open(Make(1)));
     picture.loaded = 0;
-    EXPECT_FALSE(animation.ShowNextFrame(picture));
+    EXPECT_FALSE(animation.NextGifFrame(picture));
     EXPECT_EQ(picture.currentFrame, 0);
     ASSERT_TRUE(Open(testing::TinyGif()));
     EXPECT_TRUE(animation.empty());
-    EXPECT_FALSE(animation.ShowNextFrame(picture));
+    EXPECT_FALSE(animation.NextGifFrame(picture));
     EXPECT_EQ(picture.loaded, 1);
     EXPECT_FALSE(Open(WithBlockBeforeTheImage({0x2B})));
     EXPECT_TRUE(animation.empty());
@@ -423,12 +423,12 @@ TEST(GifFiles, ReadsAndAnimatesThroughThePath) {
     EXPECT_EQ(picture.kind, 3);
     EXPECT_EQ(picture.path, u"\\anim.deg");
     EXPECT_EQ(picture.frameCount, 3);
-    EXPECT_TRUE(animation.ShowNextFrame(picture));
+    EXPECT_TRUE(animation.NextGifFrame(picture));
     EXPECT_EQ(picture.currentFrame, 1);
     // The bytes were read once: the animation plays on when its file is gone.
     std::filesystem::remove(places.root() / "anim.deg");
-    EXPECT_TRUE(animation.ShowNextFrame(picture));
-    EXPECT_TRUE(animation.ShowNextFrame(picture));
+    EXPECT_TRUE(animation.NextGifFrame(picture));
+    EXPECT_TRUE(animation.NextGifFrame(picture));
     EXPECT_EQ(picture.currentFrame, 0);
     EXPECT_EQ(picture.loaded, 1);
     EXPECT_FALSE(ReadGifFile(picture, u"\\missing.gif", true, false, &animation));
