@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "imagefiles/gif/GifAnimation.h"
 #include "imagefiles/gif/GifReader.h"
 #include "platform/DevicePaths.h"
 
@@ -57,16 +58,18 @@ std::filesystem::path AnimationFile() {
 void PlayAnimation(benchmark::State& state) {
     const auto path = AnimationFile();
     dorimo::Picture picture;
-    // Pictures are named by their place on the device: the bench's folder is the storage root.
+    dorimo::GifAnimation animation;
+    // Files are named by handheld paths below the storage root: the program's folder here.
     dorimo::devicepaths::SetStorageRoot(path.parent_path());
-    const std::u16string name = dorimo::devicepaths::ToDevice(path);
-    if (path.empty() || !dorimo::ReadGifFile(picture, name, true, false) ||
+    const std::string file = path.filename().string();
+    const std::u16string name = u"\\" + std::u16string(file.begin(), file.end());
+    if (path.empty() || !dorimo::ReadGifFile(picture, name, true, false, &animation) ||
         picture.frameCount != kFrames) {
         state.SkipWithError("the animation could not be made or opened");
         return;
     }
     for (auto _ : state) {
-        if (!dorimo::NextGifFrame(picture)) {
+        if (!animation.NextGifFrame(picture)) {
             state.SkipWithError("a frame failed");
             return;
         }

@@ -3,18 +3,17 @@
 #include <string>
 
 #include "imagefiles/OpenPicture.h"
-#include "imagefiles/gif/GifReader.h"
 
 namespace dorimo {
 
 bool FilePictureReader::Reopen(Picture& picture) {
     // The reader stores the path into the picture: hand it a copy, never a view of that field.
     const std::u16string path = picture.path;
-    return OpenPictureFile(host_, picture, path, true, false);
+    return OpenPictureFile(host_, picture, path, true, false, &animation_);
 }
 
 bool FilePictureReader::NextFrame(Picture& picture) {
-    return NextGifFrame(picture);
+    return animation_.NextGifFrame(picture);
 }
 
 }  // namespace dorimo

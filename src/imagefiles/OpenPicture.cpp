@@ -2,20 +2,22 @@
 
 #include "imagefiles/FileNameRules.h"
 #include "imagefiles/bmp/BmpFile.h"
+#include "imagefiles/gif/GifAnimation.h"
 #include "imagefiles/gif/GifReader.h"
 #include "imagefiles/jpeg/JpegFile.h"
 
 namespace dorimo {
 
 bool OpenPictureFile(Host& host, Picture& picture, std::u16string_view path, bool countFrames,
-                     bool drawInfo) {
+                     bool drawInfo, GifAnimation* animation) {
+    if (animation) animation->Clear();
     if (NameTailContains(path, u".JPG") || NameTailContains(path, u".DEJ")) {
         return ReadJpegFile(host, picture, path, drawInfo);
     }
     if (NameTailContains(path, u".BMP") || NameTailContains(path, u".DEB")) {
         return ReadBmpFile(picture, path, drawInfo);
     }
-    return ReadGifFile(picture, path, countFrames, drawInfo);
+    return ReadGifFile(picture, path, countFrames, drawInfo, animation);
 }
 
 }  // namespace dorimo

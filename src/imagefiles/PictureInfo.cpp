@@ -23,6 +23,7 @@ bool ReadGifInfo(ByteSpan bytes, PictureInfo& info, bool sizeOnly) {
         switch (block.kind) {
             case GifBlockKind::GraphicControl:
             case GifBlockKind::Application:
+            case GifBlockKind::OtherExtension:
                 break;
             case GifBlockKind::Comment: {
                 const std::u16string text = ReadCommentText(bytes, block);

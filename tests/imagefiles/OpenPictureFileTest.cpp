@@ -4,6 +4,7 @@
 
 #include "imagefiles/PictureTestSupport.h"
 #include "imagefiles/bmp/BmpFile.h"
+#include "imagefiles/gif/GifAnimation.h"
 #include "imagefiles/jpeg/JpegFile.h"
 
 namespace dorimo {
@@ -94,6 +95,22 @@ TEST_F(OpenPictureTest, InformationLineOnlyWhenAsked) {
     ASSERT_TRUE(OpenPictureFile(host, withInfo, DevicePath("a.bmp"), false, true));
     EXPECT_EQ(FirstWrongPixel(TopDownRgb(written), TopDownRgb(plain), 47), "");
     EXPECT_NE(FirstWrongPixel(TopDownRgb(written), TopDownRgb(withInfo), 47), "");
+}
+
+TEST_F(OpenPictureTest, OnlyAnAnimatedGifLeavesSomethingToPlay) {
+    // The tiny GIF with its frame twice.
+    std::string twoFrames = kTinyGif;
+    twoFrames.insert(twoFrames.size() - 1, kTinyGif.substr(19, 15));
+    WriteHostFile(HostPath("anim.gif"), twoFrames);
+    Picture picture;
+    PaintUniform(picture, 3, 2, MakeColour(255, 0, 0));
+    ASSERT_TRUE(WriteBmpFile(picture, DevicePath("still.bmp")));
+    GifAnimation animation;
+    ASSERT_TRUE(OpenPictureFile(host, picture, DevicePath("anim.gif"), true, false, &animation));
+    EXPECT_EQ(picture.frameCount, 2);
+    EXPECT_FALSE(animation.empty());
+    ASSERT_TRUE(OpenPictureFile(host, picture, DevicePath("still.bmp"), true, false, &animation));
+    EXPECT_TRUE(animation.empty());
 }
 
 TEST_F(OpenPictureTest, FailedJpegOpenKeepsThePreviousPicture) {

@@ -85,11 +85,21 @@ TEST_F(PictureInfoFiles, ReadsAJpegHeader) {
     EXPECT_EQ(info.frameCount, 0u);
 }
 
-TEST_F(PictureInfoFiles, RejectsUnknownBlocks) {
+TEST_F(PictureInfoFiles, RejectsUnknownIntroducers) {
     Bytes gif = Animated();
-    gif.insert(gif.end() - 1, {0x21, 0x01, 0x00});
+    gif.insert(gif.end() - 1, 0x2B);
     EXPECT_FALSE(ReadGifInfo(gif, info, false));
     EXPECT_TRUE(ReadGifInfo(gif, info, true));
+}
+
+TEST_F(PictureInfoFiles, StepsOverExtensionsItHasNoUseFor) {
+    Bytes gif = Animated();
+    // A plain text block with a comment-like and an image-like sub-block, then an unknown label.
+    gif.insert(gif.end() - 1, {0x21, 0x01, 0x03, 0x21, 0xFE, 0x01, 0x01, 0x2C, 0x00});
+    gif.insert(gif.end() - 1, {0x21, 0x7A, 0x00});
+    ASSERT_TRUE(ReadGifInfo(gif, info, false));
+    EXPECT_EQ(info.frameCount, 3u);
+    EXPECT_EQ(std::u16string(info.comment), u"two");
 }
 
 }  // namespace

@@ -150,8 +150,10 @@ GifBlock GifBlockWalker::ReadExtension(GifBlock block) {
             block.subBlocksStart = body;
             return Finish(block, SkipSubBlocks(bytes_, body));
         default:
-            block.kind = GifBlockKind::Rejected;
-            return block;
+            // A plain text block's 12 bytes of place and colours are a sub-block of their own.
+            block.kind = GifBlockKind::OtherExtension;
+            block.subBlocksStart = body;
+            return Finish(block, SkipSubBlocks(bytes_, body));
     }
 }
 

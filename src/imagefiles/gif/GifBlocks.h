@@ -48,8 +48,11 @@ enum class GifBlockKind {
     Application,
     Comment,
     Image,
+    // An extension whose label the reader has no use for (plain text 0x01, unknown labels): its
+    // extent is its chain of sub-blocks, so it is stepped over like a comment.
+    OtherExtension,
     End,       // trailer, a 0x00 introducer, or the end of the bytes
-    Rejected,  // an extension label or an introducer that the reader does not know
+    Rejected,  // an introducer that the reader does not know: nothing after it can be found
 };
 
 // One block as it lies in the file: [begin, end) spans it completely, introducer included.
@@ -62,7 +65,7 @@ struct GifBlock {
     bool truncated = false;
     std::uint8_t introducer = 0;
     GifGraphicControl control;       // GraphicControl
-    std::size_t subBlocksStart = 0;  // Comment and Application: the first sub-block's length byte
+    std::size_t subBlocksStart = 0;  // Comment, Application, OtherExtension: the first length byte
     GifImage image;                  // Image
 };
 

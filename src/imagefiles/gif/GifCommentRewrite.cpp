@@ -18,7 +18,10 @@ std::optional<std::vector<std::uint8_t>> WithNewGifComment(ByteSpan gif,
     GifBlockWalker walker(gif, screen->blocksStart);
     for (;;) {
         const GifBlock block = walker.Next();
-        if (block.kind == GifBlockKind::Rejected) return std::nullopt;
+        // Blocks the reader only steps over are not vouched for by a rewrite: refused.
+        if (block.kind == GifBlockKind::Rejected || block.kind == GifBlockKind::OtherExtension) {
+            return std::nullopt;
+        }
         // A block cut off by the end of the file is kept as it is, so nothing of the file is lost.
         if (block.kind != GifBlockKind::Comment) {
             out.insert(out.end(), gif.begin() + block.begin, gif.begin() + block.end);

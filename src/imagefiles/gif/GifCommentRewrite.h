@@ -17,8 +17,9 @@ namespace dorimo {
 // is complete, so a failure at any point leaves the picture as it was.
 bool RewriteGifComment(Picture& picture, std::u16string_view path, std::u16string_view comment);
 
-// The bytes of the rewritten file; nothing for a file that is no GIF or holds a block the
-// reader does not know.
+// The bytes of the rewritten file; nothing for a file that is no GIF or holds a block other than
+// graphic control, application, comment and image (a plain text block, an unknown label or
+// introducer): the rewrite cannot vouch for those.
 std::optional<std::vector<std::uint8_t>> WithNewGifComment(ByteSpan gif,
                                                            std::u16string_view comment);
 

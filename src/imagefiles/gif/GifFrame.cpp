@@ -157,4 +157,13 @@ bool DrawGifFrame(Picture& picture, ByteSpan file, const GifImage& image,
     return true;
 }
 
+bool ShowGifFrame(Picture& picture, ByteSpan file, const GifScreen& screen, const GifBlock& block,
+                  int transparentIndex) {
+    const GifColourTable table = FrameColourTable(block.image, screen.globalTable);
+    TakeOverPalette(picture, table);
+    if (!DrawGifFrame(picture, file, block.image, table, transparentIndex)) return false;
+    picture.nextFramePos = static_cast<std::int32_t>(block.end);
+    return true;
+}
+
 }  // namespace dorimo

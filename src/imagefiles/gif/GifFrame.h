@@ -20,4 +20,9 @@ void TakeOverPalette(Picture& picture, const GifColourTable& table);
 bool DrawGifFrame(Picture& picture, ByteSpan file, const GifImage& image,
                   const GifColourTable& table, int transparentIndex);
 
+// Shows the frame of an image block: its colour table becomes the palette, the frame is drawn
+// and `nextFramePos` points just behind it. False as DrawGifFrame.
+bool ShowGifFrame(Picture& picture, ByteSpan file, const GifScreen& screen, const GifBlock& block,
+                  int transparentIndex);
+
 }  // namespace dorimo

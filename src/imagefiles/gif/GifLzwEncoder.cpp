@@ -11,6 +11,9 @@ constexpr int kMaxCodes = 4096;
 // 256-way child tables for the strings that branch; the rest keep their children in a list.
 constexpr int kChildTables = 512;
 constexpr std::uint16_t kNone = 0;  // no code: every string code is above the clear code
+// The most packed-code buffer kept for the next picture: enough for the handheld's screens, while
+// the room a huge picture needed goes back at once.
+constexpr std::size_t kMaxKeptPackedBytes = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -170,6 +173,10 @@ bool GifLzwEncoder::Encode(const std::uint8_t* indices, std::size_t count, int d
     packer.Put(endCode, width);
     const std::size_t total = packer.Finish();
     AppendSubBlocks(out, packed_.get(), beforeEnd, total);
+    if (packedCapacity_ > kMaxKeptPackedBytes) {
+        packed_.reset();
+        packedCapacity_ = 0;
+    }
     return true;
 }
 

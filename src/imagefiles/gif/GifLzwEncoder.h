@@ -12,7 +12,8 @@ namespace dorimo {
 // sub-blocks (length byte, then the bytes) of 255 bytes, with the tail as a 252-byte block and a
 // last block when more than 252 bytes wait at the end. The zero-length terminator is the
 // caller's. Its dictionary lives in pools made once per encoder, so nothing is allocated per
-// code; one encoder serves any number of pictures.
+// code; one encoder serves any number of pictures, keeping its buffer for the packed codes from
+// one to the next unless a picture needed more than 1 MiB of it.
 class GifLzwEncoder {
   public:
     GifLzwEncoder();

@@ -1,11 +1,10 @@
 #include "imagefiles/gif/GifReader.h"
 
-#include <cstring>
-
 #include "imagefiles/FileBytes.h"
 #include "imagefiles/FileNameRules.h"
 #include "imagefiles/InfoOverlay.h"
 #include "imagefiles/PictureLimits.h"
+#include "imagefiles/gif/GifAnimation.h"
 #include "imagefiles/gif/GifCommentText.h"
 #include "imagefiles/gif/GifFrame.h"
 #include "picture/Raster.h"
@@ -14,7 +13,6 @@ namespace dorimo {
 
 namespace {
 
-constexpr int kDisposalLeaveInPlace = 1;
 
 bool StartSurface(Picture& picture, const GifScreen& screen) {
     if (!PictureSizeAcceptable(screen.width, screen.height)) return false;
@@ -40,18 +38,10 @@ void TakeOverFirstTransparency(Picture& picture, const GifScreen& screen,
     transparentIndex = control.transparentIndex;
 }
 
-bool DrawFrameAndAdvance(Picture& picture, ByteSpan bytes, const GifScreen& screen,
-                         const GifBlock& block, int transparentIndex) {
-    const GifColourTable table = FrameColourTable(block.image, screen.globalTable);
-    TakeOverPalette(picture, table);
-    if (!DrawGifFrame(picture, bytes, block.image, table, transparentIndex)) return false;
-    picture.nextFramePos = static_cast<std::int32_t>(block.end);
-    return true;
-}
-
 }  // namespace
 
-bool ReadGifBytes(Picture& picture, ByteSpan bytes, bool countFrames, std::u16string* comment) {
+bool ReadGifBytes(Picture& picture, ByteSpan bytes, bool countFrames, std::u16string* comment,
+                  std::vector<std::size_t>* frameStarts) {
     picture.loaded = 0;
     const auto screen = ReadGifScreen(bytes);
     if (!screen || !StartSurface(picture, *screen)) return false;
@@ -60,6 +50,8 @@ bool ReadGifBytes(Picture& picture, ByteSpan bytes, bool countFrames, std::u16st
     picture.frameDelayMs = 0;
     int transparentIndex = kNoTransparentIndex;
     std::u16string text;
+    std::vector<std::size_t> starts;
+    if (frameStarts) starts.push_back(screen->blocksStart);
 
     GifBlockWalker walker(bytes, screen->blocksStart);
     for (bool reading = true; reading;) {
@@ -74,17 +66,19 @@ bool ReadGifBytes(Picture& picture, ByteSpan bytes, bool countFrames, std::u16st
                 }
                 break;
             case GifBlockKind::Application:
+            case GifBlockKind::OtherExtension:
                 break;
             case GifBlockKind::Comment:
                 text = ReadCommentText(bytes, block);
                 break;
             case GifBlockKind::Image:
                 if (++picture.frameCount == 1) {
-                    if (!DrawFrameAndAdvance(picture, bytes, *screen, block, transparentIndex)) {
+                    if (!ShowGifFrame(picture, bytes, *screen, block, transparentIndex)) {
                         return false;
                     }
                     reading = countFrames;
                 }
+                if (frameStarts) starts.push_back(block.end);
                 break;
             case GifBlockKind::End:
                 reading = false;
@@ -97,79 +91,31 @@ bool ReadGifBytes(Picture& picture, ByteSpan bytes, bool countFrames, std::u16st
     picture.decrypted = false;
     picture.loaded = 1;
     if (comment) *comment = std::move(text);
+    if (frameStarts) {
+        // The offset behind the last frame starts no frame.
+        starts.resize(static_cast<std::size_t>(picture.frameCount));
+        *frameStarts = std::move(starts);
+    }
     return true;
 }
 
-bool NextGifFrameFromBytes(Picture& picture, ByteSpan bytes) {
-    if (!picture.loaded || picture.frameCount < 2) return false;
-    picture.loaded = 0;
-    const auto screen = ReadGifScreen(bytes);
-    if (!screen || !picture.HasSurface()) return false;
-    picture.currentFrame = (picture.currentFrame + 1) % picture.frameCount;
-    std::size_t start = screen->blocksStart;
-    if (picture.currentFrame != 0) {
-        // The file may have changed since the last frame: the position must still lie in it.
-        if (picture.nextFramePos < 0 || std::size_t(picture.nextFramePos) < start ||
-            std::size_t(picture.nextFramePos) > bytes.size()) {
-            return false;
-        }
-        start = static_cast<std::size_t>(picture.nextFramePos);
-    }
-    picture.frameDelayMs = 0;
-    int transparentIndex = kNoTransparentIndex;
-    int disposal = 0;
-
-    GifBlockWalker walker(bytes, start);
-    for (;;) {
-        const GifBlock block = walker.Next();
-        switch (block.kind) {
-            case GifBlockKind::GraphicControl:
-                disposal = block.control.disposal;
-                picture.frameDelayMs = block.control.delayCentiseconds * 10;
-                transparentIndex = block.control.hasTransparency ? block.control.transparentIndex
-                                                                 : kNoTransparentIndex;
-                break;
-            case GifBlockKind::Application:
-            case GifBlockKind::Comment:
-                break;
-            case GifBlockKind::Image:
-                if (disposal != kDisposalLeaveInPlace) {
-                    std::memset(picture.bits(), 0, static_cast<std::size_t>(picture.imageSize));
-                }
-                if (!DrawFrameAndAdvance(picture, bytes, *screen, block, transparentIndex)) {
-                    return false;
-                }
-                picture.loaded = 1;
-                return true;
-            case GifBlockKind::End:
-                picture.loaded = 1;
-                return true;
-            case GifBlockKind::Rejected:
-                return false;
-        }
-    }
-}
-
-bool ReadGifFile(Picture& picture, std::u16string_view path, bool countFrames, bool drawInfo) {
+bool ReadGifFile(Picture& picture, std::u16string_view path, bool countFrames, bool drawInfo,
+                 GifAnimation* animation) {
     picture.loaded = 0;
     picture.path = std::u16string(path);
-    const auto bytes = ReadFileBytes(path);
+    if (animation) animation->Clear();
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) return false;
+    const std::size_t fileSize = bytes->size();
     std::u16string comment;
-    if (!bytes || !ReadGifBytes(picture, *bytes, countFrames, &comment)) return false;
+    const bool read = countFrames && animation
+                          ? animation->Open(picture, std::move(*bytes), &comment)
+                          : ReadGifBytes(picture, *bytes, countFrames, &comment);
+    if (!read) return false;
     picture.kind = PictureKind::Gif;
     picture.decrypted = NameTailContains(path, u".DEG");
-    if (drawInfo) DrawInfoOverlay(picture, bytes->size(), comment);
+    if (drawInfo) DrawInfoOverlay(picture, fileSize, comment);
     return true;
-}
-
-bool NextGifFrame(Picture& picture) {
-    if (!picture.loaded || picture.frameCount < 2) return false;
-    const auto bytes = ReadFileBytes(picture.path);
-    if (!bytes) {
-        picture.loaded = 0;
-        return false;
-    }
-    return NextGifFrameFromBytes(picture, *bytes);
 }
 
 }  // namespace dorimo

@@ -62,7 +62,8 @@ void WriteImageDescriptor(Bytes& out, const Picture& picture) {
 bool WriteImageData(Bytes& out, const Picture& picture) {
     const Bytes indices = BuildGifIndexMap(picture);
     out.push_back(kIndexBits);  // LZW minimum code size
-    GifLzwEncoder encoder;
+    // Made once per thread: its dictionary and code buffer serve every picture saved after.
+    thread_local GifLzwEncoder encoder;
     if (!encoder.Encode(indices.data(), indices.size(), kIndexBits, out)) return false;
     out.push_back(0x00);
     return true;

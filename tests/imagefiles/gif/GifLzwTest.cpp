@@ -176,6 +176,30 @@ TEST(GifLzwEncoder, DataWidthOneIsCodedWithClearCodeFour) {
     EXPECT_EQ(Unblock(blocks), PackCodes({{4, 3}, {1, 3}, {0, 3}, {5, 3}}));
 }
 
+TEST(GifLzwEncoder, AnEncoderUsedAgainWritesWhatAFreshOneWrites) {
+    struct Input {
+        Bytes indices;
+        int width;
+    };
+    // Tables that branch, a width that leaves literals unused, and one picture whose packed codes
+    // outgrow the buffer the encoder keeps.
+    Bytes narrow = testing::RandomIndices(5000, 8);
+    for (auto& index : narrow) index &= 3;
+    const Input inputs[] = {{testing::RandomIndices(76800, 7), 8},
+                            {narrow, 2},
+                            {Gradient(700000), 8},
+                            {Bytes{5}, 8},
+                            {testing::RandomIndices(76800, 7), 8}};
+    GifLzwEncoder reused;
+    for (const Input& input : inputs) {
+        Bytes again, fresh;
+        ASSERT_TRUE(reused.Encode(input.indices.data(), input.indices.size(), input.width, again));
+        GifLzwEncoder once;
+        ASSERT_TRUE(once.Encode(input.indices.data(), input.indices.size(), input.width, fresh));
+        EXPECT_EQ(again, fresh) << input.indices.size();
+    }
+}
+
 TEST(GifLzwEncoder, RefusesImpossibleWidths) {
     GifLzwEncoder encoder;
     Bytes blocks;

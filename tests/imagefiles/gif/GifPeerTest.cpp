@@ -3,12 +3,17 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "imagefiles/PictureInfo.h"
+#include "imagefiles/gif/GifAnimation.h"
+#include "imagefiles/gif/GifCommentRewrite.h"
+#include "imagefiles/gif/GifIndexMap.h"
 #include "imagefiles/gif/GifReader.h"
 #include "imagefiles/gif/GifTestFiles.h"
 #include "imagefiles/gif/GifWriter.h"
@@ -87,12 +92,13 @@ void ExpectReadAsGiflibDoes(const Bytes& bytes, const std::string& name) {
     GiflibFile peer(bytes);
     ASSERT_TRUE(peer);
     Picture picture;
-    ASSERT_TRUE(ReadGifBytes(picture, bytes, true, nullptr));
+    GifAnimation animation;
+    ASSERT_TRUE(animation.Open(picture, bytes, nullptr));
     ASSERT_EQ(picture.frameCount, peer->ImageCount);
     std::vector<COLORREF> expected;
     for (int frame = 0; frame < peer->ImageCount; ++frame) {
         if (frame > 0) {
-            ASSERT_TRUE(NextGifFrameFromBytes(picture, bytes));
+            ASSERT_TRUE(animation.NextGifFrame(picture));
         }
         expected = peer.Render(frame, expected);
         ASSERT_EQ(testing::FirstWrongPixel(picture, expected), "") << "frame " << frame;
@@ -131,6 +137,25 @@ TEST(GifPeer, GiflibDecodesOurFilesToOurIndicesAndPalette) {
         EXPECT_EQ(std::string(reinterpret_cast<char*>(image.ExtensionBlocks[0].Bytes)),
                   "Mobile Painting dori 06:05");
     }
+}
+
+TEST(GifPeer, MapsEachPixelToTheFirstEntryOfItsColourElse255) {
+    // Entry 1 repeats entry 0; entry 255 holds a colour that also sits in a pixel.
+    std::vector<Rgb> palette(256, Rgb{50, 50, 50});
+    palette[0] = palette[1] = {1, 1, 1};
+    palette[255] = {2, 2, 2};
+    Picture picture;
+    testing::MakePalettePicture(picture, 3, 1, {1, 255, 7}, palette);
+    picture.WritePixel(2, 0, MakeColour(3, 3, 3));  // in no entry at all
+    const Bytes expected = {0, 255, 255};
+    EXPECT_EQ(BuildGifIndexMap(picture), expected);
+    const auto gif = EncodeGif(picture);
+    ASSERT_TRUE(gif);
+    GiflibFile peer(*gif);
+    ASSERT_TRUE(peer);
+    const SavedImage& image = peer->SavedImages[0];
+    EXPECT_EQ(Bytes(image.RasterBits, image.RasterBits + 3), expected);
+    EXPECT_EQ(peer->SColorMap->Colors[255].Red, 2);
 }
 
 // A file written with giflib's encoder: three frames, the first interlaced with a transparent
@@ -189,6 +214,48 @@ TEST(GifPeer, ReadsFilesGiflibWrote) {
     std::u16string comment;
     ASSERT_TRUE(ReadGifBytes(picture, bytes, false, &comment));
     EXPECT_EQ(comment, std::u16string(300, u'c'));
+}
+
+// Two frames with blocks the reader has no use for between them: a plain text block before the
+// second frame and an extension of an unknown label after the first.
+Bytes WithExtensionsOfNoUse() {
+    Bytes out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, testing::GiflibWriteToMemory, &error);
+    EGifSetGifVersion(gif, true);
+    std::vector<GifColorType> colours(4);
+    for (int i = 0; i < 4; ++i) colours[i] = {GifByteType(i * 80), GifByteType(255 - i * 80), 9};
+    ColorMapObject* global = GifMakeMapObject(4, colours.data());
+    EGifPutScreenDesc(gif, 8, 4, 2, 0, global);
+    Bytes indices = testing::RandomIndices(8 * 4, 21);
+    for (auto& index : indices) index &= 3;
+    EGifPutImageDesc(gif, 0, 0, 8, 4, false, nullptr);
+    EGifPutLine(gif, indices.data(), static_cast<int>(indices.size()));
+    const GifByteType unknown[] = {'?', 0x2C, 0x3B, 0x00};
+    EGifPutExtension(gif, 0x7A, sizeof unknown, unknown);
+    // Grid at (0, 0), 8 × 4 pixels, cells of 8 × 8, colours 1 and 2; then its text.
+    const GifByteType grid[] = {0, 0, 0, 0, 8, 0, 4, 0, 8, 8, 1, 2};
+    const GifByteType text[] = {'h', 'e', 'l', 'l', 'o'};
+    EGifPutExtensionLeader(gif, PLAINTEXT_EXT_FUNC_CODE);
+    EGifPutExtensionBlock(gif, sizeof grid, grid);
+    EGifPutExtensionBlock(gif, sizeof text, text);
+    EGifPutExtensionTrailer(gif);
+    std::reverse(indices.begin(), indices.end());
+    EGifPutImageDesc(gif, 2, 1, 4, 2, false, nullptr);
+    EGifPutLine(gif, indices.data(), 8);
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(global);
+    return out;
+}
+
+TEST(GifPeer, OpensFilesWithExtensionsItHasNoUseFor) {
+    const Bytes bytes = WithExtensionsOfNoUse();
+    ExpectReadAsGiflibDoes(bytes, "plain text and unknown label");
+    PictureInfo info;
+    ASSERT_TRUE(ReadGifInfo(bytes, info, false));
+    EXPECT_EQ(info.frameCount, 2u);
+    // The comment rewrite does not vouch for blocks it only steps over.
+    EXPECT_FALSE(WithNewGifComment(bytes, u"abc"));
 }
 
 Bytes Convert(const std::filesystem::path& folder, const std::string& arguments) {

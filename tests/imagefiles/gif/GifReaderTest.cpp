@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "imagefiles/gif/GifAnimation.h"
 #include "imagefiles/gif/GifReader.h"
 #include "imagefiles/gif/GifTestFiles.h"
 #include "imagefiles/gif/GifWriter.h"
@@ -47,7 +48,7 @@ TEST(GifReader, ReadsTheTinyGif) {
     EXPECT_EQ(picture.width, 1);
     EXPECT_EQ(picture.frameCount, 1);
     EXPECT_EQ(picture.paletteCount, 2);
-    EXPECT_EQ(picture.ReadPixel(0, 0), kBlack);
+    EXPECT_EQ(picture.ReadPixel(0, 0), kWhite);
     EXPECT_EQ(picture.nextFramePos, static_cast<int>(testing::TinyGif().size() - 1));
 }
 
@@ -72,15 +73,28 @@ INSTANTIATE_TEST_SUITE_P(Signatures, GifSignature,
                                            SignatureCase{"GIF90a", false},
                                            SignatureCase{"gif89a", false}));
 
-TEST(GifReader, RejectsUnknownBlocks) {
-    const Bytes tiny = testing::TinyGif();
-    const std::size_t blocks = 13 + 6;
-    for (const Bytes& insert : {Bytes{0x21, 0x01, 0x00}, Bytes{0x2B}}) {
-        Bytes gif = tiny;
-        gif.insert(gif.begin() + blocks, insert.begin(), insert.end());
+Bytes WithBlockBeforeTheImage(const Bytes& block) {
+    Bytes gif = testing::TinyGif();
+    gif.insert(gif.begin() + 13 + 6, block.begin(), block.end());
+    return gif;
+}
+
+TEST(GifReader, RejectsUnknownIntroducers) {
+    Picture picture;
+    EXPECT_FALSE(Read(picture, WithBlockBeforeTheImage({0x2B})));
+    EXPECT_EQ(picture.loaded, 0);
+}
+
+TEST(GifReader, StepsOverExtensionsItHasNoUseFor) {
+    const Bytes plainText = {0x21, 0x01, 0x0C, 0, 0, 0,    0,   1,   0,   1,
+                             0,    8,    8,    0, 1, 0x02, 'h', 'i', 0x00};
+    // Sub-blocks that look like an image and a trailer must not be taken for blocks.
+    const Bytes unknown = {0x21, 0x7A, 0x03, 0x2C, 0x3B, 0x00, 0x01, 0x21, 0x00};
+    for (const Bytes& block : {plainText, unknown, Bytes{0x21, 0x01, 0x00}}) {
         Picture picture;
-        EXPECT_FALSE(Read(picture, gif)) << int(insert[1]);
-        EXPECT_EQ(picture.loaded, 0);
+        ASSERT_TRUE(Read(picture, WithBlockBeforeTheImage(block))) << int(block[1]);
+        EXPECT_EQ(picture.frameCount, 1);
+        EXPECT_EQ(picture.ReadPixel(0, 0), kWhite);
     }
 }
 
@@ -226,7 +240,8 @@ TEST(GifReader, MorePixelDataThanTheFrameHoldsStopsAtTheFramesEnd) {
 }
 
 TEST(GifReader, DamagedCodesDecodeHarmlessly) {
-    // The tiny file's data bytes 44 01 changed to 7C 01: its second code is 7, next free is 6.
+    // The tiny file's data bytes 4C 01 changed to 7C 01: its second code is 7, next free is 6, so
+    // the white pixel is not drawn.
     Bytes gif = WithByte(testing::TinyGif(), testing::kTinyGifDataOffset, 0x7C);
     Picture picture;
     ASSERT_TRUE(Read(picture, gif));
@@ -237,7 +252,9 @@ TEST(GifReader, CodeSizesOutOfRangeDecodeNothing) {
     for (std::uint8_t size : {0, 1, 12, 200}) {
         Bytes gif = WithByte(testing::TinyGif(), testing::kTinyGifDataOffset - 2, size);
         Picture picture;
-        EXPECT_TRUE(Read(picture, gif)) << int(size);
+        ASSERT_TRUE(Read(picture, gif)) << int(size);
+        // Code size 1 reads the data as 2-bit codes whose first is index 0, black.
+        EXPECT_EQ(picture.ReadPixel(0, 0), kBlack) << int(size);
     }
 }
 
@@ -265,9 +282,9 @@ TEST(GifReader, EveryTruncationReadsWithoutHarm) {
     for (std::size_t length = 0; length <= full.size(); ++length) {
         const Bytes prefix(full.begin(), full.begin() + length);
         Picture picture;
-        const bool read = Read(picture, prefix);
-        EXPECT_EQ(read, length >= 13 + 12) << length;
-        if (read) NextGifFrameFromBytes(picture, prefix);
+        GifAnimation animation;
+        EXPECT_EQ(animation.Open(picture, prefix, nullptr), length >= 13 + 12) << length;
+        for (int frame = 0; frame < 4; ++frame) animation.NextGifFrame(picture);
     }
 }
 
@@ -320,7 +337,7 @@ TEST(GifReader, ReadsBackWhatTheWriterWrote) {
     EXPECT_EQ(testing::FirstWrongPixel(read, testing::PixelsOf(written)), "");
 }
 
-class GifAnimation : public ::testing::Test {
+class GifPlaying : public ::testing::Test {
   protected:
     // Frame 1: red, blue. Frame 2: white (transparent), green. Frame 3: white at the right.
     Bytes Make(int secondDisposal) {
@@ -335,57 +352,66 @@ class GifAnimation : public ::testing::Test {
             .Trailer()
             .bytes();
     }
+    bool Open(const Bytes& gif) { return animation.Open(picture, gif, nullptr); }
+
+    Picture picture;
+    GifAnimation animation;
 };
 
-TEST_F(GifAnimation, DisposalOneDrawsOverThePreviousFrame) {
-    const Bytes gif = Make(1);
-    Picture picture;
-    ASSERT_TRUE(Read(picture, gif));
+TEST_F(GifPlaying, DisposalOneDrawsOverThePreviousFrame) {
+    ASSERT_TRUE(Open(Make(1)));
     EXPECT_EQ(testing::FirstWrongPixel(picture, {kRed, kBlue}), "");
-    ASSERT_TRUE(NextGifFrameFromBytes(picture, gif));
+    ASSERT_TRUE(animation.NextGifFrame(picture));
     EXPECT_EQ(picture.currentFrame, 1);
     EXPECT_EQ(picture.frameDelayMs, 200);
     EXPECT_EQ(testing::FirstWrongPixel(picture, {kRed, kGreen}), "");
 }
 
-TEST_F(GifAnimation, OtherDisposalsStartFromBlack) {
+TEST_F(GifPlaying, OtherDisposalsStartFromBlack) {
     for (int disposal : {0, 2, 3}) {
-        const Bytes gif = Make(disposal);
-        Picture picture;
-        ASSERT_TRUE(Read(picture, gif));
-        ASSERT_TRUE(NextGifFrameFromBytes(picture, gif));
+        ASSERT_TRUE(Open(Make(disposal)));
+        ASSERT_TRUE(animation.NextGifFrame(picture));
         EXPECT_EQ(testing::FirstWrongPixel(picture, {kBlack, kGreen}), "") << disposal;
     }
 }
 
-TEST_F(GifAnimation, CyclesBackToTheFirstFrame) {
+TEST_F(GifPlaying, CyclesBackToTheFirstFrame) {
     const Bytes gif = Make(1);
-    Picture picture;
-    ASSERT_TRUE(Read(picture, gif));
+    ASSERT_TRUE(Open(gif));
     ASSERT_EQ(picture.frameCount, 3);
-    ASSERT_TRUE(NextGifFrameFromBytes(picture, gif));
-    ASSERT_TRUE(NextGifFrameFromBytes(picture, gif));
+    ASSERT_TRUE(animation.NextGifFrame(picture));
+    ASSERT_TRUE(animation.NextGifFrame(picture));
     EXPECT_EQ(picture.currentFrame, 2);
     EXPECT_EQ(testing::FirstWrongPixel(picture, {kBlack, kWhite}), "");
-    ASSERT_TRUE(NextGifFrameFromBytes(picture, gif));
+    EXPECT_EQ(picture.nextFramePos, static_cast<int>(gif.size() - 1));
+    ASSERT_TRUE(animation.NextGifFrame(picture));
     EXPECT_EQ(picture.currentFrame, 0);
     EXPECT_EQ(picture.frameDelayMs, 100);
     EXPECT_EQ(testing::FirstWrongPixel(picture, {kRed, kBlue}), "");
 }
 
-TEST_F(GifAnimation, StillPicturesAndUnloadedOnesDoNotAnimate) {
-    Picture picture;
-    EXPECT_FALSE(NextGifFrameFromBytes(picture, Make(1)));
-    ASSERT_TRUE(Read(picture, testing::TinyGif()));
-    EXPECT_FALSE(NextGifFrameFromBytes(picture, testing::TinyGif()));
-    EXPECT_EQ(picture.loaded, 1);
+TEST_F(GifPlaying, StepsOverExtensionsItHasNoUseForBetweenFrames) {
+    Bytes gif = Make(1);
+    const Bytes plainText = {0x21, 0x01, 0x0C, 0, 0, 0, 0, 2, 0, 1, 0, 8, 8, 0, 1, 0x01, 'x', 0};
+    gif.insert(gif.end() - 1, plainText.begin(), plainText.end());
+    ASSERT_TRUE(Open(gif));
+    for (int step = 0; step < 3; ++step) ASSERT_TRUE(animation.NextGifFrame(picture));
+    EXPECT_EQ(picture.currentFrame, 0);
+    EXPECT_EQ(testing::FirstWrongPixel(picture, {kRed, kBlue}), "");
 }
 
-TEST_F(GifAnimation, AFileChangedUnderneathFailsTheFrame) {
-    Picture picture;
-    ASSERT_TRUE(Read(picture, Make(1)));
-    EXPECT_FALSE(NextGifFrameFromBytes(picture, testing::TinyGif()));
-    EXPECT_EQ(picture.loaded, 0);
+TEST_F(GifPlaying, StillPicturesAndUnloadedOnesDoNotAnimate) {
+    EXPECT_FALSE(animation.NextGifFrame(picture));
+    ASSERT_TRUE(Open(Make(1)));
+    picture.loaded = 0;
+    EXPECT_FALSE(animation.NextGifFrame(picture));
+    EXPECT_EQ(picture.currentFrame, 0);
+    ASSERT_TRUE(Open(testing::TinyGif()));
+    EXPECT_TRUE(animation.empty());
+    EXPECT_FALSE(animation.NextGifFrame(picture));
+    EXPECT_EQ(picture.loaded, 1);
+    EXPECT_FALSE(Open(WithBlockBeforeTheImage({0x2B})));
+    EXPECT_TRUE(animation.empty());
 }
 
 TEST(GifFiles, ReadsAndAnimatesThroughThePath) {
@@ -393,18 +419,36 @@ TEST(GifFiles, ReadsAndAnimatesThroughThePath) {
     const Bytes gif = Animation(3, 1);
     WriteHostFile(places.root() / "anim.deg", std::string(gif.begin(), gif.end()));
     Picture picture;
-    ASSERT_TRUE(ReadGifFile(picture, u"\\anim.deg", true, false));
+    GifAnimation animation;
+    ASSERT_TRUE(ReadGifFile(picture, u"\\anim.deg", true, false, &animation));
     EXPECT_EQ(picture.kind, PictureKind::Gif);
     EXPECT_TRUE(picture.decrypted);
     EXPECT_EQ(picture.path, u"\\anim.deg");
     EXPECT_EQ(picture.frameCount, 3);
-    EXPECT_TRUE(NextGifFrame(picture));
+    EXPECT_TRUE(animation.NextGifFrame(picture));
     EXPECT_EQ(picture.currentFrame, 1);
+    // The bytes were read once: the animation plays on when its file is gone.
     std::filesystem::remove(places.root() / "anim.deg");
-    EXPECT_FALSE(NextGifFrame(picture));
-    EXPECT_EQ(picture.loaded, 0);
-    EXPECT_FALSE(ReadGifFile(picture, u"\\missing.gif", false, false));
+    EXPECT_TRUE(animation.NextGifFrame(picture));
+    EXPECT_TRUE(animation.NextGifFrame(picture));
+    EXPECT_EQ(picture.currentFrame, 0);
+    EXPECT_EQ(picture.loaded, 1);
+    EXPECT_FALSE(ReadGifFile(picture, u"\\missing.gif", true, false, &animation));
     EXPECT_EQ(picture.path, u"\\missing.gif");
+    EXPECT_TRUE(animation.empty());
+}
+
+TEST(GifFiles, KeepsNothingToPlayWithoutCountedFrames) {
+    TestPlaces places;
+    const Bytes gif = Animation(3, 1);
+    WriteHostFile(places.root() / "anim.gif", std::string(gif.begin(), gif.end()));
+    Picture picture;
+    GifAnimation animation;
+    ASSERT_TRUE(ReadGifFile(picture, u"\\anim.gif", true, false, &animation));
+    ASSERT_FALSE(animation.empty());
+    ASSERT_TRUE(ReadGifFile(picture, u"\\anim.gif", false, false, &animation));
+    EXPECT_EQ(picture.frameCount, 1);
+    EXPECT_TRUE(animation.empty());
 }
 
 }  // namespace

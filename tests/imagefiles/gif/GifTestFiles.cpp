@@ -38,7 +38,7 @@ Bytes InterlaceOrder(const Bytes& indices, int width, int height) {
 Bytes TinyGif() {
     GifBuilder gif;
     gif.Header(1, 1, {{0, 0, 0}, {255, 255, 255}});
-    gif.Raw({0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00}).Trailer();
+    gif.Raw({0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0x00, 0x02, 0x02, 0x4C, 0x01, 0x00}).Trailer();
     return gif.bytes();
 }
 

@@ -12,9 +12,10 @@ namespace dorimo::testing {
 using Bytes = std::vector<std::uint8_t>;
 
 // The smallest valid GIF: 1 × 1, a 2-entry global table (black, white), code size 2, and the
-// data sub-block 02 44 01 00 holding the codes clear, 0, end.
+// data sub-block 02 4C 01 00 holding the codes clear, 1, end: one white pixel on a surface that
+// starts black, so a pixel that shows white was decoded.
 Bytes TinyGif();
-// Offset of the first data byte of TinyGif's sub-block (the 0x44).
+// Offset of the first data byte of TinyGif's sub-block (the 0x4C).
 constexpr std::size_t kTinyGifDataOffset = 13 + 6 + 10 + 1 + 1;
 
 struct Rgb {

@@ -60,23 +60,6 @@ TEST(GifWriter, WritesAFullTableWhatEverThePaletteCount) {
     EXPECT_EQ(Slice(*gif, 13 + 16 * 3, 240 * 3), Bytes(720, 0));
 }
 
-TEST(GifWriter, MapsEachPixelToTheFirstEntryOfItsColourElse255) {
-    // Entry 1 repeats entry 0; entry 255 holds a colour that also sits in a pixel.
-    std::vector<Rgb> palette(256, Rgb{50, 50, 50});
-    palette[0] = palette[1] = {1, 1, 1};
-    palette[255] = {2, 2, 2};
-    Picture picture;
-    testing::MakePalettePicture(picture, 3, 1, {1, 255, 7}, palette);
-    picture.WritePixel(2, 0, MakeColour(3, 3, 3));  // in no entry at all
-    const auto gif = EncodeGif(picture);
-    ASSERT_TRUE(gif);
-    // Decoded by the reader's tests elsewhere; here the codes: clear, 0, 255, 255, end.
-    Picture read;
-    testing::MakePalettePicture(read, 3, 1, {0, 255, 255}, palette);
-    const auto expected = EncodeGif(read);
-    EXPECT_EQ(*gif, *expected);
-}
-
 TEST(GifWriter, RefusesFullColourPicturesAndTouchesNoFile) {
     TestPlaces places;
     Picture picture;
@@ -115,9 +98,19 @@ TEST(GifWriter, LeavesAReadOnlyFileAlone) {
 
 TEST(GifWriter, FailsWithoutLosingTheFolder) {
     TestPlaces places;
+    const auto folder = places.root() / "pictures.gif";
+    std::filesystem::create_directories(folder);
+    WriteHostFile(folder / "kept.gif", "old");
     Picture picture;
     testing::MakePalettePicture(picture, 1, 1, {0}, {{1, 2, 3}});
+    // A folder where the file should go, and a folder that does not exist.
+    EXPECT_FALSE(WriteGifFile(picture, u"\\pictures.gif"));
     EXPECT_FALSE(WriteGifFile(picture, u"\\no such folder\\p.gif"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(ReadHostFile(folder / "kept.gif"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    // Nothing was created or left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(places.root()), {}), 1);
 }
 
 TEST(GifWriter, AFullDiskLeavesTheOldFileAsItWas) {

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
 
 namespace dorimo::qttest {
 void PressButton(QMessageBox& box, const QString& text) {
@@ -37,7 +39,15 @@ void ModalScript::ThenMessage(const QString& text, const QString& button) {
 void ModalScript::ThenFile(const QString& path, std::function<void(QFileDialog&)> check) {
     Then<QFileDialog>([path, check = std::move(check)](QFileDialog& dialog) {
         if (check) check(dialog);
-        dialog.selectFile(path);
+        // selectFile leaves the name field alone once it has the focus, which it may or may not
+        // have by now: the name is typed into the field, as a user would.
+        const QFileInfo file(path);
+        dialog.setDirectory(file.absolutePath());
+        if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            name->setText(file.fileName());
+        } else {
+            dialog.selectFile(path);
+        }
         QMetaObject::invokeMethod(&dialog, "accept");
     });
 }
