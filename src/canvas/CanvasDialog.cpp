@@ -15,7 +15,8 @@ CanvasDialog::CanvasDialog(Host& host, CanvasScreen& screen, PictureReader& read
       eraser_(kEraserKind, toolRequest_),
       fill_(host),
       picture_(picture),
-      settings_(settings) {
+      settings_(settings),
+      save_(host, picture, settings, toolbar_.State()) {
     pen_.Init();
     eraser_.Init();
     fill_.Init();
@@ -32,6 +33,7 @@ void CanvasDialog::Initialise(int viewWidth, int viewHeight) {
     view_.Place(0, 0, viewWidth, viewHeight);
     reader_.Reopen(picture_);
     toolbar_.SetCanvas(picture_, &pen_, &eraser_, &fill_);
+    toolbar_.SetSaveCommand(&save_);
     if (picture_.IsEditable()) {
         picture_.CreateUndoSurface();
         toolbar_.Init(viewWidth, viewHeight, true, picture_.undoPresent != 0);

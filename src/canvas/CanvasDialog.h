@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "canvas/CanvasSave.h"
 #include "canvas/CanvasScreen.h"
 #include "canvas/CanvasToolbar.h"
 #include "canvas/CanvasView.h"
@@ -102,6 +103,7 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     PenSkipFilter penSkip_;
     Picture& picture_;
     SettingsRecord& settings_;
+    CanvasSave save_;
     bool initialised_ = false;
     PointerMode mode_ = PointerMode::Idle;
     int lastX_ = 0, lastY_ = 0;
