@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "canvas/PaletteGrid.h"
+#include "dialogs/KeySettingsDialog.h"
+#include "settings/SettingsFile.h"
 
 namespace dorimo {
 
@@ -343,6 +345,15 @@ void CanvasDialog::OnCloseRequest() {
 
 void CanvasDialog::ShowHelp() {
     host_.ShowMessage(kHelpText, MessageButtons::Ok);
+}
+
+void CanvasDialog::EditKeys() {
+    KeySettingsDialog keys(host_, settings_.keyTable, settings_.penSkipGuard != 0);
+    if (host_.RunModal(keys) != DialogResult::Ok) return;
+    settings_.keyTable = keys.Result();
+    settings_.penSkipGuard = keys.penSkipGuard ? 1 : 0;
+    // A failed write shows nothing; the record keeps the change for the next save.
+    static_cast<void>(SaveSettings(settings_));
 }
 
 void CanvasDialog::Cleanup() {

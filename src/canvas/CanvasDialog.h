@@ -58,6 +58,9 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     bool CloseWithConfirmation();
     // Menu "ヘルプ(&H)".
     void ShowHelp();
+    // Menu "キー設定(&K)": the key settings dialog on a copy of the key table and the pen-skip
+    // flag; OK copies both back and writes the settings file.
+    void EditKeys();
     // A close of the window itself (the window manager's close button, the front end's end):
     // asks like the menu and, when confirmed, cleans up at once. False keeps the window open.
     bool ConfirmWindowClose();
