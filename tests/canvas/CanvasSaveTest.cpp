@@ -10,6 +10,7 @@
 #include "canvas/CanvasDialog.h"
 #include "canvas/CanvasFixtures.h"
 #include "canvas/FilePictureReader.h"
+#include "canvas/PictureFiles.h"
 #include "dialogs/SaveDialog.h"
 #include "imagefiles/bmp/BmpFile.h"
 #include "imagefiles/gif/GifWriter.h"
@@ -40,26 +41,8 @@ class CanvasSaveTest : public ::testing::Test {
         settings.keyTable.entries[0] = {kSaveKey, KeyAction::Save};
         settings.keyTable.keyCount = 1;
     }
-    // A 120 × 90 picture file of four colours: a palette GIF, or a full-colour JPEG.
-    void WritePictureFile(std::u16string_view path, bool palette) {
-        Picture art;
-        testing::MakePicture(art, 120, 90, 0xFFFFFF);
-        const COLORREF colours[] = {0x000000, 0xFFFFFF, 0x2040C0, 0x30A050};
-        for (int y = 0; y < 90; ++y) {
-            for (int x = 0; x < 120; ++x) art.WritePixel(x, y, colours[(x / 30 + y / 30) % 4]);
-        }
-        if (palette) {
-            art.paletteCount = 4;
-            for (int i = 0; i < 4; ++i) {
-                art.palette[i] = {RedOf(colours[i]), GreenOf(colours[i]), BlueOf(colours[i])};
-            }
-            ASSERT_TRUE(WriteGifFile(art, path));
-        } else {
-            ASSERT_TRUE(WriteJpegFile(host, art, path, 9));
-        }
-    }
     void Open(std::u16string_view path, bool palette) {
-        WritePictureFile(path, palette);
+        ASSERT_TRUE(testing::WriteSquaresPictureFile(path, 120, 90, palette));
         picture.path = path;
         dialog = std::make_unique<CanvasDialog>(host, screen, reader, picture, settings);
         dialog->Initialise(240, 294);
@@ -250,7 +233,7 @@ TEST_F(CanvasSaveTest, AFullDiskKeepsTheOldFileAndThePath) {
     getrlimit(RLIMIT_FSIZE, &saved);
     const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
     rlimit small = saved;
-    small.rlim_cur = 1024;  // the GIF is larger
+    small.rlim_cur = 512;  // the GIF's colour table alone is larger
     setrlimit(RLIMIT_FSIZE, &small);
     PressSaveButton();
     setrlimit(RLIMIT_FSIZE, &saved);

@@ -1,10 +1,10 @@
 #include "qt/dorimo/CommentDialogView.h"
 
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "qt/dorimo/ButtonRow.h"
 #include "qt/host/QtHost.h"
 
 namespace dorimo {
@@ -25,13 +25,9 @@ CommentDialogView::CommentDialogView(CommentDialog& model, QWidget* parent)
     cancel->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(edit_);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({save, cancel}));
 }
 
 void CommentDialogView::accept() {

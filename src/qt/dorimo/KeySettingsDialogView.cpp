@@ -3,13 +3,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "qt/dorimo/ButtonRow.h"
 #include "qt/host/QtHost.h"
 
 namespace dorimo {
@@ -57,16 +57,12 @@ KeySettingsDialogView::KeySettingsDialogView(KeySettingsDialog& model, QWidget* 
     edits->addWidget(keyCode_, 1, 0, 1, 2);
     edits->addWidget(key_, 1, 2);
     edits->addWidget(actions_, 2, 0, 1, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_, 1);
     layout->addLayout(edits);
     layout->addWidget(appButtons_);
     layout->addWidget(penSkip_);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({ok_, cancel}));
 }
 
 bool KeySettingsDialogView::ReadControls() {

@@ -2,12 +2,12 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "qt/dorimo/ButtonRow.h"
 #include "qt/host/QtHost.h"
 
 namespace dorimo {
@@ -45,13 +45,9 @@ SaveDialogView::SaveDialogView(SaveDialog& model, QWidget* parent)
     grid->addWidget(formats_, 2, 0, 1, 2);
     grid->addWidget(new QLabel(ToQString(SaveDialog::kQualityLabel), this), 2, 2, Qt::AlignRight);
     grid->addWidget(quality_, 2, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({ok_, cancel}));
 }
 
 void SaveDialogView::accept() {

@@ -22,8 +22,7 @@
 #include <filesystem>
 
 #include "canvas/CanvasSave.h"
-#include "imagefiles/gif/GifWriter.h"
-#include "imagefiles/jpeg/JpegFile.h"
+#include "canvas/PictureFiles.h"
 #include "platform/DevicePaths.h"
 #include "platform/ScriptedHost.h"
 #include "platform/TestPlaces.h"
@@ -139,27 +138,8 @@ class CanvasDialogsWindowTest : public ::testing::Test {
         settings.folders[1].Assign(u"\\pics\\");
         settings.folderCount = 2;
     }
-    // A 160 × 120 picture of four colour bands, as a palette GIF or a full-colour JPEG.
-    void WritePictureFile(std::u16string_view path, bool palette) {
-        Picture art;
-        art.CreateSurface(160, 120);
-        const COLORREF colours[] = {0x000000, 0xF0F0F0, 0x3060C0, 0x40A060};
-        for (int y = 0; y < 120; ++y) {
-            for (int x = 0; x < 160; ++x) art.WritePixel(x, y, colours[1 + (x / 40) % 3]);
-        }
-        if (palette) {
-            art.paletteCount = 4;
-            for (int i = 0; i < 4; ++i) {
-                art.palette[i] = {RedOf(colours[i]), GreenOf(colours[i]), BlueOf(colours[i])};
-            }
-            ASSERT_TRUE(WriteGifFile(art, path));
-        } else {
-            ScriptedHost writer;
-            ASSERT_TRUE(WriteJpegFile(writer, art, path, 10));
-        }
-    }
     void OpenWindow(std::u16string_view path, bool palette) {
-        WritePictureFile(path, palette);
+        ASSERT_TRUE(testing::WriteSquaresPictureFile(path, 160, 120, palette));
         picture.path = path;
         window = std::make_unique<CanvasWindow>(picture, settings);
         window->resize(240, 320);
