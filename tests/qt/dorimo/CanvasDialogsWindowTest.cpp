@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -335,6 +336,41 @@ TEST(DialogViewsTest, EnterInTheCommentDialogMakesANewLine) {
     view.accept();
     EXPECT_EQ(view.result(), QDialog::Accepted);
     EXPECT_EQ(model.comment, u"first\r\nsecond\r\nthird");
+}
+
+TEST(DialogViewsTest, ALongCommentKeepsTheCommentDialogOpen) {
+    ScriptedHost host;
+    CommentDialog model(host, u"");
+    CommentDialogView view(model, nullptr);
+    view.show();
+    view.commentEdit()->setPlainText(QString(111, u'x'));
+    view.accept();
+    EXPECT_TRUE(view.isVisible());
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].text, CommentDialog::kTooLong);
+    view.commentEdit()->setPlainText(QString(110, u'x'));
+    view.accept();
+    EXPECT_EQ(view.result(), QDialog::Accepted);
+}
+
+TEST(DialogViewsTest, TheCaptureDialogWaitsForAFreshKeyThatIsNotAModifier) {
+    KeyCaptureDialog model;
+    KeyCaptureDialogView view(model, nullptr);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    // The Enter that pressed "Key", still held and then let go.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, {}, true);
+    QApplication::sendEvent(&view, &repeat);
+    QTest::keyRelease(&view, Qt::Key_Return);
+    QTest::keyPress(&view, Qt::Key_Shift);
+    QTest::keyPress(&view, Qt::Key_Control);
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_FALSE(model.captured);
+    QTest::keyPress(&view, Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_EQ(view.result(), QDialog::Accepted);
+    EXPECT_FALSE(view.isVisible());
+    ASSERT_TRUE(model.captured);
+    EXPECT_EQ(*model.captured, 0x1B);
 }
 
 }  // namespace
