@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "canvas/PaletteGrid.h"
+#include "dialogs/KeySettingsDialog.h"
+#include "settings/SettingsFile.h"
 
 namespace dorimo {
 
@@ -15,7 +17,8 @@ CanvasDialog::CanvasDialog(Host& host, CanvasScreen& screen, PictureReader& read
       eraser_(kEraserKind, toolRequest_),
       fill_(host),
       picture_(picture),
-      settings_(settings) {
+      settings_(settings),
+      save_(host, picture, settings, toolbar_.State()) {
     pen_.Init();
     eraser_.Init();
     fill_.Init();
@@ -31,6 +34,7 @@ void CanvasDialog::Initialise(int viewWidth, int viewHeight) {
     view_.Place(0, 0, viewWidth, viewHeight);
     reader_.Reopen(picture_);
     toolbar_.SetCanvas(picture_, &pen_, &eraser_, &fill_);
+    toolbar_.SetSaveCommand(&save_);
     if (picture_.IsEditable()) {
         picture_.CreateUndoSurface();
         toolbar_.Init(viewWidth, viewHeight, true, picture_.undoPresent != 0);
@@ -340,6 +344,15 @@ void CanvasDialog::OnCloseRequest() {
 
 void CanvasDialog::ShowHelp() {
     host_.ShowMessage(kHelpText, MessageButtons::Ok);
+}
+
+void CanvasDialog::EditKeys() {
+    KeySettingsDialog keys(host_, settings_.keyTable, settings_.penSkipGuard != 0);
+    if (host_.RunModal(keys) != DialogResult::Ok) return;
+    settings_.keyTable = keys.Result();
+    settings_.penSkipGuard = keys.penSkipGuard ? 1 : 0;
+    // A failed write shows nothing; the record keeps the change for the next save.
+    static_cast<void>(SaveSettings(settings_));
 }
 
 void CanvasDialog::Cleanup() {

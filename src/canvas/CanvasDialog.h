@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "canvas/CanvasSave.h"
 #include "canvas/CanvasScreen.h"
 #include "canvas/CanvasToolbar.h"
 #include "canvas/CanvasView.h"
@@ -57,6 +58,9 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     bool CloseWithConfirmation();
     // Menu "ヘルプ(&H)".
     void ShowHelp();
+    // Menu "キー設定(&K)": the key settings dialog on a copy of the key table and the pen-skip
+    // flag; OK copies both back and writes the settings file.
+    void EditKeys();
     // A close of the window itself (the window manager's close button, the front end's end):
     // asks like the menu and, when confirmed, cleans up at once. False keeps the window open.
     bool ConfirmWindowClose();
@@ -102,6 +106,7 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     PenSkipFilter penSkip_;
     Picture& picture_;
     SettingsRecord& settings_;
+    CanvasSave save_;
     bool initialised_ = false;
     PointerMode mode_ = PointerMode::Idle;
     int lastX_ = 0, lastY_ = 0;

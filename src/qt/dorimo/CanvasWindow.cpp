@@ -98,6 +98,9 @@ CanvasWindow::CanvasWindow(Picture& picture, SettingsRecord& settings, QWidget* 
     QMenu* settingsMenu = menuBar()->addMenu(QString::fromUtf16(u"設定"));
     helpAction_ = settingsMenu->addAction(QString::fromUtf16(u"ヘルプ(&H)"));
     connect(helpAction_, &QAction::triggered, this, [this] { dialog_->ShowHelp(); });
+    settingsMenu->addSeparator();
+    keysAction_ = settingsMenu->addAction(QString::fromUtf16(u"キー設定(&K)"));
+    connect(keysAction_, &QAction::triggered, this, [this] { dialog_->EditKeys(); });
     surface_->setFocus();
 }
 

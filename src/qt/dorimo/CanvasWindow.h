@@ -52,6 +52,7 @@ class CanvasWindow final : public QMainWindow {
     CanvasSurface& surface() { return *surface_; }
     QAction* closeAction() const { return closeAction_; }
     QAction* helpAction() const { return helpAction_; }
+    QAction* keysAction() const { return keysAction_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,6 +64,7 @@ class CanvasWindow final : public QMainWindow {
     std::unique_ptr<CanvasDialog> dialog_;
     QAction* closeAction_ = nullptr;
     QAction* helpAction_ = nullptr;
+    QAction* keysAction_ = nullptr;
 };
 
 }  // namespace dorimo

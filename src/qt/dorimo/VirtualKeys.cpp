@@ -47,7 +47,10 @@ int VirtualKeyFor(int qtKey) {
         case Qt::Key_Delete:
             return 0x2E;
         case Qt::Key_Meta:
+        case Qt::Key_Super_L:
             return 0x5B;
+        case Qt::Key_Super_R:
+            return 0x5C;
         // The handheld's application buttons arrive as 0xC1 to 0xC6; media launch keys stand in.
         case Qt::Key_Launch1:
             return 0xC1;

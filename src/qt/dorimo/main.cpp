@@ -11,6 +11,7 @@
 
 #include "picture/Picture.h"
 #include "platform/DevicePaths.h"
+#include "qt/dorimo/CanvasDialogViews.h"
 #include "qt/dorimo/CanvasWindow.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsRecord.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("dorimo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Dorimo"));
+    dorimo::RegisterCanvasDialogViews();
     if (!options.root.isEmpty()) {
         dorimo::devicepaths::SetStorageRoot(options.root.toStdU16String());
     }

@@ -1,5 +1,6 @@
 // Writes screenshots of the canvas window with the toolbar open on each tab, at 240 × 320 and
-// 480 × 640, into the folder given (the README shows them from docs/):
+// 480 × 640, and of the save and key settings dialogs, into the folder given (the README shows
+// them from docs/):
 //   dorimo_screenshots DIR
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include "platform/ScriptedHost.h"
 #include "platform/TestPlaces.h"
 #include "qt/dorimo/CanvasWindow.h"
+#include "qt/dorimo/KeySettingsDialogView.h"
+#include "qt/dorimo/SaveDialogView.h"
 
 namespace {
 
@@ -80,6 +83,41 @@ bool Shoot(const QString& folder, int width, int height) {
     return true;
 }
 
+// Shows a dialog at the handheld's width and saves what it looks like.
+bool ShootDialog(QDialog& dialog, const QString& file) {
+    dialog.resize(240, dialog.sizeHint().height());
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog)) return false;
+    return dialog.grab().save(file);
+}
+
+bool ShootDialogs(const QString& folder) {
+    ScriptedHost host;
+    SettingsRecord settings;
+    settings.folders[0].Assign(u"\\My Documents\\");
+    settings.folders[1].Assign(u"\\Storage Card\\pictures\\");
+    settings.folderCount = 2;
+    settings.jpegQuality = 9;
+    SaveDialog save(host, settings, 16, u"\\My Documents\\landscape.gif");
+    SaveDialogView saveView(save, nullptr);
+    if (!ShootDialog(saveView, folder + "/save-dialog.png")) return false;
+
+    KeyTable keys;
+    const KeyAssignment entries[] = {
+        {0xC1, KeyAction::ZoomIn},     {0xC2, KeyAction::ZoomOut},
+        {0x26, KeyAction::NextColour}, {0x28, KeyAction::PreviousColour},
+        {0x74, KeyAction::Save},       {0xC3, KeyAction::EraserToggle}};
+    for (const KeyAssignment& entry : entries) keys.entries[keys.keyCount++] = entry;
+    keys.useAppButtons = 1;
+    KeySettingsDialog keySettings(host, keys, true);
+    keySettings.Select(4);
+    KeySettingsDialogView keysView(keySettings, nullptr);
+    keysView.resize(240, 320);
+    keysView.show();
+    if (!QTest::qWaitForWindowExposed(&keysView)) return false;
+    return keysView.grab().save(folder + "/key-settings-dialog.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,6 +128,6 @@ int main(int argc, char** argv) {
     }
     TestPlaces places;
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    const bool ok = Shoot(folder, 240, 320) && Shoot(folder, 480, 640);
+    const bool ok = Shoot(folder, 240, 320) && Shoot(folder, 480, 640) && ShootDialogs(folder);
     return ok ? 0 : 1;
 }

@@ -1,0 +1,65 @@
+#include "canvas/CanvasSave.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "dialogs/SaveDialog.h"
+#include "imagefiles/bmp/BmpFile.h"
+#include "imagefiles/gif/GifWriter.h"
+#include "imagefiles/jpeg/JpegFile.h"
+#include "platform/DevicePaths.h"
+#include "platform/Files.h"
+#include "platform/NameMatch.h"
+
+namespace dorimo {
+namespace {
+
+// The picture's own file under another spelling of its path counts as the same file.
+bool SameFile(std::u16string_view a, std::u16string_view b) {
+    if (EqualsIgnoringCase(a, b)) return true;
+    std::error_code error;
+    return std::filesystem::equivalent(devicepaths::ToHost(a), devicepaths::ToHost(b), error);
+}
+
+}  // namespace
+
+void CanvasSave::SaveFromCanvas(bool byKey) {
+    SaveDialog dialog(host_, settings_, state_.paletteCount, picture_.path);
+    if (host_.RunModal(dialog) != DialogResult::Ok) return;
+    const std::u16string target = dialog.TargetPath();
+    if (!MayWrite(target)) return;
+
+    bool written = false;
+    switch (dialog.Format()) {
+        case SaveFormat::Jpeg: {
+            int quality = kKeyJpegQuality;
+            if (!byKey) {
+                quality = dialog.Quality();
+                settings_.jpegQuality = quality;
+            }
+            written = WriteJpegFile(host_, picture_, target, quality);
+            break;
+        }
+        case SaveFormat::Bmp:
+            written = WriteBmpFile(picture_, target);
+            break;
+        case SaveFormat::Gif:
+            written = WriteGifFile(picture_, target);
+            break;
+    }
+    if (!written) {
+        host_.ShowMessage(kFailed, MessageButtons::Ok);
+        return;
+    }
+    if (!byKey) state_.modified = false;
+    picture_.path = target;
+    host_.ShowMessage(kSaved, MessageButtons::Ok);
+}
+
+bool CanvasSave::MayWrite(const std::u16string& target) {
+    if (!FileExists(target) || SameFile(target, picture_.path)) return true;
+    return host_.ShowMessage(kOverwrite, MessageButtons::YesNo, MessageIcon::Question) ==
+           MessageAnswer::Yes;
+}
+
+}  // namespace dorimo

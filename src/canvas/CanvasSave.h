@@ -1,0 +1,37 @@
+#pragma once
+
+#include "canvas/CanvasToolbar.h"
+#include "picture/Picture.h"
+#include "platform/Host.h"
+#include "settings/SettingsRecord.h"
+#include "tools/DrawState.h"
+
+namespace dorimo {
+
+// Saving from the canvas: the save dialog, then the writer of the chosen format, then a message
+// with the result. By the toolbar's button the quality chosen is used and remembered and the
+// picture counts as saved; by the "保存" key JPEG is always quality 8, nothing is remembered and
+// the picture still counts as changed. Either way a saved picture takes the new path.
+class CanvasSave final : public SaveCommand {
+  public:
+    static constexpr int kKeyJpegQuality = 8;
+    static constexpr const char16_t* kSaved = u"保存しました";
+    static constexpr const char16_t* kFailed = u"保存に失敗しました";
+    static constexpr const char16_t* kOverwrite = u"同名のファイルが存在します。上書きしますか？";
+
+    CanvasSave(Host& host, Picture& picture, SettingsRecord& settings, DrawState& state)
+        : host_(host), picture_(picture), settings_(settings), state_(state) {}
+
+    void SaveFromCanvas(bool byKey) override;
+
+  private:
+    // Another file of the target's name may be replaced only when the user says so.
+    bool MayWrite(const std::u16string& target);
+
+    Host& host_;
+    Picture& picture_;
+    SettingsRecord& settings_;
+    DrawState& state_;
+};
+
+}  // namespace dorimo

@@ -1,0 +1,272 @@
+#include "canvas/CanvasSave.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+
+#include "canvas/CanvasDialog.h"
+#include "canvas/CanvasFixtures.h"
+#include "canvas/FilePictureReader.h"
+#include "canvas/PictureFiles.h"
+#include "dialogs/SaveDialog.h"
+#include "imagefiles/bmp/BmpFile.h"
+#include "imagefiles/gif/GifWriter.h"
+#include "imagefiles/jpeg/JpegFile.h"
+#include "platform/DevicePaths.h"
+#include "platform/ScriptedHost.h"
+#include "platform/TestPlaces.h"
+
+namespace dorimo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSaveKey = 0x74;  // F5
+
+std::string Bytes(const std::vector<std::uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+// The canvas on a picture file in the registered folder "\pics\", saved by the toolbar's button
+// or the "保存" key, with the save dialog answered by a script.
+class CanvasSaveTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(places.root() / "pics");
+        settings.folders[0].Assign(u"\\pics\\");
+        settings.folderCount = 1;
+        settings.keyTable.entries[0] = {kSaveKey, KeyAction::Save};
+        settings.keyTable.keyCount = 1;
+    }
+    void Open(std::u16string_view path, bool palette) {
+        ASSERT_TRUE(testing::WriteSquaresPictureFile(path, 120, 90, palette));
+        picture.path = path;
+        dialog = std::make_unique<CanvasDialog>(host, screen, reader, picture, settings);
+        dialog->Initialise(240, 294);
+        ASSERT_EQ(picture.IsEditable(), true);
+    }
+    void Tap(int x, int y) {
+        dialog->StylusDown(x, y);
+        dialog->StylusUp(x, y);
+    }
+    // A pen stroke across the middle of the picture.
+    void Draw() {
+        const Rect strip = dialog->toolbar().Area();
+        Tap(strip.x + 20, strip.y + 20);  // view → pen
+        const int y = dialog->view().picY + 45;
+        dialog->StylusDown(dialog->view().picX + 50, y);
+        dialog->StylusMove(dialog->view().picX + 80, y);
+        dialog->StylusUp(dialog->view().picX + 110, y);
+        ASSERT_TRUE(dialog->state().modified);
+    }
+    // The file tab's save button: open the panel, show the file tab, tap the button.
+    void PressSaveButton() {
+        const Rect strip = dialog->toolbar().Area();
+        Tap(strip.x + 20, strip.y + 60);
+        const Rect open = dialog->toolbar().Area();
+        Tap(open.x + 60, open.y + 150);
+        ASSERT_EQ(dialog->state().tab, kTabFile);
+        Tap(dialog->toolbar().Left() + 140, dialog->toolbar().Top() + 70);
+    }
+    void PressSaveKey() {
+        dialog->KeyDown(kSaveKey);
+        dialog->KeyUp(kSaveKey);
+    }
+    // The next save dialogs see `change` applied and end with OK when it goes through.
+    void AnswerSave(std::function<void(SaveDialog&)> change) {
+        host.OnDialog<SaveDialog>([this, change](SaveDialog& save) {
+            ++saveDialogs;
+            change(save);
+            return save.Ok() ? DialogResult::Ok : DialogResult::Cancel;
+        });
+    }
+    std::string FileBytes(std::u16string_view path) {
+        return ReadHostFile(devicepaths::ToHost(path));
+    }
+    std::u16string LastMessage() {
+        return host.messages().empty() ? u"" : host.messages().back().text;
+    }
+
+    TestPlaces places;
+    ScriptedHost host;
+    testing::RecordingScreen screen;
+    FilePictureReader reader{host};
+    Picture picture;
+    SettingsRecord settings;
+    std::unique_ptr<CanvasDialog> dialog;
+    int saveDialogs = 0;
+};
+
+TEST_F(CanvasSaveTest, TheButtonSavesAPalettePictureAsGifUnderANewName) {
+    Open(u"\\pics\\pic.gif", true);
+    Draw();
+    AnswerSave([](SaveDialog& save) {
+        EXPECT_EQ(save.folderIndex, 0);
+        EXPECT_EQ(save.name, u"pic");
+        EXPECT_EQ(save.formatIndex, 1);
+        save.name = u"new";
+    });
+    PressSaveButton();
+    ASSERT_EQ(saveDialogs, 1);
+    EXPECT_EQ(LastMessage(), CanvasSave::kSaved);
+    EXPECT_EQ(host.messages().back().buttons, MessageButtons::Ok);
+    EXPECT_EQ(FileBytes(u"\\pics\\new.gif"), Bytes(*EncodeGif(picture)));
+    EXPECT_EQ(picture.path, u"\\pics\\new.gif");
+    EXPECT_FALSE(dialog->state().modified);
+    EXPECT_EQ(dialog->toolbar().state().tab, kTabFile);
+
+    // The next dialog starts from the new name; closing asks nothing now.
+    AnswerSave([](SaveDialog& save) {
+        EXPECT_EQ(save.name, u"new");
+        save.SelectFormat(2);
+    });
+    PressSaveButton();
+    EXPECT_EQ(FileBytes(u"\\pics\\new.bmp"), Bytes(EncodeBmp(picture)));
+    EXPECT_TRUE(dialog->CloseWithConfirmation());
+    EXPECT_EQ(host.unexpectedQuestions(), 0);
+}
+
+TEST_F(CanvasSaveTest, ButtonAndKeyDifferInQualityRememberedQualityAndTheChangedMark) {
+    struct Case {
+        const char* what;
+        bool byKey;
+        int qualityIndex;
+        int writtenLevel;
+        int rememberedAfter;
+        bool modifiedAfter;
+    };
+    const Case cases[] = {
+        {"button at 10", false, 5, 10, 10, false},
+        {"button at 6", false, 1, 6, 6, false},
+        {"key at 10", true, 5, 8, 7, true},
+        {"key at 5", true, 0, 8, 7, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.jpegQuality = 7;
+        Open(u"\\pics\\photo.jpg", false);
+        Draw();
+        AnswerSave([&](SaveDialog& save) {
+            EXPECT_EQ(save.qualityIndex, 2);
+            save.qualityIndex = c.qualityIndex;
+        });
+        if (c.byKey) {
+            PressSaveKey();
+        } else {
+            PressSaveButton();
+        }
+        EXPECT_EQ(LastMessage(), CanvasSave::kSaved);
+        std::vector<std::uint8_t> expected;
+        ASSERT_TRUE(EncodeJpeg(host, picture, c.writtenLevel, expected));
+        EXPECT_EQ(FileBytes(u"\\pics\\photo.jpg"), Bytes(expected));
+        EXPECT_EQ(settings.jpegQuality, c.rememberedAfter);
+        EXPECT_EQ(dialog->state().modified, c.modifiedAfter);
+        EXPECT_EQ(picture.path, u"\\pics\\photo.jpg");
+        dialog.reset();
+    }
+}
+
+TEST_F(CanvasSaveTest, TheSecondFormatOfAFullColourPictureIsBmp) {
+    Open(u"\\pics\\photo.jpg", false);
+    AnswerSave([](SaveDialog& save) {
+        ASSERT_EQ(save.formats().size(), 2u);
+        save.SelectFormat(1);
+    });
+    PressSaveKey();
+    EXPECT_EQ(FileBytes(u"\\pics\\photo.bmp"), Bytes(EncodeBmp(picture)));
+    EXPECT_EQ(picture.path, u"\\pics\\photo.bmp");
+}
+
+TEST_F(CanvasSaveTest, CancelWritesNothing) {
+    Open(u"\\pics\\pic.gif", true);
+    Draw();
+    const std::string before = FileBytes(u"\\pics\\pic.gif");
+    host.OnDialog<SaveDialog>([](SaveDialog&) { return DialogResult::Cancel; });
+    PressSaveButton();
+    EXPECT_TRUE(host.messages().empty());
+    EXPECT_EQ(FileBytes(u"\\pics\\pic.gif"), before);
+    EXPECT_TRUE(dialog->state().modified);
+}
+
+TEST_F(CanvasSaveTest, AnotherFileOfTheNameIsReplacedOnlyWhenTheUserSaysYes) {
+    WriteHostFile(places.root() / "pics" / "other.gif", "someone else's picture");
+    Open(u"\\pics\\pic.gif", true);
+    Draw();
+    AnswerSave([](SaveDialog& save) { save.name = u"other"; });
+
+    host.QueueAnswer(MessageAnswer::No);
+    PressSaveButton();
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].text, CanvasSave::kOverwrite);
+    EXPECT_EQ(host.messages()[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(ReadHostFile(places.root() / "pics" / "other.gif"), "someone else's picture");
+    EXPECT_EQ(picture.path, u"\\pics\\pic.gif");
+    EXPECT_TRUE(dialog->state().modified);
+
+    host.QueueAnswer(MessageAnswer::Yes);
+    PressSaveButton();
+    EXPECT_EQ(LastMessage(), CanvasSave::kSaved);
+    EXPECT_EQ(FileBytes(u"\\pics\\other.gif"), Bytes(*EncodeGif(picture)));
+    EXPECT_EQ(picture.path, u"\\pics\\other.gif");
+}
+
+TEST_F(CanvasSaveTest, ThePicturesOwnFileIsSavedWithoutAQuestion) {
+    Open(u"\\pics\\pic.gif", true);
+    Draw();
+    AnswerSave([](SaveDialog&) {});
+    PressSaveKey();
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(LastMessage(), CanvasSave::kSaved);
+    EXPECT_EQ(FileBytes(u"\\pics\\pic.gif"), Bytes(*EncodeGif(picture)));
+}
+
+TEST_F(CanvasSaveTest, AFullDiskKeepsTheOldFileAndThePath) {
+    WriteHostFile(places.root() / "pics" / "old.gif", std::string(300, 'o'));
+    Open(u"\\pics\\pic.gif", true);
+    Draw();
+    AnswerSave([](SaveDialog& save) { save.name = u"old"; });
+    host.QueueAnswer(MessageAnswer::Yes);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 512;  // the GIF's colour table alone is larger
+    setrlimit(RLIMIT_FSIZE, &small);
+    PressSaveButton();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(LastMessage(), CanvasSave::kFailed);
+    EXPECT_EQ(host.messages().back().buttons, MessageButtons::Ok);
+    EXPECT_EQ(ReadHostFile(places.root() / "pics" / "old.gif"), std::string(300, 'o'));
+    EXPECT_EQ(picture.path, u"\\pics\\pic.gif");
+    EXPECT_TRUE(dialog->state().modified);
+}
+
+TEST_F(CanvasSaveTest, AReadOnlyFolderKeepsTheOldFileAndThePath) {
+    const fs::path folder = places.root() / "pics";
+    Open(u"\\pics\\pic.gif", true);
+    Draw();
+    const std::string before = FileBytes(u"\\pics\\pic.gif");
+    AnswerSave([](SaveDialog&) {});
+    // Permissions do not stop root: the save runs as a user they stop.
+    fs::permissions(places.top(), fs::perms(0755));
+    fs::permissions(places.root(), fs::perms(0755));
+    fs::permissions(folder, fs::perms(0555));
+    fs::permissions(folder / "pic.gif", fs::perms(0666));
+    const std::optional<bool> failedCleanly = RunWithoutRoot([&] {
+        PressSaveButton();
+        return LastMessage() == CanvasSave::kFailed && picture.path == u"\\pics\\pic.gif" &&
+               dialog->state().modified;
+    });
+    fs::permissions(folder, fs::perms(0755));
+    if (!failedCleanly) GTEST_SKIP() << "cannot give up root here";
+    EXPECT_TRUE(*failedCleanly);
+    EXPECT_EQ(FileBytes(u"\\pics\\pic.gif"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace dorimo
