@@ -69,7 +69,7 @@ void NeuQuant::SetRadPower() {
     }
 }
 
-void NeuQuant::Learn(int count) {
+__attribute__((target_clones("avx2", "default"))) void NeuQuant::Learn(int count) {
     const int end = learnt_ + std::clamp(count, 0, sampleCount_ - learnt_);
     const std::uint8_t* bytes = samples_.data();
     for (; learnt_ < end;) {
@@ -87,7 +87,7 @@ void NeuQuant::Learn(int count) {
 // nearest one without bias gains frequency, every neuron loses a share of its own. The search
 // keys carry the neuron number in their low byte, so the smallest key is the first of the
 // smallest distances, as the reference's strict comparison picks it.
-int NeuQuant::Contest(int x0, int x1, int x2) {
+__attribute__((target_clones("avx2", "default"))) int NeuQuant::Contest(int x0, int x1, int x2) {
     int bestKey = std::numeric_limits<int>::max();
     int bestBiasKey = std::numeric_limits<int>::max();
     for (int k = 0; k < kNetSize; ++k) {
@@ -138,11 +138,12 @@ void NeuQuant::Decay() {
 
 void NeuQuant::Finish() {
     learnt_ = sampleCount_;
+    std::array<std::array<int, 4>, kNetSize> sorted;
     for (int k = 0; k < kNetSize; ++k) {
         const auto unbias = [](int c) {
             return std::min((c + (1 << (kNetBiasShift - 1))) >> kNetBiasShift, 255);
         };
-        sorted_[k] = {unbias(c0_[k]), unbias(c1_[k]), unbias(c2_[k]), k};
+        sorted[k] = {unbias(c0_[k]), unbias(c1_[k]), unbias(c2_[k]), k};
     }
     // A selection sort on c1, swapping as the reference does, so equal keys end in its order.
     int previous = 0;
@@ -150,10 +151,10 @@ void NeuQuant::Finish() {
     for (int i = 0; i < kNetSize; ++i) {
         int smallest = i;
         for (int j = i + 1; j < kNetSize; ++j) {
-            if (sorted_[j][1] < sorted_[smallest][1]) smallest = j;
+            if (sorted[j][1] < sorted[smallest][1]) smallest = j;
         }
-        std::swap(sorted_[i], sorted_[smallest]);
-        const int value = sorted_[i][1];
+        std::swap(sorted[i], sorted[smallest]);
+        const int value = sorted[i][1];
         if (value != previous) {
             netIndex_[previous] = (start + i) >> 1;
             for (int v = previous + 1; v < value; ++v) netIndex_[v] = i;
@@ -163,50 +164,41 @@ void NeuQuant::Finish() {
     }
     netIndex_[previous] = (start + kNetSize - 1) >> 1;
     for (int v = previous + 1; v < kNetSize; ++v) netIndex_[v] = kNetSize - 1;
+    for (int p = 0; p < kNetSize; ++p) {
+        sorted0_[p] = sorted[p][0];
+        sorted1_[p] = sorted[p][1];
+        sorted2_[p] = sorted[p][2];
+        sortedIndex_[p] = sorted[p][3];
+    }
 }
 
 NeuQuant::ColourMap NeuQuant::Colours() const {
     ColourMap colours{};
-    for (const auto& [s0, s1, s2, index] : sorted_) {
-        colours[index] = {std::uint8_t(s0), std::uint8_t(s1), std::uint8_t(s2)};
+    for (int p = 0; p < kNetSize; ++p) {
+        colours[sortedIndex_[p]] = {std::uint8_t(sorted0_[p]), std::uint8_t(sorted1_[p]),
+                                    std::uint8_t(sorted2_[p])};
     }
     return colours;
 }
 
-// Walks outward from the c1 index, one step up and one step down in turn, and stops each way
-// once the c1 difference alone reaches the best distance found.
-int NeuQuant::Search(int c0, int c1, int c2) const {
-    int bestDistance = kSearchStart;
-    int best = -1;
-    const auto consider = [&](const std::array<int, 4>& entry, int d) {
-        d = std::abs(d) + std::abs(entry[0] - c0);
-        if (d >= bestDistance) return;
-        d += std::abs(entry[2] - c2);
-        if (d >= bestDistance) return;
-        bestDistance = d;
-        best = entry[3];
-    };
-    int up = netIndex_[c1];
-    int down = up - 1;
-    while (up < kNetSize || down >= 0) {
-        if (up < kNetSize) {
-            const int d = sorted_[up][1] - c1;
-            if (d >= bestDistance) {
-                up = kNetSize;
-            } else {
-                consider(sorted_[up++], d);
-            }
-        }
-        if (down >= 0) {
-            const int d = c1 - sorted_[down][1];
-            if (d >= bestDistance) {
-                down = -1;
-            } else {
-                consider(sorted_[down--], d);
-            }
-        }
+// The reference walks outward from the c1 index, one position up and one down in turn, and keeps
+// an entry only when it is strictly nearer than the best so far; it stops each way once the c1
+// difference alone reaches the best distance, which skips no entry that could win. So its answer
+// is the nearest entry that comes first in the walk's order, and a key of the distance and the
+// place in that order (up: even, down: odd) finds the same one without the walk's branches.
+__attribute__((target_clones("avx2", "default"))) int NeuQuant::Search(int c0, int c1,
+                                                                       int c2) const {
+    const int start = netIndex_[c1];
+    int bestKey = std::numeric_limits<int>::max();
+    for (int p = 0; p < kNetSize; ++p) {
+        const int d =
+            std::abs(sorted0_[p] - c0) + std::abs(sorted1_[p] - c1) + std::abs(sorted2_[p] - c2);
+        const int offset = p - start;
+        const int order = (offset * 2) ^ (offset >> 31);
+        bestKey = std::min(bestKey, d << 9 | order);
     }
-    return best;
+    const int order = bestKey & 0x1FF;
+    return sortedIndex_[order % 2 == 0 ? start + order / 2 : start - 1 - order / 2];
 }
 
 }  // namespace dorimo

@@ -52,7 +52,7 @@ class NeuQuant {
     ColourMap Colours() const;
     // The first sorted position to try for a c1 value.
     int NetIndex(int c1) const { return netIndex_[c1]; }
-    // The index of the nearest entry by the sum of absolute differences, ties decided by the
+    // The index of the nearest entry by the sum of absolute differences, ties decided as by the
     // reference's walk outward from NetIndex(c1).
     int Search(int c0, int c1, int c2) const;
 
@@ -85,7 +85,10 @@ class NeuQuant {
     std::array<std::int32_t, 2 * kMaxRad + 1> weights_{};
 
     // Search: the rounded neurons sorted by c1, with their indices.
-    std::array<std::array<int, 4>, kNetSize> sorted_{};
+    alignas(64) std::array<std::int32_t, kNetSize> sorted0_{};
+    alignas(64) std::array<std::int32_t, kNetSize> sorted1_{};
+    alignas(64) std::array<std::int32_t, kNetSize> sorted2_{};
+    std::array<int, kNetSize> sortedIndex_{};
     std::array<int, kNetSize> netIndex_{};
 };
 

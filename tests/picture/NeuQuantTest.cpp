@@ -210,6 +210,25 @@ TEST(NeuQuant, AgreesWithAPlainReadingOfTheReference) {
     }
 }
 
+// Ties are common where the palette holds greys (the small pattern) or near-equal entries.
+TEST(NeuQuant, SearchBreaksTiesAsTheReferenceWalksDoes) {
+    for (const std::vector<std::uint8_t>& samples :
+         {PatternSamples(64), PatternSamples(600), RandomSamples(5000, 9)}) {
+        const testing::PlainNeuQuantResult plain = RunPlainNeuQuant(samples);
+        NeuQuant network(samples);
+        network.Learn(network.SampleCount());
+        network.Finish();
+        for (int c0 = 0; c0 < 256; c0 += 5) {
+            for (int c1 = 0; c1 < 256; c1 += 3) {
+                for (int c2 = 0; c2 < 256; c2 += 5) {
+                    ASSERT_EQ(network.Search(c0, c1, c2), testing::PlainSearch(plain, c0, c1, c2))
+                        << c0 << ", " << c1 << ", " << c2;
+                }
+            }
+        }
+    }
+}
+
 TEST(NeuQuant, SearchFindsANearestEntry) {
     const std::vector<std::uint8_t> samples = RandomSamples(3000, 5);
     NeuQuant network(samples);

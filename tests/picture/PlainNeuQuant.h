@@ -12,12 +12,71 @@ namespace dorimo::testing {
 struct PlainNeuQuantResult {
     std::vector<std::uint8_t> colourMap;  // 256 entries of c0, c1, c2 by colour index
     std::vector<int> indices;             // the search's answer for every sample
+    int network[256][4];                  // sorted by c1, with the colour index
+    int netindex[256];
 };
+
+// inxsearch
+inline int PlainSearch(const PlainNeuQuantResult& result, int b, int g, int r) {
+    const int netsize = 256;
+    const int(*network)[4] = result.network;
+    const int* netindex = result.netindex;
+    int bestd = 1000, best = -1;
+    int up = netindex[g], dn = up - 1;
+    while (up < netsize || dn >= 0) {
+        if (up < netsize) {
+            const int* p = network[up];
+            int dist = p[1] - g;
+            if (dist >= bestd) {
+                up = netsize;
+            } else {
+                up++;
+                if (dist < 0) dist = -dist;
+                int a = p[0] - b;
+                if (a < 0) a = -a;
+                dist += a;
+                if (dist < bestd) {
+                    a = p[2] - r;
+                    if (a < 0) a = -a;
+                    dist += a;
+                    if (dist < bestd) {
+                        bestd = dist;
+                        best = p[3];
+                    }
+                }
+            }
+        }
+        if (dn >= 0) {
+            const int* p = network[dn];
+            int dist = g - p[1];
+            if (dist >= bestd) {
+                dn = -1;
+            } else {
+                dn--;
+                if (dist < 0) dist = -dist;
+                int a = p[0] - b;
+                if (a < 0) a = -a;
+                dist += a;
+                if (dist < bestd) {
+                    a = p[2] - r;
+                    if (a < 0) a = -a;
+                    dist += a;
+                    if (dist < bestd) {
+                        bestd = dist;
+                        best = p[3];
+                    }
+                }
+            }
+        }
+    }
+    return best;
+}
 
 inline PlainNeuQuantResult RunPlainNeuQuant(const std::vector<std::uint8_t>& picture) {
     const int netsize = 256;
-    int network[256][4];
-    int netindex[256];
+    PlainNeuQuantResult result;
+    int(&network)[256][4] = result.network;
+    int(&netindex)[256] = result.netindex;
     int bias[256];
     int freq[256];
     int radpower[32];
@@ -138,7 +197,6 @@ inline PlainNeuQuantResult RunPlainNeuQuant(const std::vector<std::uint8_t>& pic
         }
         network[k][3] = k;
     }
-    PlainNeuQuantResult result;
     result.colourMap.resize(768);
     for (int k = 0; k < netsize; k++) {
         for (int c = 0; c < 3; c++) result.colourMap[3 * k + c] = std::uint8_t(network[k][c]);
@@ -173,59 +231,10 @@ inline PlainNeuQuantResult RunPlainNeuQuant(const std::vector<std::uint8_t>& pic
     netindex[previouscol] = (startpos + 255) >> 1;
     for (int j = previouscol + 1; j < 256; j++) netindex[j] = 255;
 
-    // inxsearch for every sample
     for (int s = 0; s + 2 < lengthcount; s += 3) {
-        const int b = picture[s], g = picture[s + 1], r = picture[s + 2];
-        int bestd = 1000, best = -1;
-        int up = netindex[g], dn = up - 1;
-        while (up < netsize || dn >= 0) {
-            if (up < netsize) {
-                const int* p = network[up];
-                int dist = p[1] - g;
-                if (dist >= bestd) {
-                    up = netsize;
-                } else {
-                    up++;
-                    if (dist < 0) dist = -dist;
-                    int a = p[0] - b;
-                    if (a < 0) a = -a;
-                    dist += a;
-                    if (dist < bestd) {
-                        a = p[2] - r;
-                        if (a < 0) a = -a;
-                        dist += a;
-                        if (dist < bestd) {
-                            bestd = dist;
-                            best = p[3];
-                        }
-                    }
-                }
-            }
-            if (dn >= 0) {
-                const int* p = network[dn];
-                int dist = g - p[1];
-                if (dist >= bestd) {
-                    dn = -1;
-                } else {
-                    dn--;
-                    if (dist < 0) dist = -dist;
-                    int a = p[0] - b;
-                    if (a < 0) a = -a;
-                    dist += a;
-                    if (dist < bestd) {
-                        a = p[2] - r;
-                        if (a < 0) a = -a;
-                        dist += a;
-                        if (dist < bestd) {
-                            bestd = dist;
-                            best = p[3];
-                        }
-                    }
-                }
-            }
-        }
-        result.indices.push_back(best);
+        result.indices.push_back(PlainSearch(result, picture[s], picture[s + 1], picture[s + 2]));
     }
+
     return result;
 }
 
