@@ -105,6 +105,13 @@ int RunConvert(std::span<const std::string_view> arguments) {
 
 }  // namespace
 
+int WritePictureAs(const Picture& picture, const fs::path& out) {
+    const std::optional<OutputType> type = TypeOf(out);
+    if (!type) return ReportUsageError("OUT must end in .jpg, .bmp or .gif");
+    ConsoleHost host;
+    return WriteComplete(host, picture, out, *type, kDefaultLevel);
+}
+
 const CliCommand kConvertCommand = {
     "convert",
     "  convert IN OUT [--quality 5..10]\n"
