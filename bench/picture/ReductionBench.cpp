@@ -5,7 +5,10 @@
 //   taskset -c 2 build/release/bin/bench_reduction
 //
 // What each figure includes:
-//   OursInMemory   ReduceTo256Colours on a picture already in memory (learning and mapping).
+//   OursInMemory   ReduceTo256Colours on a picture already in memory (learning and mapping);
+//                  its counter "exact" is 1 when the result equals, entry for entry and pixel
+//                  for pixel, that of the tests' plain reading of the reference (run once,
+//                  untimed).
 //   OursWholeRun   dorimo-cli reduce: start, read the BMP, reduce, write the GIF.
 //   Pngnq          pngnq -s1 (NeuQuant, sampling factor 1, no dithering): start, read the PNG,
 //                  reduce, write the PNG.
@@ -23,6 +26,7 @@
 
 #include "picture/ColourReduction.h"
 #include "picture/Picture.h"
+#include "picture/PlainNeuQuant.h"
 
 namespace dorimo {
 namespace {
@@ -110,6 +114,34 @@ Bytes RawPixelsOf(const Picture& picture) {
     return raw;
 }
 
+// The memory rows, bottom first, as the reduction reads them.
+Bytes MemoryOrder(const Bytes& raw) {
+    Bytes rows(raw.size());
+    for (int y = 0; y < kSide; ++y) {
+        std::memcpy(rows.data() + std::size_t(3 * kSide) * (kSide - 1 - y),
+                    raw.data() + std::size_t(3 * kSide) * y, 3 * kSide);
+    }
+    return rows;
+}
+
+bool SameAsPlainReading(const Bytes& original, const Picture& reduced) {
+    const testing::PlainNeuQuantResult plain = testing::RunPlainNeuQuant(MemoryOrder(original));
+    for (int i = 0; i < 256; ++i) {
+        const PaletteEntry& e = reduced.palette[i];
+        if (e.blue != plain.colourMap[3 * i] || e.green != plain.colourMap[3 * i + 1] ||
+            e.red != plain.colourMap[3 * i + 2]) {
+            return false;
+        }
+    }
+    const Bytes pixels = MemoryOrder(RawPixelsOf(reduced));
+    for (std::size_t i = 0; i < plain.indices.size(); ++i) {
+        if (std::memcmp(&pixels[3 * i], &plain.colourMap[3 * plain.indices[i]], 3) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void OursInMemory(benchmark::State& state) {
     const Bytes& original = Original();
     if (original.size() != std::size_t(3) * kSide * kSide) return state.SkipWithError("no input");
@@ -121,6 +153,7 @@ void OursInMemory(benchmark::State& state) {
         ReduceTo256Colours(picture);
     }
     state.counters["PSNR_dB"] = Psnr(original, RawPixelsOf(picture));
+    state.counters["exact"] = SameAsPlainReading(original, picture);
 }
 
 // Times a whole command, then measures the PSNR of the picture it wrote.
