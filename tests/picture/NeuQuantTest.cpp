@@ -54,12 +54,6 @@ std::vector<std::uint8_t> MapBytes(const NeuQuant::ColourMap& colours) {
     return bytes;
 }
 
-NeuQuant::ColourMap Entries(std::initializer_list<std::array<std::uint8_t, 3>> entries) {
-    NeuQuant::ColourMap map{};
-    std::copy(entries.begin(), entries.end(), map.begin());
-    return map;
-}
-
 TEST(NeuQuant, FirstSampleMovesTheWinnerAndItsNeighbourhood) {
     const std::vector<std::uint8_t> samples = PatternSamples(600);
     NeuQuant network(samples);
@@ -127,11 +121,16 @@ TEST(NeuQuant, LearnsTheWorkedPatternPicture) {
     const std::vector<std::uint8_t> bytes = MapBytes(colours);
     EXPECT_EQ(Crc32(bytes), 0x75A085D3u);
     EXPECT_EQ(std::accumulate(bytes.begin(), bytes.end(), 0), 94739);
-    const NeuQuant::ColourMap expected =
-        Entries({{129, 22, 22}, {125, 22, 24}, {121, 23, 26}, {116, 23, 29}});
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(colours[k], expected[k]) << k;
-    EXPECT_EQ(colours[128], (std::array<std::uint8_t, 3>{187, 37, 128}));
-    EXPECT_EQ(colours[255], (std::array<std::uint8_t, 3>{190, 232, 224}));
+    for (const auto& [k, entry] :
+         std::initializer_list<std::pair<int, std::array<std::uint8_t, 3>>>{
+             {0, {129, 22, 22}},
+             {1, {125, 22, 24}},
+             {2, {121, 23, 26}},
+             {3, {116, 23, 29}},
+             {128, {187, 37, 128}},
+             {255, {190, 232, 224}}}) {
+        EXPECT_EQ(colours[k], entry) << "entry " << k;
+    }
 
     for (const auto& [green, position] : std::initializer_list<std::pair<int, int>>{
              {0, 0}, {50, 57}, {128, 135}, {200, 209}, {255, 255}}) {
@@ -226,6 +225,28 @@ TEST(NeuQuant, SearchBreaksTiesAsTheReferenceWalksDoes) {
                 }
             }
         }
+    }
+}
+
+// Only byte 1 has a role of its own: feeding red, green, blue instead of blue, green, red swaps
+// the palette's outer channels and keeps every index.
+TEST(NeuQuant, OuterBytesAreInterchangeable) {
+    const std::vector<std::uint8_t> samples = RandomSamples(4000, 21);
+    std::vector<std::uint8_t> swapped = samples;
+    for (std::size_t i = 0; i < swapped.size(); i += 3) std::swap(swapped[i], swapped[i + 2]);
+    NeuQuant network(samples), mirror(swapped);
+    for (NeuQuant* n : {&network, &mirror}) {
+        n->Learn(n->SampleCount());
+        n->Finish();
+    }
+    const NeuQuant::ColourMap colours = network.Colours(), mirrored = mirror.Colours();
+    for (int k = 0; k < NeuQuant::kNetSize; ++k) {
+        EXPECT_EQ(colours[k], (std::array{mirrored[k][2], mirrored[k][1], mirrored[k][0]})) << k;
+    }
+    for (std::size_t i = 0; i < samples.size(); i += 3) {
+        ASSERT_EQ(network.Search(samples[i], samples[i + 1], samples[i + 2]),
+                  mirror.Search(swapped[i], swapped[i + 1], swapped[i + 2]))
+            << "pixel " << i / 3;
     }
 }
 

@@ -22,50 +22,42 @@ inline int PlainSearch(const PlainNeuQuantResult& result, int b, int g, int r) {
     const int(*network)[4] = result.network;
     const int* netindex = result.netindex;
     int bestd = 1000, best = -1;
+    // The same accumulation on both walks, from the green difference `dist`.
+    const auto consider = [&](const int* p, int dist) {
+        if (dist < 0) dist = -dist;
+        int a = p[0] - b;
+        if (a < 0) a = -a;
+        dist += a;
+        if (dist < bestd) {
+            a = p[2] - r;
+            if (a < 0) a = -a;
+            dist += a;
+            if (dist < bestd) {
+                bestd = dist;
+                best = p[3];
+            }
+        }
+    };
     int up = netindex[g], dn = up - 1;
     while (up < netsize || dn >= 0) {
         if (up < netsize) {
             const int* p = network[up];
-            int dist = p[1] - g;
+            const int dist = p[1] - g;
             if (dist >= bestd) {
                 up = netsize;
             } else {
                 up++;
-                if (dist < 0) dist = -dist;
-                int a = p[0] - b;
-                if (a < 0) a = -a;
-                dist += a;
-                if (dist < bestd) {
-                    a = p[2] - r;
-                    if (a < 0) a = -a;
-                    dist += a;
-                    if (dist < bestd) {
-                        bestd = dist;
-                        best = p[3];
-                    }
-                }
+                consider(p, dist);
             }
         }
         if (dn >= 0) {
             const int* p = network[dn];
-            int dist = g - p[1];
+            const int dist = g - p[1];
             if (dist >= bestd) {
                 dn = -1;
             } else {
                 dn--;
-                if (dist < 0) dist = -dist;
-                int a = p[0] - b;
-                if (a < 0) a = -a;
-                dist += a;
-                if (dist < bestd) {
-                    a = p[2] - r;
-                    if (a < 0) a = -a;
-                    dist += a;
-                    if (dist < bestd) {
-                        bestd = dist;
-                        best = p[3];
-                    }
-                }
+                consider(p, dist);
             }
         }
     }
