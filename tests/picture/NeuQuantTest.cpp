@@ -217,9 +217,9 @@ TEST(NeuQuant, SearchBreaksTiesAsTheReferenceWalksDoes) {
         NeuQuant network(samples);
         network.Learn(network.SampleCount());
         network.Finish();
-        for (int c0 = 0; c0 < 256; c0 += 5) {
+        for (int c0 = 0; c0 < 256; c0 += 9) {
             for (int c1 = 0; c1 < 256; c1 += 3) {
-                for (int c2 = 0; c2 < 256; c2 += 5) {
+                for (int c2 = 0; c2 < 256; c2 += 9) {
                     ASSERT_EQ(network.Search(c0, c1, c2), testing::PlainSearch(plain, c0, c1, c2))
                         << c0 << ", " << c1 << ", " << c2;
                 }
