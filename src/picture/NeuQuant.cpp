@@ -24,7 +24,6 @@ constexpr int kAlphaDec = 30;  // 30 + (sampling factor - 1) / 3
 constexpr int kRadBias = 1 << 8;
 constexpr int kAlphaRadBias = 1 << (kAlphaBiasShift + 8);
 constexpr int kMinPictureBytes = 3 * 503;
-constexpr int kSearchStart = 1000;  // beyond the largest distance, 3 × 255
 
 // The step through the samples: three bytes times the first prime that does not divide the byte
 // count, so that every sample is visited once per pass.
@@ -69,25 +68,20 @@ void NeuQuant::SetRadPower() {
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void NeuQuant::Learn(int count) {
-    const int end = learnt_ + std::clamp(count, 0, sampleCount_ - learnt_);
-    const std::uint8_t* bytes = samples_.data();
-    for (; learnt_ < end;) {
-        const int x0 = bytes[position_] << kNetBiasShift;
-        const int x1 = bytes[position_ + 1] << kNetBiasShift;
-        const int x2 = bytes[position_ + 2] << kNetBiasShift;
-        Move(x0, x1, x2, Contest(x0, x1, x2));
-        position_ += step_;
-        if (position_ >= lengthCount_) position_ -= lengthCount_;
-        if (++learnt_ % delta_ == 0) Decay();
-    }
-}
+// The runs over the 256 neurons are compiled twice, for AVX2 and for any processor, and the loader
+// picks one. Only private workers are cloned, and each before its first use: clang links a cloned
+// function only from its own file, and the runs it calls are inlined into the clone.
+#if defined(__x86_64__)
+#define DORIMO_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define DORIMO_VECTOR_CLONES
+#endif
 
 // Chooses the neuron to move: the nearest one after the bias against frequent winners. The
 // nearest one without bias gains frequency, every neuron loses a share of its own. The search
 // keys carry the neuron number in their low byte, so the smallest key is the first of the
 // smallest distances, as the reference's strict comparison picks it.
-__attribute__((target_clones("avx2", "default"))) int NeuQuant::Contest(int x0, int x1, int x2) {
+[[gnu::always_inline]] inline int NeuQuant::Contest(int x0, int x1, int x2) {
     int bestKey = std::numeric_limits<int>::max();
     int bestBiasKey = std::numeric_limits<int>::max();
     for (int k = 0; k < kNetSize; ++k) {
@@ -110,7 +104,7 @@ __attribute__((target_clones("avx2", "default"))) int NeuQuant::Contest(int x0, 
 // Pulls the winner and its neighbours within rad (the winner alone when rad is 0) toward the
 // sample, by truncating division as the reference does. The winner's own weight, 256 × alpha on
 // the neighbourhood scale, moves it exactly as alpha on its own scale would.
-void NeuQuant::Move(int x0, int x1, int x2, int winner) {
+[[gnu::always_inline]] inline void NeuQuant::Move(int x0, int x1, int x2, int winner) {
     const auto pull = [](int c, int x, int weight) { return c - weight * (c - x) / kAlphaRadBias; };
     if (rad_ == 0) {
         const int weight = alpha_ * kRadBias;
@@ -127,6 +121,23 @@ void NeuQuant::Move(int x0, int x1, int x2, int winner) {
         c1_[k] = pull(c1_[k], x1, weight);
         c2_[k] = pull(c2_[k], x2, weight);
     }
+}
+
+DORIMO_VECTOR_CLONES void NeuQuant::LearnUntil(int end) {
+    const std::uint8_t* bytes = samples_.data();
+    for (; learnt_ < end;) {
+        const int x0 = bytes[position_] << kNetBiasShift;
+        const int x1 = bytes[position_ + 1] << kNetBiasShift;
+        const int x2 = bytes[position_ + 2] << kNetBiasShift;
+        Move(x0, x1, x2, Contest(x0, x1, x2));
+        position_ += step_;
+        if (position_ >= lengthCount_) position_ -= lengthCount_;
+        if (++learnt_ % delta_ == 0) Decay();
+    }
+}
+
+void NeuQuant::Learn(int count) {
+    LearnUntil(learnt_ + std::clamp(count, 0, sampleCount_ - learnt_));
 }
 
 void NeuQuant::Decay() {
@@ -186,8 +197,7 @@ NeuQuant::ColourMap NeuQuant::Colours() const {
 // difference alone reaches the best distance, which skips no entry that could win. So its answer
 // is the nearest entry that comes first in the walk's order, and a key of the distance and the
 // place in that order (up: even, down: odd) finds the same one without the walk's branches.
-__attribute__((target_clones("avx2", "default"))) int NeuQuant::Search(int c0, int c1,
-                                                                       int c2) const {
+DORIMO_VECTOR_CLONES int NeuQuant::NearestInWalkOrder(int c0, int c1, int c2) const {
     const int start = netIndex_[c1];
     int bestKey = std::numeric_limits<int>::max();
     for (int p = 0; p < kNetSize; ++p) {
@@ -199,6 +209,10 @@ __attribute__((target_clones("avx2", "default"))) int NeuQuant::Search(int c0, i
     }
     const int order = bestKey & 0x1FF;
     return sortedIndex_[order % 2 == 0 ? start + order / 2 : start - 1 - order / 2];
+}
+
+int NeuQuant::Search(int c0, int c1, int c2) const {
+    return NearestInWalkOrder(c0, c1, c2);
 }
 
 }  // namespace dorimo

@@ -57,6 +57,8 @@ class NeuQuant {
     int Search(int c0, int c1, int c2) const;
 
   private:
+    void LearnUntil(int end);
+    int NearestInWalkOrder(int c0, int c1, int c2) const;
     int Contest(int x0, int x1, int x2);
     void Move(int x0, int x1, int x2, int winner);
     void Decay();
