@@ -59,30 +59,6 @@ class ProgressLine {
     int last_ = -1;
 };
 
-// The search is a pure function of the colour, and neighbouring pixels of a picture often
-// share theirs, so a small direct-mapped table of recent answers saves most searches.
-class CachedSearch {
-  public:
-    explicit CachedSearch(const NeuQuant& network) : network_(network), slots_(kSlots) {}
-    int IndexOf(std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
-        const std::uint32_t colour =
-            std::uint32_t{blue} | std::uint32_t{green} << 8 | std::uint32_t{red} << 16;
-        Slot& slot = slots_[(colour * 2654435761u) >> (32 - kSlotBits)];
-        if (slot.colour != colour) slot = {colour, network_.Search(blue, green, red)};
-        return slot.index;
-    }
-
-  private:
-    static constexpr int kSlotBits = 16;
-    static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
-    struct Slot {
-        std::uint32_t colour = 0xFFFFFFFF;  // no 24-bit colour
-        int index = 0;
-    };
-    const NeuQuant& network_;
-    std::vector<Slot> slots_;
-};
-
 void Learn(NeuQuant& network, ProgressLine& progress) {
     const int piece = std::max(1, network.SampleCount() / 100);
     while (network.SamplesLearnt() < network.SampleCount()) {
@@ -95,12 +71,11 @@ void Learn(NeuQuant& network, ProgressLine& progress) {
 
 // Every pixel becomes the palette colour the network's search gives for it.
 void MapPixels(Picture& picture, const NeuQuant& network, ProgressLine& progress) {
-    CachedSearch search(network);
     for (std::int32_t row = 0; row < picture.height; ++row) {
         std::uint8_t* pixel = picture.bits() + std::size_t(picture.stride) * row;
         for (std::int32_t x = 0; x < picture.width; ++x, pixel += 3) {
             const PaletteEntry& entry =
-                picture.palette[search.IndexOf(pixel[0], pixel[1], pixel[2])];
+                picture.palette[network.Search(pixel[0], pixel[1], pixel[2])];
             pixel[0] = entry.blue;
             pixel[1] = entry.green;
             pixel[2] = entry.red;

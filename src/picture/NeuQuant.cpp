@@ -24,6 +24,8 @@ constexpr int kAlphaDec = 30;  // 30 + (sampling factor - 1) / 3
 constexpr int kRadBias = 1 << 8;
 constexpr int kAlphaRadBias = 1 << (kAlphaBiasShift + 8);
 constexpr int kMinPictureBytes = 3 * 503;
+// Whole samples only, and few enough that a step past the last one still fits in an int.
+constexpr int kMaxLengthCount = (std::numeric_limits<int>::max() - kMinPictureBytes) / 3 * 3;
 
 // The step through the samples: three bytes times the first prime that does not divide the byte
 // count, so that every sample is visited once per pass.
@@ -44,8 +46,8 @@ int RadFor(int radius) {
 
 NeuQuant::NeuQuant(std::span<const std::uint8_t> samples)
     : samples_(samples),
-      lengthCount_(static_cast<int>(
-          std::min<std::size_t>(samples.size() / 3 * 3, std::numeric_limits<int>::max() / 3 * 3))),
+      lengthCount_(
+          static_cast<int>(std::min<std::size_t>(samples.size() / 3 * 3, kMaxLengthCount))),
       sampleCount_(lengthCount_ / 3),
       step_(StepFor(lengthCount_)),
       delta_(std::max(1, sampleCount_ / kCycles)),
