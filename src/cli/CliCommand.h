@@ -1,7 +1,12 @@
 #pragma once
 
+#include <filesystem>
 #include <span>
 #include <string_view>
+
+namespace dorimo {
+class Picture;
+}
 
 namespace dorimo::cli {
 
@@ -26,10 +31,17 @@ extern const CliCommand kConvertCommand;
 extern const CliCommand kCommentCommand;
 extern const CliCommand kEncryptCommand;
 extern const CliCommand kDecryptCommand;
+extern const CliCommand kReduceCommand;
 
 // "dorimo-cli: MESSAGE" on standard error; returns kExitFailure.
 int ReportError(std::string_view message);
 // The same with a pointer to --help; returns kExitUsage.
 int ReportUsageError(std::string_view message);
+
+// Writes a picture to `out` as convert does, its type by the extension (.jpg at the default
+// quality), whole or not at all; reports a failure itself under the command's name. Returns the
+// exit status.
+int WritePictureAs(std::string_view command, const Picture& picture,
+                   const std::filesystem::path& out);
 
 }  // namespace dorimo::cli

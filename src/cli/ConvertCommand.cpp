@@ -52,11 +52,13 @@ bool Write(Host& host, const Picture& picture, std::u16string_view path, OutputT
 
 // The writers replace OUT only with a complete new file, so a failed write never leaves a broken
 // OUT (nor destroys IN when the two are the same file: it was read whole before).
-int WriteOut(Host& host, const Picture& picture, const fs::path& out, OutputType type, int level) {
+int WriteOut(std::string_view command, Host& host, const Picture& picture, const fs::path& out,
+             OutputType type, int level) {
+    const std::string prefix = std::string(command) + ": ";
     const std::optional<std::u16string> path = PlaceFile(out);
-    if (!path) return ReportError("convert: cannot name " + Quoted(out));
+    if (!path) return ReportError(prefix + "cannot name " + Quoted(out));
     if (!Write(host, picture, *path, type, level)) {
-        return ReportError("convert: cannot write " + Quoted(out));
+        return ReportError(prefix + "cannot write " + Quoted(out));
     }
     return kExitSuccess;
 }
@@ -90,10 +92,18 @@ int RunConvert(std::span<const std::string_view> arguments) {
                            " is a full-colour picture; only palette pictures (read from a GIF) "
                            "can be written as GIF");
     }
-    return WriteOut(host, picture, out, *type, level.value_or(kDefaultLevel));
+    return WriteOut("convert", host, picture, out, *type, level.value_or(kDefaultLevel));
 }
 
 }  // namespace
+
+int WritePictureAs(std::string_view command, const Picture& picture, const fs::path& out) {
+    const std::optional<OutputType> type = TypeOf(out);
+    if (!type)
+        return ReportUsageError(std::string(command) + ": OUT must end in .jpg, .bmp or .gif");
+    ConsoleHost host;
+    return WriteOut(command, host, picture, out, *type, kDefaultLevel);
+}
 
 const CliCommand kConvertCommand = {
     "convert",

@@ -1,0 +1,85 @@
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "cli/CliCommand.h"
+#include "cli/ConsoleHost.h"
+#include "cli/PictureArguments.h"
+#include "imagefiles/OpenPicture.h"
+#include "picture/ColourReduction.h"
+
+namespace dorimo::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsGifOrBmp(const fs::path& out) {
+    std::string extension = out.extension().native();
+    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".gif" || extension == ".bmp";
+}
+
+// One file under two names (also through links); an OUT that does not exist yet is not IN.
+bool SameFile(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    return fs::equivalent(a, b, error);
+}
+
+// "reducing 'IN': 42%" on a terminal, rewritten in place, once the work has taken a second: a
+// quick reduction prints nothing, and neither does one whose standard error is a file.
+class ProgressLine {
+  public:
+    explicit ProgressLine(const fs::path& in)
+        : label_("dorimo-cli: reducing " + Quoted(in) + ": "),
+          onTerminal_(isatty(STDERR_FILENO) == 1),
+          start_(std::chrono::steady_clock::now()) {}
+    ~ProgressLine() {
+        if (shown_) std::fputc('\n', stderr);
+    }
+    void Show(int percent) {
+        if (!onTerminal_ || std::chrono::steady_clock::now() - start_ < std::chrono::seconds(1)) {
+            return;
+        }
+        shown_ = true;
+        std::fprintf(stderr, "\r%s%3d%%", label_.c_str(), percent);
+        std::fflush(stderr);
+    }
+
+  private:
+    std::string label_;
+    bool onTerminal_;
+    bool shown_ = false;
+    std::chrono::steady_clock::time_point start_;
+};
+
+int RunReduce(std::span<const std::string_view> arguments) {
+    if (arguments.size() != 2) return ReportUsageError("reduce: give IN and OUT");
+    const fs::path in(arguments[0]), out(arguments[1]);
+    if (!IsGifOrBmp(out)) return ReportUsageError("reduce: OUT must end in .gif or .bmp");
+    if (SameFile(in, out)) return ReportUsageError("reduce: OUT must not be IN");
+
+    ConsoleHost host;
+    const std::optional<std::u16string> inPath = PlaceFile(in);
+    Picture picture;
+    if (!inPath || !OpenPictureFile(host, picture, *inPath, false, false)) {
+        return ReportError("reduce: " + Quoted(in) + " is not a picture dorimo can read");
+    }
+    {
+        ProgressLine progress(in);
+        ReduceTo256Colours(picture, [&](int percent) { progress.Show(percent); });
+    }
+    return WritePictureAs("reduce", picture, out);
+}
+
+}  // namespace
+
+const CliCommand kReduceCommand = {
+    "reduce",
+    "  reduce IN OUT          reduce a picture to 256 colours and write it as OUT.gif or OUT.bmp\n",
+    RunReduce,
+};
+
+}  // namespace dorimo::cli
