@@ -223,50 +223,67 @@ TEST_F(CanvasSaveTest, ThePicturesOwnFileIsSavedWithoutAQuestion) {
     EXPECT_EQ(FileBytes(u"\\pics\\pic.gif"), Bytes(*EncodeGif(picture)));
 }
 
-TEST_F(CanvasSaveTest, AFullDiskKeepsTheOldFileAndThePath) {
-    WriteHostFile(places.root() / "pics" / "old.gif", std::string(300, 'o'));
-    Open(u"\\pics\\pic.gif", true);
+// Failed writes in every format the canvas saves: the old file, the path and the changed mark
+// stay as they were.
+struct FailedSaveCase {
+    const char* extension;
+    bool palette;
+};
+
+class FailedCanvasSave : public CanvasSaveTest,
+                         public ::testing::WithParamInterface<FailedSaveCase> {
+  protected:
+    std::u16string PicturePath(const char* name) const {
+        const std::string file = std::string(name) + GetParam().extension;
+        return u"\\pics\\" + std::u16string(file.begin(), file.end());
+    }
+};
+
+TEST_P(FailedCanvasSave, AFullDiskKeepsTheOldFileAndThePath) {
+    const std::string old = std::string("old") + GetParam().extension;
+    WriteHostFile(places.root() / "pics" / old, std::string(300, 'o'));
+    Open(PicturePath("pic"), GetParam().palette);
     Draw();
     AnswerSave([](SaveDialog& save) { save.name = u"old"; });
     host.QueueAnswer(MessageAnswer::Yes);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 512;  // the GIF's colour table alone is larger
-    setrlimit(RLIMIT_FSIZE, &small);
-    PressSaveButton();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
+    // Every format needs more than this: a GIF's colour table alone is larger.
+    WithFileSizeLimit(512, [&] { PressSaveButton(); });
+    EXPECT_EQ(saveDialogs, 1);
     EXPECT_EQ(LastMessage(), CanvasSave::kFailed);
     EXPECT_EQ(host.messages().back().buttons, MessageButtons::Ok);
-    EXPECT_EQ(ReadHostFile(places.root() / "pics" / "old.gif"), std::string(300, 'o'));
-    EXPECT_EQ(picture.path, u"\\pics\\pic.gif");
+    EXPECT_EQ(ReadHostFile(places.root() / "pics" / old), std::string(300, 'o'));
+    EXPECT_EQ(picture.path, PicturePath("pic"));
     EXPECT_TRUE(dialog->state().modified);
 }
 
-TEST_F(CanvasSaveTest, AReadOnlyFolderKeepsTheOldFileAndThePath) {
+TEST_P(FailedCanvasSave, AReadOnlyFolderKeepsTheOldFileAndThePath) {
     const fs::path folder = places.root() / "pics";
-    Open(u"\\pics\\pic.gif", true);
+    Open(PicturePath("pic"), GetParam().palette);
     Draw();
-    const std::string before = FileBytes(u"\\pics\\pic.gif");
+    const std::string before = FileBytes(PicturePath("pic"));
     AnswerSave([](SaveDialog&) {});
     // Permissions do not stop root: the save runs as a user they stop.
     fs::permissions(places.top(), fs::perms(0755));
     fs::permissions(places.root(), fs::perms(0755));
     fs::permissions(folder, fs::perms(0555));
-    fs::permissions(folder / "pic.gif", fs::perms(0666));
+    fs::permissions(devicepaths::ToHost(PicturePath("pic")), fs::perms(0666));
     const std::optional<bool> failedCleanly = RunWithoutRoot([&] {
         PressSaveButton();
-        return LastMessage() == CanvasSave::kFailed && picture.path == u"\\pics\\pic.gif" &&
+        return LastMessage() == CanvasSave::kFailed && picture.path == PicturePath("pic") &&
                dialog->state().modified;
     });
     fs::permissions(folder, fs::perms(0755));
     if (!failedCleanly) GTEST_SKIP() << "cannot give up root here";
     EXPECT_TRUE(*failedCleanly);
-    EXPECT_EQ(FileBytes(u"\\pics\\pic.gif"), before);
+    EXPECT_EQ(FileBytes(PicturePath("pic")), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, FailedCanvasSave,
+                         ::testing::Values(FailedSaveCase{".gif", true},
+                                           FailedSaveCase{".jpg", false},
+                                           FailedSaveCase{".bmp", false}),
+                         [](const auto& info) { return std::string(info.param.extension + 1); });
 
 }  // namespace
 }  // namespace dorimo

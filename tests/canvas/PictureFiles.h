@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "imagefiles/bmp/BmpFile.h"
 #include "imagefiles/gif/GifWriter.h"
 #include "imagefiles/jpeg/JpegFile.h"
 #include "picture/Picture.h"
@@ -11,7 +12,7 @@ namespace dorimo::testing {
 
 // A picture file of white, blue and green squares of 30 pixels for the canvas to open: a GIF
 // whose palette also holds black (the pen's colour, so strokes stay exact), or a full-colour
-// JPEG at quality 10.
+// JPEG at quality 10 (a BMP when the name ends in ".bmp").
 inline bool WriteSquaresPictureFile(std::u16string_view path, int width, int height, bool palette) {
     Picture art;
     if (!art.CreateSurface(width, height)) return false;
@@ -19,6 +20,7 @@ inline bool WriteSquaresPictureFile(std::u16string_view path, int width, int hei
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) art.WritePixel(x, y, colours[1 + (x / 30 + y / 30) % 3]);
     }
+    if (!palette && path.ends_with(u".bmp")) return WriteBmpFile(art, path);
     if (!palette) {
         ScriptedHost writer;
         return WriteJpegFile(writer, art, path, 10);
