@@ -20,7 +20,7 @@ int RunComment(std::span<const std::string_view> arguments) {
     const std::filesystem::path file(arguments[0]);
     const std::optional<std::u16string> path = PlaceFile(file);
     if (!path) return ReportError("comment: cannot name " + Quoted(file));
-    if (NameTailContains(*path, u".JPG") || NameTailContains(*path, u".BMP")) {
+    if (IsJpegName(*path) || NameTailContains(*path, u".BMP")) {
         return ReportError("comment: only GIF files carry a comment");
     }
     if (arguments.size() == 2) {

@@ -33,7 +33,7 @@ std::optional<Facts> Describe(Host& host, std::u16string_view path) {
     }
     PictureInfo info;
     if (!ReadPictureInfo(host, path, info, false)) return std::nullopt;
-    const bool jpeg = NameTailContains(path, u".JPG");
+    const bool jpeg = IsJpegName(path);
     facts = {info.width, info.height, jpeg ? "JPEG" : "GIF", jpeg ? 1 : info.frameCount,
              std::u16string(info.comment)};
     return facts;

@@ -14,4 +14,9 @@ bool NameTailContains(std::u16string_view path, std::u16string_view upperCaseNee
     return tail.find(upperCaseNeedle) != std::u16string::npos;
 }
 
+bool IsJpegName(std::u16string_view path) {
+    // The tail of ".jpeg" holds ".JPE" as well.
+    return NameTailContains(path, u".JPG") || NameTailContains(path, u".JPE");
+}
+
 }  // namespace dorimo

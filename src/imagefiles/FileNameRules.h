@@ -11,4 +11,7 @@ namespace dorimo {
 bool NameTailContains(std::u16string_view path, std::u16string_view upperCaseNeedle,
                       std::size_t tailLength = 5);
 
+// A JPEG by its name: ".jpg" as on the handheld, and the desktop's ".jpeg" and ".jpe" too.
+bool IsJpegName(std::u16string_view path);
+
 }  // namespace dorimo

@@ -11,7 +11,7 @@ namespace dorimo {
 bool OpenPictureFile(Host& host, Picture& picture, std::u16string_view path, bool countFrames,
                      bool drawInfo, GifAnimation* animation) {
     if (animation) animation->Clear();
-    if (NameTailContains(path, u".JPG") || NameTailContains(path, u".DEJ")) {
+    if (IsJpegName(path) || NameTailContains(path, u".DEJ")) {
         return ReadJpegFile(host, picture, path, drawInfo);
     }
     if (NameTailContains(path, u".BMP") || NameTailContains(path, u".DEB")) {

@@ -44,7 +44,7 @@ bool ReadGifInfo(ByteSpan bytes, PictureInfo& info, bool sizeOnly) {
 
 bool ReadPictureInfo(Host& host, std::u16string_view path, PictureInfo& info, bool sizeOnly) {
     if (NameTailContains(path, u".BMP")) return false;
-    if (NameTailContains(path, u".JPG")) {
+    if (IsJpegName(path)) {
         const auto size = ReadJpegSize(host, path);
         if (!size) return false;
         info = PictureInfo{};

@@ -28,6 +28,15 @@ INSTANTIATE_TEST_SUITE_P(
                     TailCase{u"", u".JPG", false}, TailCase{u"a.jpgx", u".JPG", true},
                     TailCase{u"a.jpg.enc", u".JPG", false}, TailCase{u"img.dej", u".DEJ", true}));
 
+TEST(JpegName, TakesTheDesktopsSpellingsToo) {
+    for (const char16_t* name : {u"a.jpg", u"A.JPEG", u"a.jpe", u"\\pics\\b.Jpeg"}) {
+        EXPECT_TRUE(IsJpegName(name)) << testing::PrintToString(std::u16string(name));
+    }
+    for (const char16_t* name : {u"a.gif", u"a.jp", u"a.jpeg.enc", u"jpeg", u""}) {
+        EXPECT_FALSE(IsJpegName(name)) << testing::PrintToString(std::u16string(name));
+    }
+}
+
 TEST(NameTail, LongerTailFindsInnerType) {
     EXPECT_TRUE(NameTailContains(u"IMG_0001.JPG.enc", u".JPG", 9));
     EXPECT_FALSE(NameTailContains(u"notes.txt.enc", u".JPG", 9));
