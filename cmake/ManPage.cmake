@@ -1,0 +1,42 @@
+# Writes a man page for a command-line program from its --help text, so the two never disagree:
+#   cmake -DPROGRAM=path -DNAME=dorimo-cli -DSUMMARY=text -DVERSION=1.0 -DOUT=page.1 -P ManPage.cmake
+# The help's first line is the usage; the rest, a line each, becomes the description, with
+# lines indented by two spaces set as-is.
+execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} --help failed")
+endif()
+# roff treats a leading dot or apostrophe and every backslash specially.
+string(REPLACE "\\" "\\e" help "${help}")
+string(REGEX REPLACE "\n([.'])" "\n\\\\&\\1" help "${help}")
+string(REGEX REPLACE "\n$" "" help "${help}")
+# Lines become list items: the help's own semicolons are kept aside meanwhile, and an empty line
+# is given a mark, since a list drops empty items.
+string(REPLACE ";" "<semicolon>" help "${help}")
+string(REPLACE "\n\n" "\n<paragraph>\n" help "${help}")
+string(REPLACE "\n" ";" lines "${help}")
+list(POP_FRONT lines usage)
+string(REGEX REPLACE "^Usage: " "" usage "${usage}")
+set(page ".TH ${NAME} 1 \"\" \"${NAME} ${VERSION}\" \"User Commands\"\n")
+string(APPEND page ".SH NAME\n${NAME} \\- ${SUMMARY}\n.SH SYNOPSIS\n${usage}\n.SH DESCRIPTION\n")
+set(verbatim OFF)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^  " AND NOT verbatim)
+    string(APPEND page ".nf\n")
+    set(verbatim ON)
+  elseif(NOT line MATCHES "^  " AND verbatim)
+    string(APPEND page ".fi\n")
+    set(verbatim OFF)
+  endif()
+  string(REPLACE "<semicolon>" ";" line "${line}")
+  if(line STREQUAL "<paragraph>")
+    string(APPEND page ".PP\n")
+  else()
+    string(APPEND page "${line}\n")
+  endif()
+endforeach()
+if(verbatim)
+  string(APPEND page ".fi\n")
+endif()
+string(APPEND page ".SH EXIT STATUS\n0 success, 1 a file failed, 2 bad arguments.\n")
+file(WRITE ${OUT} "${page}")
