@@ -148,6 +148,10 @@ void QtHost::PostClose(CloseClient& client) {
         context_.get(), [&client] { client.OnCloseRequest(); }, Qt::QueuedConnection);
 }
 
+void QtHost::PostFromAnyThread(std::function<void()> task) {
+    QMetaObject::invokeMethod(context_.get(), std::move(task), Qt::QueuedConnection);
+}
+
 void QtHost::PumpMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

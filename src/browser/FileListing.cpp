@@ -1,0 +1,57 @@
+#include "browser/FileListing.h"
+
+#include <array>
+#include <cstdio>
+#include <ctime>
+
+namespace dorimo {
+namespace {
+
+constexpr std::array<std::u16string_view, 4> kPatterns = {u"*.gif", u"*.jpg", u"*.bmp", u"*.enc"};
+
+// Ticks of 100 ns between 1601-01-01 and 1970-01-01.
+constexpr std::int64_t kUnixEpochTicks = 116444736000000000;
+
+std::u16string Widen(const char* text) {
+    std::u16string wide;
+    for (; *text != '\0'; ++text) wide.push_back(static_cast<char16_t>(*text));
+    return wide;
+}
+
+}  // namespace
+
+std::u16string FormatFileSize(std::int64_t bytes) {
+    char text[32];
+    if (bytes <= 1024) {
+        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(bytes));
+    } else {
+        std::snprintf(text, sizeof text, "%lldkb", static_cast<long long>(bytes / 1024));
+    }
+    return Widen(text);
+}
+
+std::u16string FormatFileTime(std::int64_t fileTime) {
+    const std::time_t seconds = static_cast<std::time_t>((fileTime - kUnixEpochTicks) / 10000000);
+    std::tm local{};
+    if (localtime_r(&seconds, &local) == nullptr) return {};
+    char text[40];
+    std::snprintf(text, sizeof text, "%.4d/%.2d/%.2d %.2d:%.2d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
+    return Widen(text);
+}
+
+std::vector<FileListItem> ListPictures(std::u16string_view folder) {
+    std::vector<FileListItem> items;
+    for (std::u16string_view pattern : kPatterns) {
+        FileFinder finder(std::u16string(folder) + std::u16string(pattern));
+        while (auto found = finder.Next()) {
+            if ((found->attributes & kAttributeDirectory) != 0) continue;
+            if (found->name.find(u'\\') != std::u16string::npos) continue;
+            items.push_back(
+                {found->name, FormatFileSize(found->size), FormatFileTime(found->times.lastWrite)});
+        }
+    }
+    return items;
+}
+
+}  // namespace dorimo
