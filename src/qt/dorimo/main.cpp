@@ -55,9 +55,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.root = QString::fromLocal8Bit(argv[++i]);
         } else if (qtWithValue.contains(a)) {
             ++i;
-        } else if (a.startsWith(QLatin1String("--")) || !options.file.isEmpty()) {
+        } else if (a.startsWith(QLatin1String("--"))) {
             return false;
-        } else if (!a.startsWith(QLatin1Char('-'))) {
+        } else if (!a.startsWith(QLatin1Char('-')) && options.file.isEmpty()) {
+            // The desktop may hand over several files; the canvas shows one, the first.
             options.file = a;
         }
     }
