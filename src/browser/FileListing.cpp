@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
+
+#include "platform/NameMatch.h"
 
 namespace dorimo {
 namespace {
@@ -41,15 +44,24 @@ std::u16string FormatFileTime(std::int64_t fileTime) {
 }
 
 std::vector<FileListItem> ListPictures(std::u16string_view folder) {
-    std::vector<FileListItem> items;
-    for (std::u16string_view pattern : kPatterns) {
-        FileFinder finder(std::u16string(folder) + std::u16string(pattern));
-        while (auto found = finder.Next()) {
-            if ((found->attributes & kAttributeDirectory) != 0) continue;
-            if (found->name.find(u'\\') != std::u16string::npos) continue;
-            items.push_back(
-                {found->name, FormatFileSize(found->size), FormatFileTime(found->times.lastWrite)});
+    // One walk of the folder, each picture put in its pattern's group: the same list as one walk
+    // per pattern, since every walk meets the names in the same order, at a quarter of the cost.
+    std::array<std::vector<FileListItem>, kPatterns.size()> groups;
+    FileFinder finder(std::u16string(folder) + u"*");
+    while (auto found = finder.Next()) {
+        if ((found->attributes & kAttributeDirectory) != 0) continue;
+        if (found->name.find(u'\\') != std::u16string::npos) continue;
+        for (std::size_t group = 0; group < kPatterns.size(); ++group) {
+            if (!MatchesWildcard(found->name, kPatterns[group])) continue;
+            groups[group].push_back({std::move(found->name), FormatFileSize(found->size),
+                                     FormatFileTime(found->times.lastWrite)});
+            break;
         }
+    }
+    std::vector<FileListItem> items;
+    for (auto& group : groups) {
+        items.insert(items.end(), std::make_move_iterator(group.begin()),
+                     std::make_move_iterator(group.end()));
     }
     return items;
 }
