@@ -5,6 +5,7 @@
 #include "browser/BrowserMenu.h"
 #include "browser/IconHelpDialog.h"
 #include "browser/PasswordDialog.h"
+#include "browser/ProgramPickerDialog.h"
 #include "crypto/SecureWipe.h"
 #include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/OpenPicture.h"
@@ -261,9 +262,11 @@ void BrowserWindow::RunCommand(int command) {
         case kCommandClearPassword:
             ClearPassword();
             break;
+        case kCommandOpenWithProgram:
+            PickProgram();
+            break;
         default:
-            // The rename rules, the target folders and the program picker come with their
-            // dialogs.
+            // The rename rules and the target folders come with their dialogs.
             break;
     }
 }
@@ -284,6 +287,16 @@ void BrowserWindow::AskPassword() {
 void BrowserWindow::ClearPassword() {
     Wipe(activePassword_);
     ShowSelection();
+}
+
+void BrowserWindow::PickProgram() {
+    ProgramPickerDialog dialog;
+    dialog.programText = settings_.openWithProgram.View();
+    dialog.programs = ScanPrograms(kStartMenuFolder);
+    if (host_.RunModal(dialog) != DialogResult::Ok) return;
+    // Cut to the field's 259 characters.
+    settings_.openWithProgram.Assign(ExpandProgramPath(dialog.programText));
+    SaveSettings(settings_);
 }
 
 void BrowserWindow::OnCloseRequest() {

@@ -110,6 +110,7 @@ class BrowserWindow final : public TimerClient, public CloseClient {
     void RunIcon(int icon);
     void AskPassword();
     void ClearPassword();
+    void PickProgram();
 
     Host& host_;
     BrowserFront& front_;

@@ -1,5 +1,6 @@
 #include "qt/dorimo/BrowserDialogs.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -8,6 +9,7 @@
 
 #include "browser/IconHelpDialog.h"
 #include "browser/PasswordDialog.h"
+#include "browser/ProgramPickerDialog.h"
 #include "iconbar/IconBarArt.h"
 #include "qt/host/QtHost.h"
 
@@ -29,6 +31,28 @@ std::unique_ptr<QDialog> PasswordView(PasswordDialog& model, QWidget* parent) {
     QDialog* view = dialog.get();
     QObject::connect(buttons, &QDialogButtonBox::accepted, view, [view, edit, &model] {
         model.password = FromQString(edit->text());
+        view->accept();
+    });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, view, &QDialog::reject);
+    return dialog;
+}
+
+std::unique_ptr<QDialog> ProgramPickerView(ProgramPickerDialog& model, QWidget* parent) {
+    auto dialog = std::make_unique<QDialog>(parent);
+    dialog->setWindowTitle(ToQString(ProgramPickerDialog::kTitle));
+    auto* layout = new QVBoxLayout(dialog.get());
+    auto* combo = new QComboBox(dialog.get());
+    combo->setObjectName(QStringLiteral("program"));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::InsertAlphabetically);
+    for (const auto& program : model.programs) combo->addItem(ToQString(program));
+    combo->setEditText(ToQString(model.programText));
+    layout->addWidget(combo);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+    QDialog* view = dialog.get();
+    QObject::connect(buttons, &QDialogButtonBox::accepted, view, [view, combo, &model] {
+        model.programText = FromQString(combo->currentText());
         view->accept();
     });
     QObject::connect(buttons, &QDialogButtonBox::rejected, view, &QDialog::reject);
@@ -61,6 +85,7 @@ std::unique_ptr<QDialog> IconHelpView(IconHelpDialog& model, QWidget* parent) {
 
 void RegisterBrowserDialogs() {
     RegisterDialog<PasswordDialog>(PasswordView);
+    RegisterDialog<ProgramPickerDialog>(ProgramPickerView);
     RegisterDialog<IconHelpDialog>(IconHelpView);
 }
 
