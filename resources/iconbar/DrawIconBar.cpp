@@ -58,7 +58,7 @@ void DrawSymbol(Artboard& a, int icon, double x, double y) {
             a.Disc(x + 25, y + 10, 2.2, kRed);
             break;
         case 5:  // a padlock
-            a.Arc(x + 19.5, y + 11, 5, 180, 360, 2.2, kInk);
+            a.Arc(x + 19.5, y + 11, 5, 0, 180, 2.2, kInk);
             a.Fill(static_cast<int>(x) + 12, static_cast<int>(y) + 11, 16, 11, kGold);
             a.Fill(static_cast<int>(x) + 19, static_cast<int>(y) + 14, 2, 4, kInk);
             break;

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include "browser/IconHelpDialog.h"
 #include "browser/PasswordDialog.h"
 #include "browser/ProgramPickerDialog.h"
@@ -15,6 +17,18 @@
 
 namespace dorimo {
 namespace {
+
+// OK writes the view back into the model, then accepts; Cancel leaves the model as it was.
+void AddOkCancel(QDialog* view, QVBoxLayout* layout, std::function<void()> writeBack) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, view,
+                     [view, writeBack = std::move(writeBack)] {
+                         writeBack();
+                         view->accept();
+                     });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, view, &QDialog::reject);
+}
 
 std::unique_ptr<QDialog> PasswordView(PasswordDialog& model, QWidget* parent) {
     auto dialog = std::make_unique<QDialog>(parent);
@@ -26,14 +40,8 @@ std::unique_ptr<QDialog> PasswordView(PasswordDialog& model, QWidget* parent) {
     edit->setMaxLength(static_cast<int>(PasswordDialog::kMaxLength));
     edit->setText(ToQString(model.password));
     layout->addWidget(edit);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    layout->addWidget(buttons);
-    QDialog* view = dialog.get();
-    QObject::connect(buttons, &QDialogButtonBox::accepted, view, [view, edit, &model] {
-        model.password = FromQString(edit->text());
-        view->accept();
-    });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, view, &QDialog::reject);
+    AddOkCancel(dialog.get(), layout,
+                [edit, &model] { model.password = FromQString(edit->text()); });
     return dialog;
 }
 
@@ -48,24 +56,9 @@ std::unique_ptr<QDialog> ProgramPickerView(ProgramPickerDialog& model, QWidget* 
     for (const auto& program : model.programs) combo->addItem(ToQString(program));
     combo->setEditText(ToQString(model.programText));
     layout->addWidget(combo);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    layout->addWidget(buttons);
-    QDialog* view = dialog.get();
-    QObject::connect(buttons, &QDialogButtonBox::accepted, view, [view, combo, &model] {
-        model.programText = FromQString(combo->currentText());
-        view->accept();
-    });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, view, &QDialog::reject);
+    AddOkCancel(dialog.get(), layout,
+                [combo, &model] { model.programText = FromQString(combo->currentText()); });
     return dialog;
-}
-
-QImage HelpPicture(bool wide) {
-    const int width = wide ? kWideHelpWidth : kNarrowHelpWidth;
-    const int height = wide ? kWideHelpHeight : kNarrowHelpHeight;
-    const auto bits = IconHelpBits(wide);
-    const PixelBuffer buffer{const_cast<std::uint8_t*>(bits.data()), width, height,
-                             static_cast<std::int32_t>(bits.size())};
-    return ToQImage(buffer);
 }
 
 // Closed with its title bar's close button only.
@@ -76,12 +69,21 @@ std::unique_ptr<QDialog> IconHelpView(IconHelpDialog& model, QWidget* parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* picture = new QLabel(dialog.get());
     picture->setObjectName(QStringLiteral("help"));
-    picture->setPixmap(QPixmap::fromImage(HelpPicture(model.wide)));
+    picture->setPixmap(QPixmap::fromImage(IconHelpPicture(model.wide)));
     layout->addWidget(picture);
     return dialog;
 }
 
 }  // namespace
+
+QImage IconHelpPicture(bool wide) {
+    const int width = wide ? kWideHelpWidth : kNarrowHelpWidth;
+    const int height = wide ? kWideHelpHeight : kNarrowHelpHeight;
+    const auto bits = IconHelpBits(wide);
+    const PixelBuffer buffer{const_cast<std::uint8_t*>(bits.data()), width, height,
+                             static_cast<std::int32_t>(bits.size())};
+    return ToQImage(buffer);
+}
 
 void RegisterBrowserDialogs() {
     RegisterDialog<PasswordDialog>(PasswordView);

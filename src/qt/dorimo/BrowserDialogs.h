@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QImage>
+
 namespace dorimo {
 
-// Registers the Qt views of the browser's dialogs (the password, the program picker, the icon help) with the host.
+// The icon help's picture: 180 × 120 for narrow screens, 360 × 240 for wide ones.
+QImage IconHelpPicture(bool wide);
+
+// Registers the Qt views of the browser's dialogs (the password, the program picker, the icon help)
+// with the host.
 void RegisterBrowserDialogs();
 
 }  // namespace dorimo

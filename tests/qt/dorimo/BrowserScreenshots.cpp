@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "iconbar/IconBarArt.h"
 #include "imagefiles/jpeg/JpegFile.h"
 #include "platform/ScriptedHost.h"
 #include "platform/TestPlaces.h"
@@ -55,12 +54,9 @@ bool Shoot(const QString& folder, int width, int height, const std::u16string& s
 }
 
 bool SaveHelp(const QString& folder, bool wide) {
-    const int w = wide ? kWideHelpWidth : kNarrowHelpWidth;
-    const int h = wide ? kWideHelpHeight : kNarrowHelpHeight;
-    const auto bits = IconHelpBits(wide);
-    const PixelBuffer buffer{const_cast<std::uint8_t*>(bits.data()), w, h,
-                             static_cast<std::int32_t>(bits.size())};
-    return ToQImage(buffer).save(QString("%1/icon-help-%2x%3.png").arg(folder).arg(w).arg(h));
+    const QImage help = IconHelpPicture(wide);
+    return help.save(
+        QString("%1/icon-help-%2x%3.png").arg(folder).arg(help.width()).arg(help.height()));
 }
 
 }  // namespace
