@@ -118,9 +118,13 @@ void BrowserWindow::ListSelectionChanged() {
     ShowSelection();
 }
 
-void BrowserWindow::ShowSelection() {
+std::u16string_view BrowserWindow::GetSelectedName() {
     selectedName_ = fileList_.GetSelectedName();
-    if (selectedName_.empty()) return;
+    return selectedName_;
+}
+
+void BrowserWindow::ShowSelection() {
+    if (GetSelectedName().empty()) return;
     currentPath_ = CurrentFolder() + selectedName_;
     OpenPreview();
 }

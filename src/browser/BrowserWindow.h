@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "browser/BrowserFront.h"
+#include "browser/FileCommandSite.h"
 #include "browser/FolderWatcher.h"
 #include "browser/PreviewPane.h"
 #include "browser/QkListview.h"
@@ -22,7 +23,7 @@ namespace dorimo {
 // settings record, the preview picture and the password in use for the whole run, and lends
 // the picture and the record to the canvas. The window around it lays out the controls, shows
 // the list and the pane, and delivers keys, taps and menu commands.
-class BrowserWindow final : public TimerClient, public CloseClient {
+class BrowserWindow final : public FileCommandSite, public TimerClient, public CloseClient {
   public:
     static constexpr const char16_t* kTitle = u"Dorimo";
     static constexpr int kAnimationTimer = 1;
@@ -55,9 +56,9 @@ class BrowserWindow final : public TimerClient, public CloseClient {
     void ChooseFolder(int index);
 
     void FillFolderList();
-    void FillFileList();
+    void FillFileList() override;
     // Takes the list's selection into selectedName and previews it.
-    void ShowSelection();
+    void ShowSelection() override;
     CQkListview& fileList() { return fileList_; }
 
     // A key by its virtual-key code; true when the browser consumed it.
@@ -78,19 +79,18 @@ class BrowserWindow final : public TimerClient, public CloseClient {
     void OnTimer(int timerId) override;
     void OnCloseRequest() override;
 
-    // What the file commands stand on: the selection, the folder F, the preview picture, the
-    // password, the settings, and the list's fill, select and show.
-    std::u16string_view selectedName() const { return selectedName_; }
-    void SetSelectedName(std::u16string_view name) { selectedName_ = name; }
-    // Selects the list row named selectedName, quietly.
-    void SelectByName() { fileList_.SelectByName(selectedName_); }
-    // F: the shown folder, ending in "\"; empty when the index names no registered folder.
-    std::u16string CurrentFolder() const;
+    // The file commands' site.
+    Host& host() override { return host_; }
+    std::u16string CurrentFolder() const override;
+    std::u16string_view GetSelectedName() override;
+    std::u16string_view selectedName() const override { return selectedName_; }
+    void SetSelectedName(std::u16string_view name) override { selectedName_ = name; }
+    Picture& previewPicture() override { return previewPicture_; }
+    std::u16string_view activePassword() const override { return activePassword_; }
+    SettingsRecord& settings() override { return settings_; }
+    void SelectByName() override { fileList_.SelectByName(selectedName_); }
+
     const std::u16string& currentPath() const { return currentPath_; }
-    Picture& previewPicture() { return previewPicture_; }
-    std::u16string_view activePassword() const { return activePassword_; }
-    SettingsRecord& settings() { return settings_; }
-    Host& host() { return host_; }
     bool wide() const { return wide_; }
     // Runs the command of an icon other than INFO; without it those icons do nothing.
     void SetIconCommands(std::function<void(int icon)> run) { iconCommands_ = std::move(run); }

@@ -155,7 +155,12 @@ TEST_F(IconPressTest, AnIconRunsOnlyWhenPressedAndReleasedOnItWhileActive) {
     WritePicture("a.jpg");
     OpenBrowser();
     std::vector<int> ran;
-    browser->SetIconCommands([&](int icon) { ran.push_back(icon); });
+    std::u16string lastPath;
+    browser->SetIconCommands([&](int icon) {
+        ran.push_back(icon);
+        FileCommandSite& site = *browser;  // what the commands work on
+        lastPath = site.CurrentFolder() + std::u16string(site.GetSelectedName());
+    });
 
     browser->StylusDown(IconX(1), IconY(1));  // DEL with nothing shown
     EXPECT_EQ(browser->pressedIcon(), kPressedInactive);
@@ -179,6 +184,7 @@ TEST_F(IconPressTest, AnIconRunsOnlyWhenPressedAndReleasedOnItWhileActive) {
     Tap(IconX(kIconMemo), IconY(kIconMemo));
     Tap(IconX(kIconDelete), IconY(kIconDelete));
     EXPECT_EQ(ran, (std::vector<int>{kIconNew, kIconDelete}));
+    EXPECT_EQ(lastPath, u"\\My Documents\\a.jpg");
 }
 
 TEST_F(IconPressTest, InfoShowsTheHelpForTheScreensWidth) {
