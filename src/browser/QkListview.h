@@ -63,9 +63,8 @@ struct ListColumn {
 inline constexpr std::array<ListColumn, 3> kListColumns = {
     {{u"ファイル", 49}, {u"サイズ", 15}, {u"更新日時", 28}}};
 
-// The list's font: the proportional gothic face (IPAPGothic here), 14 pixels on wide screens
-// and 12 on narrow ones.
-inline constexpr std::u16string_view kListFontFace = u"ＭＳ Ｐ ゴシック";
+// The list's font: the proportional gothic face "ＭＳ Ｐ ゴシック" (IPAPGothic here), 14 pixels
+// on wide screens and 12 on narrow ones.
 constexpr int ListFontHeight(bool wide) {
     return wide ? 14 : 12;
 }

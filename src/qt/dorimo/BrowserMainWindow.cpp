@@ -23,7 +23,7 @@
 namespace dorimo {
 namespace {
 
-// The list's font face as the font system knows it.
+// The list's face "ＭＳ Ｐ ゴシック" as the font system knows it.
 constexpr const char* kListFontFamily = "IPAPGothic";
 
 bool IsBrowserKey(int keyCode) {
