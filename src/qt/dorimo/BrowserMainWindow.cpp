@@ -190,8 +190,15 @@ void BrowserMainWindow::CopyPreview(const PixelBuffer& surface, const Rect& area
 
 void BrowserMainWindow::FoldersChanged() {
     const QSignalBlocker blocker(folderBox_);
-    folderBox_->clear();
-    for (const auto& folder : browser_.folders()) folderBox_->addItem(ToQString(folder));
+    QStringList folders;
+    for (const auto& folder : browser_.folders()) folders.append(ToQString(folder));
+    // A new choice in the same list only moves the selection, also while the box reports it.
+    QStringList shown;
+    for (int i = 0; i < folderBox_->count(); ++i) shown.append(folderBox_->itemText(i));
+    if (shown != folders) {
+        folderBox_->clear();
+        folderBox_->addItems(folders);
+    }
     folderBox_->setCurrentIndex(browser_.folderIndex());
 }
 

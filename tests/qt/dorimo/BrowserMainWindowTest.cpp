@@ -24,6 +24,7 @@
 #include "qt/dorimo/CanvasWindow.h"
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
+#include "settings/SettingsFile.h"
 
 namespace dorimo {
 namespace {
@@ -161,6 +162,24 @@ TEST_F(BrowserMainWindowTest, ResizingToAWideScreenMakesTheSurfaceAgainWithOneRo
     EXPECT_EQ(window->browser().pane().surface().width, window->preview().width());
     EXPECT_EQ(window->fileView().font().pixelSize(), 14);
     EXPECT_EQ(window->fileView().columnWidth(0), window->fileView().width() * 49 / 100);
+}
+
+TEST_F(BrowserMainWindowTest, ChoosingAFolderInTheBoxShowsItAndLeftGoesBack) {
+    SettingsRecord record;
+    ResetToDefaults(record);
+    record.folderCount = 2;
+    record.folders[1].Assign(u"\\other\\");
+    ASSERT_FALSE(SaveSettings(record));
+    std::filesystem::create_directories(places.root() / "other");
+    OpenWindow();
+    ASSERT_EQ(window->folderBox().count(), 2);
+    emit window->folderBox().activated(1);
+    EXPECT_EQ(window->browser().folderIndex(), 1);
+    EXPECT_EQ(window->folderBox().currentIndex(), 1);
+    EXPECT_EQ(Rows(), 0);
+    KeyInList(Qt::Key_Left);
+    EXPECT_EQ(window->folderBox().currentIndex(), 0);
+    EXPECT_EQ(Rows(), 2);
 }
 
 TEST_F(BrowserMainWindowTest, ThePasswordCommandKeepsWhatWasTyped) {
