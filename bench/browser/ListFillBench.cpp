@@ -6,42 +6,17 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <string>
 
+#include "PictureFolder.h"
 #include "browser/BrowserWindow.h"
 #include "browser/FileListing.h"
 #include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
 
 namespace dorimo {
 namespace {
 
-constexpr int kPictures = 10000;
-
-// A folder of 10 000 small pictures of the four kinds, made once.
-class PictureFolder {
-  public:
-    PictureFolder() {
-        std::filesystem::create_directories(folder());
-        const char* kinds[] = {".gif", ".jpg", ".bmp", ".jpg.enc"};
-        for (int i = 0; i < kPictures; ++i) {
-            std::ofstream(folder() / ("p" + std::to_string(i) + kinds[i % 4])) << "x";
-        }
-    }
-    std::filesystem::path folder() const { return places_.root() / "My Documents"; }
-
-  private:
-    TestPlaces places_;
-};
-
-PictureFolder& Folder() {
-    static PictureFolder folder;
-    return folder;
-}
-
 void BM_ListPictures(benchmark::State& state) {
-    Folder();
+    PictureFolder::Get();
     for (auto _ : state) {
         auto items = ListPictures(u"\\My Documents\\");
         benchmark::DoNotOptimize(items.data());
@@ -53,7 +28,7 @@ BENCHMARK(BM_ListPictures)->Unit(benchmark::kMillisecond);
 
 // The peer: one walk of the folder with a stat per entry, sizes and times kept, no formatting.
 void BM_DirectoryIteratorPeer(benchmark::State& state) {
-    const auto folder = Folder().folder();
+    const auto folder = PictureFolder::Get().path();
     for (auto _ : state) {
         std::size_t count = 0;
         std::int64_t total = 0;
@@ -81,7 +56,7 @@ class QuietFront : public BrowserFront {
 
 // What a refresh costs the window's thread: the list filled and the pane redrawn.
 void BM_BrowserRefresh(benchmark::State& state) {
-    Folder();
+    PictureFolder::Get();
     ScriptedHost host;
     QuietFront front;
     BrowserWindow browser(host, front);

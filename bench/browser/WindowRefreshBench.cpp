@@ -7,29 +7,16 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <filesystem>
-#include <fstream>
-#include <string>
 
-#include "platform/TestPlaces.h"
+#include "PictureFolder.h"
 #include "qt/dorimo/BrowserMainWindow.h"
 #include "qt/host/QtHost.h"
 
 namespace dorimo {
 namespace {
 
-constexpr int kPictures = 10000;
-
-void MakeFolder(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
-    const char* kinds[] = {".gif", ".jpg", ".bmp", ".jpg.enc"};
-    for (int i = 0; i < kPictures; ++i) {
-        std::ofstream(folder / ("p" + std::to_string(i) + kinds[i % 4])) << "x";
-    }
-}
-
 void BM_BrowserWindowRefresh(benchmark::State& state) {
-    TestPlaces places;
-    MakeFolder(places.root() / "My Documents");
+    PictureFolder::Get();
     BrowserMainWindow window;
     window.resize(240, 320);
     window.show();
@@ -44,8 +31,7 @@ void BM_BrowserWindowRefresh(benchmark::State& state) {
 BENCHMARK(BM_BrowserWindowRefresh)->Unit(benchmark::kMillisecond);
 
 void BM_StandardItemModelPeer(benchmark::State& state) {
-    TestPlaces places;
-    MakeFolder(places.root() / "My Documents");
+    const auto folder = PictureFolder::Get().path();
     QTableView view;
     view.resize(240, 160);
     view.show();
@@ -53,8 +39,7 @@ void BM_StandardItemModelPeer(benchmark::State& state) {
     for (auto _ : state) {
         auto* model = new QStandardItemModel(kPictures, 3, &view);
         int row = 0;
-        for (const auto& entry :
-             std::filesystem::directory_iterator(places.root() / "My Documents")) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             model->setItem(row, 0,
                            new QStandardItem(QString::fromStdString(entry.path().filename())));
             model->setItem(row, 1, new QStandardItem(QString::number(entry.file_size())));
