@@ -1,6 +1,7 @@
-// Draws the browser's icon bar and the two icon-help pictures and writes them as a C++ source
-// that embeds the pixels (and, when asked, as .bmp files for looking at them):
-//   DrawIconBar OUT.cpp [ICONS.bmp NARROW_HELP.bmp WIDE_HELP.bmp]
+// Draws the browser's icon bar, the two icon-help pictures and the program's icon, and writes
+// them as a C++ source that embeds the pixels, the program's icon also as an .xpm file for the
+// desktop (and, when asked, the rest as .bmp files for looking at them):
+//   DrawIconBar OUT.cpp OUT.xpm [ICONS.bmp NARROW_HELP.bmp WIDE_HELP.bmp]
 // The help pictures carry Japanese text, drawn with the program's own text routine.
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Artboard.h"
+#include "IconBarArt.h"
 #include "platform/PixelBuffer.h"
 #include "platform/TextDraw.h"
 
@@ -17,6 +19,7 @@ using namespace artwork;
 namespace {
 
 constexpr int kIcon = 40;
+constexpr int kProgramIcon = dorimo::kProgramIconSize;
 constexpr Rgb kRed{200, 50, 50};
 constexpr Rgb kBlue{60, 100, 190};
 constexpr Rgb kGreen{40, 150, 70};
@@ -104,6 +107,62 @@ void DrawSymbol(Artboard& a, int icon, double x, double y) {
     }
 }
 
+// A picture card with a landscape and a red stroke, and a pen drawing it.
+Artboard DrawProgramIcon() {
+    Artboard a(kProgramIcon, kProgramIcon);
+    a.Fill(4, 7, 34, 36, kWhite);
+    a.Frame(4, 7, 34, 36, kFrame);
+    a.Fill(7, 10, 28, 20, {200, 225, 250});
+    a.Triangle(7, 30, 16, 20, 24, 30, kGreen);
+    a.Triangle(16, 30, 27, 18, 35, 30, kGreen);
+    a.Disc(29, 14.5, 2.5, kGold);
+    a.Line(9, 37, 16, 34, 2, kRed);
+    a.Line(16, 34, 25, 37, 2, kRed);
+    // The pen, from the upper right down to its point at the stroke's end.
+    a.Line(43, 14, 30, 33, 6, kInk);
+    a.Line(43, 14, 30, 33, 3.6, kGold);
+    a.Triangle(26.5, 38.5, 28, 31.5, 32.5, 34.5, kInk);
+    return a;
+}
+
+// The icon as an X pixmap: one two-character code per colour.
+bool WriteXpm(const Artboard& icon, const char* path) {
+    std::vector<std::uint32_t> colours;
+    std::vector<std::size_t> codes(static_cast<std::size_t>(icon.width() * icon.height()));
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+            const Rgb c = icon.At(x, y);
+            const std::uint32_t rgb = std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+            std::size_t code = 0;
+            while (code < colours.size() && colours[code] != rgb) ++code;
+            if (code == colours.size()) colours.push_back(rgb);
+            codes[static_cast<std::size_t>(y * icon.width() + x)] = code;
+        }
+    }
+    constexpr char kDigits[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789#$%&*+-./:;<=>?@[]^_`{|}~";
+    constexpr std::size_t kBase = sizeof kDigits - 1;
+    if (colours.size() > kBase * kBase) return false;
+    std::FILE* f = std::fopen(path, "w");
+    if (!f) return false;
+    std::fprintf(f, "/* XPM */\nstatic char *dorimo[] = {\n\"%d %d %zu 2\",\n", icon.width(),
+                 icon.height(), colours.size());
+    for (std::size_t code = 0; code < colours.size(); ++code) {
+        std::fprintf(f, "\"%c%c c #%06X\",\n", kDigits[code / kBase], kDigits[code % kBase],
+                     static_cast<unsigned>(colours[code]));
+    }
+    for (int y = 0; y < icon.height(); ++y) {
+        std::fputc('"', f);
+        for (int x = 0; x < icon.width(); ++x) {
+            const std::size_t code = codes[static_cast<std::size_t>(y * icon.width() + x)];
+            std::fputc(kDigits[code / kBase], f);
+            std::fputc(kDigits[code % kBase], f);
+        }
+        std::fprintf(f, y + 1 < icon.height() ? "\",\n" : "\"\n};\n");
+    }
+    return std::fclose(f) == 0;
+}
+
 Artboard DrawIcons() {
     Artboard a(240, 80);
     for (int icon = 1; icon <= 12; ++icon) {
@@ -161,7 +220,8 @@ void WriteArray(std::FILE* f, const char* name, const std::vector<std::uint8_t>&
 }
 
 bool WriteSource(const char* path, const std::vector<std::uint8_t>& icons,
-                 const std::vector<std::uint8_t>& narrow, const std::vector<std::uint8_t>& wide) {
+                 const std::vector<std::uint8_t>& narrow, const std::vector<std::uint8_t>& wide,
+                 const std::vector<std::uint8_t>& program) {
     std::FILE* f = std::fopen(path, "w");
     if (!f) return false;
     std::fprintf(f,
@@ -171,12 +231,14 @@ bool WriteSource(const char* path, const std::vector<std::uint8_t>& icons,
     WriteArray(f, "kIcons", icons);
     WriteArray(f, "kNarrowHelp", narrow);
     WriteArray(f, "kWideHelp", wide);
+    WriteArray(f, "kProgramIcon", program);
     std::fprintf(f,
                  "}  // namespace\n\n"
                  "std::span<const std::uint8_t> IconBarBits() { return kIcons; }\n"
                  "std::span<const std::uint8_t> IconHelpBits(bool wide) {\n"
                  "    return wide ? std::span<const std::uint8_t>(kWideHelp) : kNarrowHelp;\n"
-                 "}\n\n"
+                 "}\n"
+                 "std::span<const std::uint8_t> ProgramIconBits() { return kProgramIcon; }\n\n"
                  "}  // namespace dorimo\n");
     return std::fclose(f) == 0;
 }
@@ -195,18 +257,21 @@ Artboard FromBottomUp(const std::vector<std::uint8_t>& bits, int width, int heig
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 5) {
+    if (argc != 3 && argc != 6) {
         std::fprintf(stderr,
-                     "usage: DrawIconBar OUT.cpp [ICONS.bmp NARROW_HELP.bmp WIDE_HELP.bmp]\n");
+                     "usage: DrawIconBar OUT.cpp OUT.xpm [ICONS.bmp NARROW_HELP.bmp "
+                     "WIDE_HELP.bmp]\n");
         return 2;
     }
     const Artboard icons = DrawIcons();
     const std::vector<std::uint8_t> narrow = DrawHelp(icons, 1);
     const std::vector<std::uint8_t> wide = DrawHelp(icons, 2);
-    if (!WriteSource(argv[1], icons.BottomUpBgr(), narrow, wide)) return 1;
-    if (argc == 5 &&
-        (!WriteBmp(icons, argv[2]) || !WriteBmp(FromBottomUp(narrow, 180, 120), argv[3]) ||
-         !WriteBmp(FromBottomUp(wide, 360, 240), argv[4]))) {
+    const Artboard program = DrawProgramIcon();
+    if (!WriteSource(argv[1], icons.BottomUpBgr(), narrow, wide, program.BottomUpBgr())) return 1;
+    if (!WriteXpm(program, argv[2])) return 1;
+    if (argc == 6 &&
+        (!WriteBmp(icons, argv[3]) || !WriteBmp(FromBottomUp(narrow, 180, 120), argv[4]) ||
+         !WriteBmp(FromBottomUp(wide, 360, 240), argv[5]))) {
         return 1;
     }
     return 0;

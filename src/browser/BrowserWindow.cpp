@@ -257,8 +257,7 @@ void BrowserWindow::RunCommand(int command) {
             AskPassword();
             break;
         case kCommandAbout:
-            host_.ShowMessage(kAboutText, MessageButtons::Ok, MessageIcon::Information,
-                              kAboutTitle);
+            host_.ShowMessage(kAboutText, MessageButtons::Ok, MessageIcon::Program, kAboutTitle);
             break;
         case kCommandRefresh:
             FillFileList();

@@ -12,7 +12,8 @@ namespace dorimo {
 // windows, and tests use ScriptedHost.
 
 enum class MessageButtons { Ok, OkCancel, YesNo };
-enum class MessageIcon { None, Information, Warning, Error, Question };
+// Program: the program's own icon, as an about box shows it.
+enum class MessageIcon { None, Information, Warning, Error, Question, Program };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 enum class DialogResult { Ok, Cancel };
 

@@ -137,6 +137,7 @@ TEST_F(BrowserWindowTest, TheMenuCarriesItsTextsAndCommands) {
     ASSERT_EQ(host.messages().size(), 1u);
     EXPECT_NE(host.messages()[0].text.find(u"Dorimo"), std::u16string::npos);
     EXPECT_NE(host.messages()[0].text.find(u"1.00"), std::u16string::npos);
+    EXPECT_EQ(host.messages()[0].icon, MessageIcon::Program);
     browser->RunCommand(kCommandExit);
     EXPECT_EQ(front.closes, 0);  // posted
     host.DeliverPosted();

@@ -85,6 +85,13 @@ QImage IconHelpPicture(bool wide) {
     return ToQImage(buffer);
 }
 
+QIcon ProgramIcon() {
+    const auto bits = ProgramIconBits();
+    const PixelBuffer buffer{const_cast<std::uint8_t*>(bits.data()), kProgramIconSize,
+                             kProgramIconSize, static_cast<std::int32_t>(bits.size())};
+    return QIcon(QPixmap::fromImage(ToQImage(buffer)));
+}
+
 void RegisterBrowserDialogs() {
     RegisterDialog<PasswordDialog>(PasswordView);
     RegisterDialog<ProgramPickerDialog>(ProgramPickerView);

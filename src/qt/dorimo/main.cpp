@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("dorimo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Dorimo"));
+    QApplication::setWindowIcon(dorimo::ProgramIcon());
     if (!options.root.isEmpty()) {
         dorimo::devicepaths::SetStorageRoot(options.root.toStdU16String());
     }

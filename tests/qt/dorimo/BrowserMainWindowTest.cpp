@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -180,6 +181,24 @@ TEST_F(BrowserMainWindowTest, ChoosingAFolderInTheBoxShowsItAndLeftGoesBack) {
     KeyInList(Qt::Key_Left);
     EXPECT_EQ(window->folderBox().currentIndex(), 0);
     EXPECT_EQ(Rows(), 2);
+}
+
+TEST_F(BrowserMainWindowTest, TheAboutBoxShowsTheProgramsIconTitleAndVersion) {
+    QApplication::setWindowIcon(ProgramIcon());
+    OpenWindow();
+    QString text;
+    QSize icon;
+    {
+        qttest::ModalScript script;
+        script.Then<QMessageBox>([&](QMessageBox& box) {
+            text = box.text();
+            icon = box.iconPixmap().size();
+            box.accept();
+        });
+        window->commandAction(kCommandAbout)->trigger();
+    }
+    EXPECT_TRUE(text.contains("Dorimo") && text.contains("1.00")) << text.toStdString();
+    EXPECT_EQ(icon, QSize(48, 48));
 }
 
 TEST_F(BrowserMainWindowTest, ThePasswordCommandKeepsWhatWasTyped) {
