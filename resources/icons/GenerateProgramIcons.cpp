@@ -7,20 +7,21 @@
 #include <vector>
 
 #include "Artboard.h"
+#include "icons/ProgramIcons.h"
 
 namespace {
 
 using artwork::Artboard;
 using artwork::Rgb;
 
-constexpr int kSize = 64;
+constexpr int kDorimoSize = dorimo::icons::kDorimoIconSize;
+constexpr int kSize = dorimo::icons::kNibwellIconSize;
 constexpr Rgb kTile{58, 92, 160};
 constexpr Rgb kTileEdge{36, 60, 110};
 constexpr Rgb kPaper{250, 250, 246};
-constexpr Rgb kStrokeRed{220, 60, 70};
-constexpr Rgb kStrokeBlue{40, 120, 220};
-constexpr Rgb kPenBody{245, 190, 30};
-constexpr Rgb kPenTip{60, 60, 60};
+constexpr Rgb kRed{200, 50, 50};
+constexpr Rgb kGreen{40, 150, 70};
+constexpr Rgb kGold{220, 170, 60};
 constexpr Rgb kGridLine{200, 200, 200};
 constexpr Rgb kCellInk{30, 30, 30};
 
@@ -29,23 +30,22 @@ void Tile(Artboard& board) {
     board.Frame(0, 0, kSize, kSize, kTileEdge);
 }
 
+// A picture card with a landscape and a red stroke, and a pen drawing it.
 Artboard DrawDorimo() {
-    Artboard board(kSize, kSize);
-    Tile(board);
-    board.Fill(10, 8, 40, 48, kPaper);
-    board.Frame(10, 8, 40, 48, artwork::kFrame);
-    // A wave drawn in two strokes, as a pen would leave it.
-    for (int i = 0; i < 24; ++i) {
-        const double x0 = 14 + i * 1.3, x1 = 14 + (i + 1) * 1.3;
-        board.Line(x0, 30 + 6 * std::sin(i * 0.35), x1, 30 + 6 * std::sin((i + 1) * 0.35), 2.6,
-                   kStrokeRed);
-        board.Line(x0, 42 + 4 * std::cos(i * 0.3), x1, 42 + 4 * std::cos((i + 1) * 0.3), 2.0,
-                   kStrokeBlue);
-    }
-    // The pen, lying across the page's corner.
-    board.Line(58, 10, 42, 26, 6.5, kPenBody);
-    board.Triangle(39.5, 28.5, 44.5, 23.5, 37, 31, kPenTip);
-    return board;
+    Artboard a(kDorimoSize, kDorimoSize);
+    a.Fill(4, 7, 34, 36, artwork::kWhite);
+    a.Frame(4, 7, 34, 36, artwork::kFrame);
+    a.Fill(7, 10, 28, 20, {200, 225, 250});
+    a.Triangle(7, 30, 16, 20, 24, 30, kGreen);
+    a.Triangle(16, 30, 27, 18, 35, 30, kGreen);
+    a.Disc(29, 14.5, 2.5, kGold);
+    a.Line(9, 37, 16, 34, 2, kRed);
+    a.Line(16, 34, 25, 37, 2, kRed);
+    // The pen, from the upper right down to its point at the stroke's end.
+    a.Line(43, 14, 30, 33, 6, artwork::kInk);
+    a.Line(43, 14, 30, 33, 3.6, kGold);
+    a.Triangle(26.5, 38.5, 28, 31.5, 32.5, 34.5, artwork::kInk);
+    return a;
 }
 
 Artboard DrawNibwell() {

@@ -13,9 +13,10 @@ struct Bitmap {
     std::span<const std::uint8_t> bits;
 };
 
-inline constexpr int kIconSize = 64;
+inline constexpr int kDorimoIconSize = 48;
+inline constexpr int kNibwellIconSize = 64;
 
-Bitmap DorimoIcon();   // a memo page with a stroke of colour and the pen that drew it
+Bitmap DorimoIcon();   // a picture card with a stroke of colour and the pen that drew it
 Bitmap NibwellIcon();  // an enlarged pen tip on its grid of cells
 
 }  // namespace dorimo::icons

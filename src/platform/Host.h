@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace dorimo {
@@ -9,7 +12,8 @@ namespace dorimo {
 // windows, and tests use ScriptedHost.
 
 enum class MessageButtons { Ok, OkCancel, YesNo };
-enum class MessageIcon { None, Information, Warning, Error, Question };
+// Program: the program's own icon, as an about box shows it.
+enum class MessageIcon { None, Information, Warning, Error, Question, Program };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 enum class DialogResult { Ok, Cancel };
 
@@ -60,6 +64,17 @@ class Host {
     virtual void PostClose(CloseClient& client) = 0;
     // Handles pending window messages, as long operations do between steps.
     virtual void PumpMessages() = 0;
+
+    // Runs `task` on the user-interface thread once the current handler has returned. The one
+    // call any other thread may make (a folder watcher's way to ask for a refresh); a host
+    // without a window thread drops the task.
+    virtual void PostFromAnyThread(std::function<void()> task) { static_cast<void>(task); }
+    // Milliseconds on a clock that only moves forward, as a tick count does.
+    virtual std::uint64_t TickCount() const {
+        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now().time_since_epoch())
+                                              .count());
+    }
 };
 
 }  // namespace dorimo

@@ -105,6 +105,30 @@ void ScriptedHost::DeliverPosted() {
     std::deque<CloseClient*> due;
     due.swap(posted_);
     for (CloseClient* client : due) client->OnCloseRequest();
+    std::deque<std::function<void()>> tasks;
+    {
+        const std::lock_guard lock(tasksLock_);
+        tasks.swap(tasks_);
+    }
+    for (const auto& task : tasks) task();
+}
+
+void ScriptedHost::PostFromAnyThread(std::function<void()> task) {
+    {
+        const std::lock_guard lock(tasksLock_);
+        tasks_.push_back(std::move(task));
+    }
+    taskPosted_.notify_all();
+}
+
+std::size_t ScriptedHost::PendingTasks() const {
+    const std::lock_guard lock(tasksLock_);
+    return tasks_.size();
+}
+
+bool ScriptedHost::WaitForPostedTask(std::chrono::milliseconds limit) {
+    std::unique_lock lock(tasksLock_);
+    return taskPosted_.wait_for(lock, limit, [this] { return !tasks_.empty(); });
 }
 
 void ScriptedHost::PumpMessages() {

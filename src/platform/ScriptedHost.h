@@ -1,9 +1,12 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -54,8 +57,12 @@ class ScriptedHost : public Host {
     void AdvanceClock(std::uint64_t milliseconds);
     std::uint64_t Now() const { return now_; }
     bool HasTimer(const TimerClient& client, int timerId) const;
-    // Delivers the posted closes, in the order they were posted.
+    // Delivers the posted closes, in the order they were posted, then the tasks posted from any
+    // thread.
     void DeliverPosted();
+    std::size_t PendingTasks() const;
+    // Waits (at most `limit`, for a peer in another thread or process) until a task is posted.
+    bool WaitForPostedTask(std::chrono::milliseconds limit);
     std::size_t PendingCloses() const { return posted_.size(); }
     int pumpCount() const { return pumpCount_; }
 
@@ -67,6 +74,8 @@ class ScriptedHost : public Host {
     void KillTimer(TimerClient& client, int timerId) override;
     void PostClose(CloseClient& client) override;
     void PumpMessages() override;
+    void PostFromAnyThread(std::function<void()> task) override;
+    std::uint64_t TickCount() const override { return now_; }
 
   private:
     struct Timer {
@@ -87,6 +96,9 @@ class ScriptedHost : public Host {
     std::uint64_t timerOrder_ = 0;
     std::deque<CloseClient*> posted_;
     int pumpCount_ = 0;
+    mutable std::mutex tasksLock_;
+    std::condition_variable taskPosted_;
+    std::deque<std::function<void()>> tasks_;
 };
 
 }  // namespace dorimo

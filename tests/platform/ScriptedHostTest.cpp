@@ -3,6 +3,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace dorimo {
@@ -133,6 +135,30 @@ TEST(ScriptedHostTest, PostedClosesWaitForThePump) {
     EXPECT_EQ(client.closes, 2);
     host.DeliverPosted();
     EXPECT_EQ(client.closes, 2);
+}
+
+TEST(ScriptedHostTest, TasksPostedFromAnotherThreadRunOnTheTestsThreadWhenDelivered) {
+    ScriptedHost host;
+    std::vector<std::thread::id> ranOn;
+    std::thread poster([&] {
+        for (int i = 0; i < 3; ++i) {
+            host.PostFromAnyThread([&] { ranOn.push_back(std::this_thread::get_id()); });
+        }
+    });
+    poster.join();
+    ASSERT_TRUE(host.WaitForPostedTask(std::chrono::milliseconds(0)));
+    EXPECT_EQ(host.PendingTasks(), 3u);
+    EXPECT_TRUE(ranOn.empty());
+    host.PumpMessages();
+    EXPECT_EQ(ranOn, std::vector<std::thread::id>(3, std::this_thread::get_id()));
+    EXPECT_FALSE(host.WaitForPostedTask(std::chrono::milliseconds(0)));
+}
+
+TEST(ScriptedHostTest, TheTickCountIsTheManualClock) {
+    ScriptedHost host;
+    EXPECT_EQ(host.TickCount(), 0u);
+    host.AdvanceClock(1234);
+    EXPECT_EQ(host.TickCount(), 1234u);
 }
 
 }  // namespace

@@ -1,51 +1,39 @@
 // dorimo: the pen-operated painting-memo program.
+//   dorimo [--wide] [--root DIR]        opens the browser of the registered picture folders
 //   dorimo [--wide] [--root DIR] FILE   opens FILE on the canvas
+//   dorimo --help | --version
 // --wide starts at the 480 × 640 size of wide handheld screens instead of 240 × 320; --root sets
 // the storage root "\" (default $DORIMO_ROOT, else the home folder).
 
 #include <QApplication>
 #include <QString>
-#include <QStringList>
 #include <cstdio>
 #include <filesystem>
 
 #include "picture/Picture.h"
 #include "platform/DevicePaths.h"
+#include "qt/dorimo/BrowserDialogs.h"
+#include "qt/dorimo/BrowserMainWindow.h"
 #include "qt/dorimo/CanvasDialogViews.h"
 #include "qt/dorimo/CanvasWindow.h"
+#include "qt/host/CommandLine.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsRecord.h"
 
 namespace {
 
-struct Options {
-    bool wide = false;
-    QString root;
-    QString file;
+const dorimo::CommandLineSpec kCommandLine{
+    .program = "dorimo",
+    .usage = "[--wide] [--root DIR] [FILE...]",
+    .summary =
+        "Without FILE the browser of the picture folders opens; with FILE, the canvas on "
+        "the first one.",
+    .version = DORIMO_VERSION,
+    .options = {{"--wide", "", "the 480 x 640 screen instead of 240 x 320"},
+                {"--root", "DIR", "the storage root \"\\\" (default $DORIMO_ROOT, else home)"}},
+    // The desktop may hand over several files; the canvas shows one, the first.
+    .maxFiles = 1 << 20,
 };
-
-// Our options; Qt's own (a single dash, some with a value) are left to QApplication. Parsed
-// before the application exists, so that a usage line needs no display.
-bool ParseOptions(int argc, char** argv, Options& options) {
-    const QStringList qtWithValue = {"-platform",        "-display",      "-style",
-                                     "-qwindowgeometry", "-qwindowtitle", "-platformtheme",
-                                     "-plugin"};
-    for (int i = 1; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a == QLatin1String("--wide")) {
-            options.wide = true;
-        } else if (a == QLatin1String("--root") && i + 1 < argc) {
-            options.root = QString::fromLocal8Bit(argv[++i]);
-        } else if (qtWithValue.contains(a)) {
-            ++i;
-        } else if (a.startsWith(QLatin1String("--")) || !options.file.isEmpty()) {
-            return false;
-        } else if (!a.startsWith(QLatin1Char('-'))) {
-            options.file = a;
-        }
-    }
-    return !options.file.isEmpty();
-}
 
 // The handheld form of a file given on the command line. A file outside every mapped place is
 // reached by making its folder the storage root.
@@ -64,27 +52,48 @@ std::u16string DevicePathOf(const QString& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: dorimo [--wide] [--root DIR] FILE\n");
-        return 2;
+    dorimo::CommandLine commandLine;
+    if (auto status = dorimo::ParseCommandLine(argc, argv, kCommandLine, commandLine)) {
+        return *status;
+    }
+    const QString file = commandLine.files.empty()
+                             ? QString()
+                             : QString::fromLocal8Bit(commandLine.files.front().c_str());
+    if (!file.isEmpty()) {
+        if (auto why = dorimo::WhyUnreadable(commandLine.files.front())) {
+            std::fprintf(stderr, "dorimo: %s: %s\n", commandLine.files.front().c_str(),
+                         why->c_str());
+            return 1;
+        }
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("dorimo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Dorimo"));
     dorimo::RegisterCanvasDialogViews();
-    if (!options.root.isEmpty()) {
-        dorimo::devicepaths::SetStorageRoot(options.root.toStdU16String());
+    QApplication::setWindowIcon(dorimo::ProgramIcon());
+    if (commandLine.Has("--root")) {
+        dorimo::devicepaths::SetStorageRoot(commandLine.options.at("--root"));
+    }
+
+    const QSize screen = commandLine.Has("--wide") ? QSize(480, 640) : QSize(240, 320);
+    if (file.isEmpty()) {
+        dorimo::RegisterBrowserDialogs();
+        dorimo::BrowserMainWindow browser;
+        browser.resize(screen);
+        browser.show();
+        browser.raise();
+        browser.activateWindow();
+        return QApplication::exec();
     }
 
     dorimo::SettingsRecord settings;
     dorimo::LoadSettings(settings);
     dorimo::Picture picture;
-    picture.path = DevicePathOf(options.file);
+    picture.path = DevicePathOf(file);
     int result = 0;
     {
         dorimo::CanvasWindow window(picture, settings);
-        window.resize(options.wide ? QSize(480, 640) : QSize(240, 320));
+        window.resize(screen);
         window.show();
         window.raise();
         window.activateWindow();

@@ -1,6 +1,7 @@
 #include "qt/host/QtHost.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -26,6 +27,7 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
         case MessageIcon::Question:
             return QMessageBox::Question;
         case MessageIcon::None:
+        case MessageIcon::Program:  // a picture of its own, below
             break;
     }
     return QMessageBox::NoIcon;
@@ -96,6 +98,9 @@ MessageAnswer QtHost::ShowMessage(std::u16string_view text, MessageButtons butto
     auto box = std::make_unique<QMessageBox>(ToQtIcon(icon),
                                              ToQString(caption.empty() ? programName_ : caption),
                                              ToQString(text), QMessageBox::NoButton, window_);
+    if (icon == MessageIcon::Program && !QApplication::windowIcon().isNull()) {
+        box->setIconPixmap(QApplication::windowIcon().pixmap(48, 48));
+    }
     const std::vector<ButtonSpec> specs = ButtonsFor(buttons);
     std::vector<QPushButton*> added;
     for (const ButtonSpec& spec : specs) {
@@ -146,6 +151,10 @@ void QtHost::KillTimer(TimerClient& client, int timerId) {
 void QtHost::PostClose(CloseClient& client) {
     QMetaObject::invokeMethod(
         context_.get(), [&client] { client.OnCloseRequest(); }, Qt::QueuedConnection);
+}
+
+void QtHost::PostFromAnyThread(std::function<void()> task) {
+    QMetaObject::invokeMethod(context_.get(), std::move(task), Qt::QueuedConnection);
 }
 
 void QtHost::PumpMessages() {

@@ -58,6 +58,8 @@ class QtHost : public Host {
     void KillTimer(TimerClient& client, int timerId) override;
     void PostClose(CloseClient& client) override;
     void PumpMessages() override;
+    // Queued to the thread the host lives on; safe from any thread while the host lives.
+    void PostFromAnyThread(std::function<void()> task) override;
 
   private:
     QPointer<QWidget> window_;

@@ -24,6 +24,7 @@ struct Program {
 };
 
 const Program kPrograms[] = {
+    {"dorimo", DORIMO_PROGRAM, true},
     {"nibwell", NIBWELL_PROGRAM, true},
     {"carrow", CARROW_PROGRAM, false},
     {"dorimo-cli", DORIMO_CLI_PROGRAM, false},

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <thread>
 #include <vector>
 
 #include "qt/support/ModalScript.h"
@@ -56,6 +57,20 @@ TEST_F(QtHostTest, PostedCloseArrivesAfterTheHandlerReturns) {
     EXPECT_EQ(client.closes, 1);
     host.PumpMessages();
     EXPECT_EQ(client.closes, 1);
+}
+
+TEST_F(QtHostTest, TasksPostedFromAnotherThreadRunOnTheWindowsThread) {
+    QtHost host;
+    std::vector<std::thread::id> ranOn;
+    std::thread poster([&] {
+        for (int i = 0; i < 3; ++i) {
+            host.PostFromAnyThread([&] { ranOn.push_back(std::this_thread::get_id()); });
+        }
+    });
+    poster.join();
+    EXPECT_TRUE(ranOn.empty());  // not before the window's thread handles its messages
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ranOn.size() == 3; }, 5000));
+    EXPECT_EQ(ranOn, std::vector<std::thread::id>(3, std::this_thread::get_id()));
 }
 
 TEST_F(QtHostTest, MessageBoxUsesTheSystemsButtonsAndCaption) {

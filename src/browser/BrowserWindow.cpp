@@ -1,0 +1,353 @@
+#include "browser/BrowserWindow.h"
+
+#include <algorithm>
+
+#include "browser/BrowserMenu.h"
+#include "browser/IconHelpDialog.h"
+#include "browser/PasswordDialog.h"
+#include "browser/ProgramPickerDialog.h"
+#include "crypto/SecureWipe.h"
+#include "imagefiles/EncryptedPicture.h"
+#include "imagefiles/OpenPicture.h"
+#include "settings/SettingsFile.h"
+
+namespace dorimo {
+namespace {
+
+// The handheld's virtual-key codes of the keys the browser takes.
+constexpr int kKeyEnter = 0x0D;
+constexpr int kKeyLeft = 0x25;
+constexpr int kKeyUp = 0x26;
+constexpr int kKeyRight = 0x27;
+constexpr int kKeyDown = 0x28;
+
+constexpr int kMessageWidth = 200;
+constexpr int kMessageHeight = 30;
+
+void Wipe(std::u16string& text) {
+    if (!text.empty()) SecureWipe(text.data(), text.size() * sizeof(char16_t));
+    text.clear();
+}
+
+}  // namespace
+
+BrowserWindow::BrowserWindow(Host& host, BrowserFront& front) : host_(host), front_(front) {
+    fileList_.SetOwner([this] { ListSelectionChanged(); });
+}
+
+BrowserWindow::~BrowserWindow() {
+    Close();
+}
+
+void BrowserWindow::Open(const Rect& previewArea, int clientWidth) {
+    DeleteTemporaryCopies();
+    LoadSettings(settings_);
+    wide_ = clientWidth >= kWideWidth;
+    folderIndex_ = 0;
+    FillFolderList();
+    FillFileList();
+    Wipe(activePassword_);
+    pane_.Create(previewArea, wide_);
+    initialised_ = true;
+    alive_ = std::make_shared<BrowserWindow*>(this);
+    watcher_.Start(CurrentFolder(), [this, alive = std::weak_ptr<BrowserWindow*>(alive_)] {
+        host_.PostFromAnyThread([alive] {
+            if (const auto window = alive.lock()) (*window)->OnFolderChanged();
+        });
+    });
+    refreshPending_ = false;
+    RedrawPreview();
+}
+
+void BrowserWindow::Resize(const Rect& previewArea, int clientWidth) {
+    if (!initialised_ || closed_) return;
+    wide_ = clientWidth >= kWideWidth;
+    pane_.Release();
+    pane_.Create(previewArea, wide_);
+    RedrawPreview();
+}
+
+void BrowserWindow::Close() {
+    if (closed_) return;
+    closed_ = true;
+    watcher_.Stop();
+    alive_.reset();
+    host_.KillTimer(*this, kAnimationTimer);
+    host_.KillTimer(*this, kRefreshTimer);
+    fileList_.DeleteAllItems();
+    pane_.Release();
+    Wipe(activePassword_);
+    DeleteTemporaryCopies();
+}
+
+std::u16string BrowserWindow::CurrentFolder() const {
+    if (folderIndex_ < 0 || folderIndex_ >= static_cast<int>(folders_.size())) return {};
+    return folders_[static_cast<std::size_t>(folderIndex_)];
+}
+
+void BrowserWindow::FillFolderList() {
+    folders_.clear();
+    const auto used = settings_.UsedFolders();
+    const std::size_t shown = std::min<std::size_t>(used.size(), kMaxShownFolders);
+    for (std::size_t i = 0; i < shown; ++i) folders_.emplace_back(used[i].View());
+    front_.FoldersChanged();
+}
+
+void BrowserWindow::ChooseFolder(int index) {
+    if (index < 0 || index >= static_cast<int>(folders_.size())) return;
+    folderIndex_ = index;
+    front_.FoldersChanged();
+    FillFileList();
+    watcher_.Rearm(CurrentFolder());
+}
+
+void BrowserWindow::FillFileList() {
+    fileList_.DeleteAllItems();
+    if (folderIndex_ < 0) return;
+    const std::u16string folder = CurrentFolder();
+    if (!folder.empty()) fileList_.SetItems(ListPictures(folder));
+    host_.KillTimer(*this, kAnimationTimer);
+    previewPicture_.loaded = 0;
+    RedrawPreview();
+    refreshPending_ = false;
+    lastFillTick_ = host_.TickCount();
+}
+
+void BrowserWindow::ListSelectionChanged() {
+    ShowSelection();
+}
+
+std::u16string_view BrowserWindow::GetSelectedName() {
+    selectedName_ = fileList_.GetSelectedName();
+    return selectedName_;
+}
+
+void BrowserWindow::ShowSelection() {
+    if (GetSelectedName().empty()) return;
+    currentPath_ = CurrentFolder() + selectedName_;
+    OpenPreview();
+}
+
+void BrowserWindow::OpenPreview() {
+    host_.KillTimer(*this, kAnimationTimer);
+    if (CountsAsEncrypted(selectedName_)) {
+        const auto copy = TemporaryCopyFor(currentPath_);
+        if (!copy) {
+            previewPicture_.CreateMessagePicture(kMessageWidth, kMessageHeight,
+                                                 u"Unknown File Type");
+            RedrawPreview();
+            return;
+        }
+        if (!OpenEncryptedPicture(previewPicture_, currentPath_, *copy, activePassword_)) {
+            RedrawPreview();
+            return;
+        }
+        currentPath_ = *copy;
+    }
+    // Frames are counted so that animations play in the pane.
+    if (OpenPictureFile(host_, previewPicture_, currentPath_, true, true, &previewAnimation_) &&
+        previewPicture_.loaded) {
+        RedrawPreview();
+        StartAnimation();
+    } else {
+        previewPicture_.CreateMessagePicture(kMessageWidth, kMessageHeight, u"File load error");
+        RedrawPreview();
+    }
+}
+
+void BrowserWindow::StartAnimation() {
+    if (previewPicture_.frameCount <= 1) return;
+    const int delay = previewPicture_.frameDelayMs < kShortestFrameDelayMs
+                          ? kSlowFrameDelayMs
+                          : previewPicture_.frameDelayMs;
+    host_.SetTimer(*this, kAnimationTimer, static_cast<unsigned>(delay));
+}
+
+void BrowserWindow::RedrawPreview() {
+    if (!pane_.Exists()) return;
+    pane_.Compose(previewPicture_, pressedIcon_);
+    const Rect& area = pane_.area();
+    front_.CopyPreview(pane_.surface(), {0, 0, area.w, area.h}, area.x, area.y);
+}
+
+void BrowserWindow::OnTimer(int timerId) {
+    host_.KillTimer(*this, timerId);
+    if (timerId == kRefreshTimer) {
+        refreshScheduled_ = false;
+        RefreshForChange();
+        return;
+    }
+    if (timerId != kAnimationTimer) return;
+    if (previewAnimation_.NextGifFrame(previewPicture_)) {
+        RedrawPreview();
+        StartAnimation();
+    } else {
+        previewPicture_.CreateMessagePicture(kMessageWidth, kMessageHeight, u"Load Frame Error");
+        RedrawPreview();
+    }
+}
+
+void BrowserWindow::OnFolderChanged() {
+    if (closed_ || !initialised_) return;
+    const std::uint64_t elapsed = host_.TickCount() - lastFillTick_;
+    if (elapsed > kRefreshQuietMs) {
+        RefreshForChange();
+    } else if (!refreshScheduled_) {
+        // The last change of a burst is not dropped: one refresh follows when the quiet time
+        // after the last fill has passed.
+        refreshScheduled_ = true;
+        host_.SetTimer(*this, kRefreshTimer, static_cast<unsigned>(kRefreshQuietMs + 1 - elapsed));
+    }
+}
+
+void BrowserWindow::RefreshForChange() {
+    if (!front_.IsActive()) {
+        refreshPending_ = true;
+        return;
+    }
+    RefreshKeepingSelection();
+}
+
+void BrowserWindow::RefreshKeepingSelection() {
+    // A refresh for a change keeps the file shown when it is still there, so that the program's
+    // own saves into the folder do not take the preview away.
+    const std::u16string shown = selectedName_;
+    FillFileList();
+    if (!shown.empty()) fileList_.SelectByName(shown);
+    ShowSelection();
+}
+
+void BrowserWindow::Paint() {
+    if (!initialised_ || closed_) return;
+    if (refreshPending_ && front_.IsActive()) RefreshKeepingSelection();
+    RedrawPreview();
+}
+
+bool BrowserWindow::KeyDown(int keyCode) {
+    switch (keyCode) {
+        case kKeyEnter:
+            if (previewPicture_.loaded) OpenCanvas();
+            return true;
+        case kKeyLeft:
+            if (folderIndex_ > 0) ChooseFolder(folderIndex_ - 1);
+            return true;
+        case kKeyRight:
+            if (folderIndex_ + 1 < static_cast<int>(folders_.size())) {
+                ChooseFolder(folderIndex_ + 1);
+            }
+            return true;
+        case kKeyUp:
+            if (fileList_.SelectPrevious()) ShowSelection();
+            return true;
+        case kKeyDown:
+            if (fileList_.SelectNext()) ShowSelection();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void BrowserWindow::RunCommand(int command) {
+    switch (command) {
+        case kCommandExit:
+            host_.PostClose(*this);
+            break;
+        case kCommandPassword:
+            AskPassword();
+            break;
+        case kCommandAbout:
+            host_.ShowMessage(kAboutText, MessageButtons::Ok, MessageIcon::Program, kAboutTitle);
+            break;
+        case kCommandRefresh:
+            FillFileList();
+            break;
+        case kCommandClearPassword:
+            ClearPassword();
+            break;
+        case kCommandOpenWithProgram:
+            PickProgram();
+            break;
+        default:
+            // The rename rules and the target folders come with their dialogs.
+            break;
+    }
+}
+
+void BrowserWindow::AskPassword() {
+    PasswordDialog dialog;
+    dialog.password = activePassword_;
+    const bool accepted = host_.RunModal(dialog) == DialogResult::Ok;
+    if (accepted) {
+        Wipe(activePassword_);
+        activePassword_ =
+            dialog.password.substr(0, std::min(dialog.password.size(), PasswordDialog::kMaxLength));
+    }
+    Wipe(dialog.password);
+    if (accepted) ShowSelection();
+}
+
+void BrowserWindow::ClearPassword() {
+    Wipe(activePassword_);
+    ShowSelection();
+}
+
+void BrowserWindow::PickProgram() {
+    ProgramPickerDialog dialog;
+    dialog.programText = settings_.openWithProgram.View();
+    dialog.programs = ScanPrograms(kStartMenuFolder);
+    if (host_.RunModal(dialog) != DialogResult::Ok) return;
+    // Cut to the field's 259 characters.
+    settings_.openWithProgram.Assign(ExpandProgramPath(dialog.programText));
+    SaveSettings(settings_);
+}
+
+void BrowserWindow::OnCloseRequest() {
+    if (closed_) return;
+    Close();
+    front_.CloseWindow();
+}
+
+void BrowserWindow::StylusDown(int x, int y) {
+    pressedIcon_ = 0;
+    const auto icon = pane_.IconAt(x, y);
+    if (icon) pressedIcon_ = IconIsActive(*icon, previewPicture_) ? *icon : kPressedInactive;
+    RedrawPreview();
+}
+
+void BrowserWindow::StylusUp(int x, int y) {
+    const auto icon = pane_.IconAt(x, y);
+    const int pressed = pressedIcon_;
+    pressedIcon_ = 0;
+    if (icon) {
+        if (*icon == pressed) RunIcon(*icon);
+    } else if (pressed == 0 && previewPicture_.loaded && pane_.StrictlyInside(x, y)) {
+        OpenCanvas();
+    }
+    RedrawPreview();
+}
+
+void BrowserWindow::RunIcon(int icon) {
+    if (icon == kIconInfo) {
+        IconHelpDialog help(wide_);
+        host_.RunModal(help);
+    } else if (iconCommands_) {
+        iconCommands_(icon);
+    }
+}
+
+void BrowserWindow::OpenCanvas() {
+    if (!previewPicture_.loaded) return;
+    // The canvas steps the shared picture's animation itself while it is open.
+    host_.KillTimer(*this, kAnimationTimer);
+    front_.RunCanvas(previewPicture_, settings_);
+    SaveSettings(settings_);
+    const std::u16string path = previewPicture_.path;
+    if (OpenPictureFile(host_, previewPicture_, path, true, true, &previewAnimation_) &&
+        previewPicture_.loaded) {
+        StartAnimation();
+    }
+    RedrawPreview();
+    Paint();
+}
+
+}  // namespace dorimo

@@ -1,0 +1,258 @@
+#include "qt/dorimo/BrowserMainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QTableView>
+
+#include "browser/BrowserMenu.h"
+#include "qt/dorimo/CanvasWindow.h"
+#include "qt/dorimo/FileListModel.h"
+#include "qt/dorimo/VirtualKeys.h"
+
+namespace dorimo {
+namespace {
+
+// The list's face "ＭＳ Ｐ ゴシック" as the font system knows it.
+constexpr const char* kListFontFamily = "IPAPGothic";
+
+bool IsBrowserKey(int keyCode) {
+    return keyCode == 0x0D || (keyCode >= 0x25 && keyCode <= 0x28);
+}
+
+}  // namespace
+
+PreviewWidget::PreviewWidget(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PreviewWidget::Show(const PixelBuffer& surface, const Rect& area) {
+    if (image_.width() != surface.width || image_.height() != surface.height) {
+        image_ = QImage(surface.width, surface.height, QImage::Format_BGR888);
+        image_.fill(Qt::gray);
+    }
+    CopyToQImage(surface, area, image_);
+    update();
+}
+
+void PreviewWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::gray);
+    if (!image_.isNull()) painter.drawImage(0, 0, image_, 0, 0, width(), height());
+}
+
+void PreviewWidget::mousePressEvent(QMouseEvent* event) {
+    if (browser_ == nullptr || event->button() != Qt::LeftButton) return;
+    const QPoint p = event->position().toPoint() + pos();
+    browser_->StylusDown(p.x(), p.y());
+}
+
+void PreviewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+void PreviewWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (browser_ == nullptr || event->button() != Qt::LeftButton) return;
+    const QPoint p = event->position().toPoint() + pos();
+    browser_->StylusUp(p.x(), p.y());
+}
+
+BrowserMainWindow::BrowserMainWindow(QWidget* parent)
+    : QMainWindow(parent),
+      host_(this),
+      browser_(host_, *this),
+      client_(new QWidget(this)),
+      folderBox_(new QComboBox(client_)),
+      fileView_(new QTableView(client_)),
+      fileModel_(new FileListModel(browser_.fileList(), this)),
+      preview_(new PreviewWidget(client_)) {
+    setWindowTitle(ToQString(BrowserWindow::kTitle));
+    host_.SetProgramName(BrowserWindow::kTitle);
+    setCentralWidget(client_);
+    BuildMenu();
+
+    fileView_->setModel(fileModel_);
+    fileView_->setObjectName(QStringLiteral("qklv"));
+    fileView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    fileView_->setSelectionMode(QAbstractItemView::SingleSelection);
+    fileView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fileView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fileView_->setShowGrid(false);
+    fileView_->setWordWrap(false);
+    fileView_->verticalHeader()->hide();
+    fileView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fileView_->horizontalHeader()->setHighlightSections(false);
+    connect(fileView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { UserSelected(); });
+    connect(fileView_, &QTableView::doubleClicked, this, [this] { browser_.KeyDown(0x0D); });
+    browser_.fileList().SetChanged([this] { ListChanged(); });
+
+    connect(folderBox_, &QComboBox::activated, this,
+            [this](int index) { browser_.ChooseFolder(index); });
+    preview_->SetBrowser(&browser_);
+    client_->installEventFilter(this);
+    qApp->installEventFilter(this);
+}
+
+BrowserMainWindow::~BrowserMainWindow() {
+    qApp->removeEventFilter(this);
+    browser_.Close();
+    browser_.fileList().SetChanged({});
+    preview_->SetBrowser(nullptr);
+}
+
+void BrowserMainWindow::BuildMenu() {
+    for (const MenuPopup& popup : kBrowserMenu) {
+        QMenu* menu = menuBar()->addMenu(ToQString(popup.title));
+        for (const MenuEntry& entry : popup.entries) {
+            if (entry.text.empty()) break;
+            if (entry.command == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(ToQString(entry.text));
+            const int command = entry.command;
+            connect(action, &QAction::triggered, this,
+                    [this, command] { browser_.RunCommand(command); });
+            actions_[command] = action;
+        }
+    }
+}
+
+QAction* BrowserMainWindow::commandAction(int command) const {
+    const auto found = actions_.find(command);
+    return found != actions_.end() ? found->second : nullptr;
+}
+
+// The folder box on top, the list below it down to two fifths of the rest, the preview pane
+// from the list's foot to the bottom, all at the client's full width.
+void BrowserMainWindow::LayOut() {
+    const int width = client_->width(), height = client_->height();
+    if (width <= 0 || height <= 0) return;
+    const bool wide = width >= BrowserWindow::kWideWidth;
+    const int boxHeight = folderBox_->sizeHint().height();
+    folderBox_->setGeometry(0, 0, width, boxHeight);
+    const int listBottom = boxHeight + (height - boxHeight) * 2 / 5;
+    fileView_->setGeometry(0, boxHeight, width, listBottom - boxHeight);
+    QFont font(QString::fromLatin1(kListFontFamily));
+    font.setPixelSize(ListFontHeight(wide));
+    fileView_->setFont(font);
+    fileView_->verticalHeader()->setDefaultSectionSize(ListFontHeight(wide) + 4);
+    const int listWidth = fileView_->viewport()->width() > 0 ? fileView_->width() : width;
+    for (std::size_t c = 0; c < kListColumns.size(); ++c) {
+        fileView_->setColumnWidth(static_cast<int>(c), kListColumns[c].WidthIn(listWidth));
+    }
+    const Rect pane{0, listBottom + 1, width, height - listBottom - 1};
+    preview_->setGeometry(pane.x, pane.y, pane.w, pane.h);
+    if (browser_.initialised()) {
+        browser_.Resize(pane, width);
+    } else {
+        browser_.Open(pane, width);
+    }
+}
+
+void BrowserMainWindow::ListChanged() {
+    syncing_ = true;
+    fileModel_->Reset();
+    const auto selected = browser_.fileList().selected();
+    if (selected) {
+        const QModelIndex index = fileModel_->index(static_cast<int>(*selected), 0);
+        fileView_->selectionModel()->select(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        fileView_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        fileView_->scrollTo(index);
+    } else {
+        fileView_->selectionModel()->clearSelection();
+    }
+    syncing_ = false;
+}
+
+void BrowserMainWindow::UserSelected() {
+    if (syncing_) return;
+    const QModelIndexList rows = fileView_->selectionModel()->selectedRows();
+    browser_.fileList().SetSelected(rows.isEmpty() ? std::nullopt
+                                                   : std::optional<std::size_t>(rows[0].row()));
+}
+
+void BrowserMainWindow::CopyPreview(const PixelBuffer& surface, const Rect& area, int, int) {
+    preview_->Show(surface, area);
+}
+
+void BrowserMainWindow::FoldersChanged() {
+    const QSignalBlocker blocker(folderBox_);
+    QStringList folders;
+    for (const auto& folder : browser_.folders()) folders.append(ToQString(folder));
+    // A new choice in the same list only moves the selection, also while the box reports it.
+    QStringList shown;
+    for (int i = 0; i < folderBox_->count(); ++i) shown.append(folderBox_->itemText(i));
+    if (shown != folders) {
+        folderBox_->clear();
+        folderBox_->addItems(folders);
+    }
+    folderBox_->setCurrentIndex(browser_.folderIndex());
+}
+
+bool BrowserMainWindow::IsActive() const {
+    return !canvasOpen_ && QApplication::activeModalWidget() == nullptr;
+}
+
+void BrowserMainWindow::RunCanvas(Picture& picture, SettingsRecord& settings) {
+    QPointer<CanvasWindow> canvas = new CanvasWindow(picture, settings);
+    canvas->setAttribute(Qt::WA_DeleteOnClose);
+    canvas->setWindowModality(Qt::ApplicationModal);
+    canvas->resize(size());
+    canvas->move(pos());
+    QEventLoop loop;
+    connect(canvas, &QObject::destroyed, &loop, &QEventLoop::quit);
+    canvasOpen_ = true;
+    canvas->show();
+    canvas->raise();
+    canvas->activateWindow();
+    if (canvasShown_) canvasShown_(*canvas);
+    if (canvas) loop.exec();
+    canvasOpen_ = false;
+    activateWindow();
+}
+
+void BrowserMainWindow::CloseWindow() {
+    close();
+}
+
+void BrowserMainWindow::closeEvent(QCloseEvent* event) {
+    browser_.Close();
+    event->accept();
+}
+
+void BrowserMainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) browser_.Paint();
+    QMainWindow::changeEvent(event);
+}
+
+bool BrowserMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Resize) {
+        LayOut();
+        return false;
+    }
+    // The browser looks at every key before its controls do, while it is in front.
+    if (event->type() == QEvent::KeyPress && IsActive() && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        const int keyCode = VirtualKeyFor(static_cast<QKeyEvent*>(event)->key());
+        if (IsBrowserKey(keyCode)) {
+            browser_.KeyDown(keyCode);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace dorimo

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "BrowserFixtures.h"
+#include "browser/BrowserMenu.h"
+#include "browser/PasswordDialog.h"
+#include "browser/ProgramPickerDialog.h"
+#include "imagefiles/EncryptedPicture.h"
+#include "imagefiles/gif/GifTestFiles.h"
+#include "platform/DevicePaths.h"
+#include "settings/SettingsFile.h"
+
+namespace dorimo::testing {
+namespace {
+
+constexpr int kEnter = 0x0D, kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28;
+
+using BrowserWindowTest = BrowserTest;
+
+TEST_F(BrowserWindowTest, TwoChangesWithinASecondRefreshNowAndOnceMoreWhenTheSecondIsOver) {
+    WritePicture("a.jpg");
+    OpenBrowser();
+    host.AdvanceClock(1500);
+    WritePicture("b.jpg");
+    browser->OnFolderChanged();  // more than 1000 ms after the fill: at once
+    EXPECT_EQ(browser->lastFillTick(), 1500u);
+    EXPECT_EQ(Names().size(), 2u);
+
+    host.AdvanceClock(300);
+    WritePicture("c.jpg");
+    browser->OnFolderChanged();  // within the second: waits for its end
+    browser->OnFolderChanged();  // and a third change adds no second wait
+    EXPECT_EQ(Names().size(), 2u);
+    host.AdvanceClock(700);
+    EXPECT_EQ(browser->lastFillTick(), 1500u);
+    host.AdvanceClock(1);  // more than 1000 ms after the fill
+    EXPECT_EQ(browser->lastFillTick(), 2501u);
+    EXPECT_EQ(Names().size(), 3u);
+    host.AdvanceClock(5000);
+    EXPECT_EQ(browser->lastFillTick(), 2501u);
+}
+
+TEST_F(BrowserWindowTest, AChangeWhileTheCanvasIsOpenRefreshesOnceOnReturn) {
+    WritePicture("a.jpg");
+    OpenBrowser();
+    Select(u"a.jpg");
+    std::uint64_t fillsWhileOpen = 0;
+    front.onCanvas = [&](Picture&) {
+        host.AdvanceClock(2000);
+        WritePicture("b.jpg");
+        browser->OnFolderChanged();
+        fillsWhileOpen = browser->lastFillTick();
+        EXPECT_TRUE(browser->refreshPending());
+    };
+    ASSERT_TRUE(browser->KeyDown(kEnter));
+    EXPECT_EQ(front.canvasRuns, 1);
+    EXPECT_EQ(fillsWhileOpen, 0u);  // nothing refilled behind the canvas
+    EXPECT_FALSE(browser->refreshPending());
+    EXPECT_EQ(Names().size(), 2u);
+    // The shown file stays selected and previewed; a second paint refills nothing.
+    EXPECT_EQ(browser->selectedName(), u"a.jpg");
+    EXPECT_TRUE(browser->previewPicture().loaded);
+    host.AdvanceClock(2000);
+    browser->Paint();
+    EXPECT_EQ(browser->lastFillTick(), 2000u);
+    // The canvas's settings reached the file.
+    EXPECT_TRUE(std::filesystem::exists(SettingsFilePath()));
+}
+
+TEST_F(BrowserWindowTest, TheFiveKeysAreAlwaysConsumedAndOthersAreNot) {
+    OpenBrowser();  // an empty folder, one folder: none of them can do anything
+    for (int key : {kEnter, kLeft, kRight, kUp, kDown}) EXPECT_TRUE(browser->KeyDown(key)) << key;
+    for (int key : {0x41, 0x1B, 0x20, 0x70}) EXPECT_FALSE(browser->KeyDown(key)) << key;
+    EXPECT_EQ(front.canvasRuns, 0);  // Enter with nothing shown
+}
+
+TEST_F(BrowserWindowTest, UpAndDownWalkTheListAndPreviewEachFile) {
+    WritePicture("a.gif", 30, 20);
+    WritePicture("b.jpg", 50, 40);
+    OpenBrowser();
+    browser->KeyDown(kDown);
+    EXPECT_EQ(browser->selectedName(), u"a.gif");
+    EXPECT_EQ(browser->previewPicture().width, 30);
+    browser->KeyDown(kDown);
+    EXPECT_EQ(browser->previewPicture().width, 50);
+    EXPECT_EQ(browser->currentPath(), u"\\My Documents\\b.jpg");
+    browser->KeyDown(kDown);  // the last row: stays
+    EXPECT_EQ(browser->selectedName(), u"b.jpg");
+    browser->KeyDown(kUp);
+    EXPECT_EQ(browser->selectedName(), u"a.gif");
+    browser->KeyDown(kEnter);
+    EXPECT_EQ(front.canvasRuns, 1);
+}
+
+TEST_F(BrowserWindowTest, LeftAndRightShowTheNeighbouringFolders) {
+    Folder("one");
+    Folder("two");
+    WriteHostFile(places.root() / "two" / "x.jpg", "x");
+    RegisterFolders({u"\\one\\", u"\\two\\"});
+    OpenBrowser();
+    browser->KeyDown(kLeft);  // already the first
+    EXPECT_EQ(browser->folderIndex(), 0);
+    browser->KeyDown(kRight);
+    EXPECT_EQ(browser->folderIndex(), 1);
+    EXPECT_EQ(Names(), std::vector<std::u16string>{u"x.jpg"});
+    browser->KeyDown(kRight);  // already the last
+    EXPECT_EQ(browser->folderIndex(), 1);
+    browser->KeyDown(kLeft);
+    EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(BrowserWindowTest, TheMenuCarriesItsTextsAndCommands) {
+    const std::vector<std::pair<int, std::u16string_view>> expected = {
+        {32775, u"最新の情報に更新(&R)"},
+        {0, u"-"},
+        {32773, u"パスワード入力(&P)"},
+        {32777, u"パスワードクリア(&C)"},
+        {0, u"-"},
+        {32774, u"あばうと(&A)"},
+        {32771, u"終了(&X)"},
+        {32778, u"Openアプリ設定(&O)"},
+        {32772, u"名前変更ルール(&N)"},
+        {32776, u"対象フォルダ(&F)"}};
+    std::vector<std::pair<int, std::u16string_view>> shown;
+    for (const MenuPopup& popup : kBrowserMenu) {
+        for (const MenuEntry& entry : popup.entries) {
+            if (!entry.text.empty()) shown.emplace_back(entry.command, entry.text);
+        }
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(kBrowserMenu[0].title, u"メニュー");
+    EXPECT_EQ(kBrowserMenu[1].title, u"設定");
+
+    OpenBrowser();
+    browser->RunCommand(kCommandAbout);
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_NE(host.messages()[0].text.find(u"Dorimo"), std::u16string::npos);
+    EXPECT_NE(host.messages()[0].text.find(u"1.00"), std::u16string::npos);
+    EXPECT_EQ(host.messages()[0].icon, MessageIcon::Program);
+    browser->RunCommand(kCommandExit);
+    EXPECT_EQ(front.closes, 0);  // posted
+    host.DeliverPosted();
+    EXPECT_EQ(front.closes, 1);
+}
+
+TEST_F(BrowserWindowTest, TheProgramPickerListsTheStartMenuShortAndStoresTheFullPath) {
+    const auto menu = devicepaths::ToHost(u"\\Windows\\スタート メニュー\\");
+    std::filesystem::create_directories(menu / "Programs");
+    WriteHostFile(menu / "Programs" / "Foo.lnk", "x");
+    WriteHostFile(menu / "Paint.exe", "x");
+    WriteHostFile(menu / "readme.txt", "x");
+    OpenBrowser();
+    std::u16string typed;
+    host.OnDialog<ProgramPickerDialog>([&](ProgramPickerDialog& dialog) {
+        EXPECT_EQ(dialog.programs,
+                  (std::vector<std::u16string>{u"ST:\\Paint.exe", u"ST:\\Programs\\Foo.lnk"}));
+        EXPECT_EQ(dialog.programText, std::u16string(browser->settings().openWithProgram.View()));
+        dialog.programText = typed;
+        return DialogResult::Ok;
+    });
+    typed = u"ST:\\Programs\\Foo.lnk";
+    browser->RunCommand(kCommandOpenWithProgram);
+    EXPECT_EQ(browser->settings().openWithProgram.View(),
+              u"\\Windows\\スタート メニュー\\Programs\\Foo.lnk");
+    SettingsRecord saved;
+    LoadSettings(saved);
+    EXPECT_EQ(saved.openWithProgram.View(), browser->settings().openWithProgram.View());
+
+    typed = u"\\" + std::u16string(300, u'p');
+    browser->RunCommand(kCommandOpenWithProgram);
+    EXPECT_EQ(browser->settings().openWithProgram.View().size(), 259u);
+}
+
+TEST_F(BrowserWindowTest, AnEncryptedPictureShowsWithTheRightPasswordOnly) {
+    WritePicture("a.jpg", 70, 50);
+    Picture scratch;
+    ASSERT_TRUE(EncryptPictureFile(host, scratch, u"\\My Documents\\a.jpg",
+                                   u"\\My Documents\\a.jpg.enc", u"secret"));
+    OpenBrowser();
+    std::u16string typed = u"wrong";
+    host.OnDialog<PasswordDialog>([&](PasswordDialog& dialog) {
+        EXPECT_EQ(dialog.password, std::u16string(browser->activePassword()));
+        dialog.password = typed;
+        return DialogResult::Ok;
+    });
+    Select(u"a.jpg.enc");
+    EXPECT_TRUE(browser->previewPicture().loaded);  // the notice "Password Encrypted"
+    EXPECT_NE(browser->previewPicture().width, 70);
+
+    browser->RunCommand(kCommandPassword);
+    EXPECT_EQ(browser->activePassword(), u"wrong");
+    EXPECT_NE(browser->previewPicture().width, 70);  // "Invalid Password"
+    EXPECT_FALSE(browser->previewPicture().decrypted);
+
+    typed = u"secret";
+    browser->RunCommand(kCommandPassword);
+    EXPECT_EQ(browser->previewPicture().width, 70);
+    EXPECT_TRUE(browser->previewPicture().decrypted);
+    EXPECT_EQ(browser->currentPath(), u"\\windows\\qkdr_tdec.dej");
+
+    browser->RunCommand(kCommandClearPassword);
+    EXPECT_EQ(browser->activePassword(), u"");
+    EXPECT_NE(browser->previewPicture().width, 70);
+
+    typed = std::u16string(20, u'p');  // the edit holds 13 characters
+    browser->RunCommand(kCommandPassword);
+    EXPECT_EQ(browser->activePassword().size(), PasswordDialog::kMaxLength);
+}
+
+TEST_F(BrowserWindowTest, AnEncryptedNameOfNoKnownTypeShowsUnknownFileType) {
+    WriteHostFile(Folder() / "a.png.enc", "x");
+    OpenBrowser();
+    Select(u"a.png.enc");
+    EXPECT_TRUE(browser->previewPicture().loaded);
+    EXPECT_EQ(browser->previewPicture().width, 200);
+    EXPECT_EQ(browser->previewPicture().height, 30);
+}
+
+TEST_F(BrowserWindowTest, AFileThatCannotBeReadShowsFileLoadError) {
+    WriteHostFile(Folder() / "bad.jpg", "not a jpeg");
+    OpenBrowser();
+    host.OnDialog<PasswordDialog>([](PasswordDialog&) { return DialogResult::Cancel; });
+    Select(u"bad.jpg");
+    EXPECT_TRUE(browser->previewPicture().loaded);
+    EXPECT_EQ(browser->previewPicture().width, 200);
+}
+
+TEST_F(BrowserWindowTest, AnAnimatedGifPlaysOnTheManualClock) {
+    const std::vector<Rgb> palette = {{255, 0, 0}, {0, 0, 255}};
+    const struct {
+        int centiseconds;
+        std::uint64_t stepMs;
+    } cases[] = {{5, 50}, {0, 100}, {1, 100}};
+    for (const auto& c : cases) {
+        GifBuilder gif;
+        gif.Header(4, 4, palette).GraphicControl(1, c.centiseconds, std::nullopt);
+        gif.Image(0, 0, 4, 4, Bytes(16, 0)).GraphicControl(1, c.centiseconds, std::nullopt);
+        gif.Image(0, 0, 4, 4, Bytes(16, 1)).Trailer();
+        const std::string name = "anim" + std::to_string(c.centiseconds) + ".gif";
+        WriteHostFile(Folder() / name, std::string(gif.bytes().begin(), gif.bytes().end()));
+        browser.reset();
+        OpenBrowser();
+        Select(std::u16string(name.begin(), name.end()));
+        ASSERT_EQ(browser->previewPicture().frameCount, 2) << name;
+        EXPECT_EQ(browser->previewPicture().currentFrame, 0);
+        host.AdvanceClock(c.stepMs - 1);
+        EXPECT_EQ(browser->previewPicture().currentFrame, 0) << name;
+        host.AdvanceClock(1);
+        EXPECT_EQ(browser->previewPicture().currentFrame, 1) << name;
+        host.AdvanceClock(c.stepMs);
+        EXPECT_EQ(browser->previewPicture().currentFrame, 0) << name;
+        browser->FillFileList();  // a fill ends the animation
+        EXPECT_FALSE(host.HasTimer(*browser, BrowserWindow::kAnimationTimer));
+    }
+}
+
+TEST_F(BrowserWindowTest, ATapInsideThePaneOpensTheCanvasWhenAPictureIsShown) {
+    WritePicture("a.gif", 30, 20);
+    OpenBrowser();
+    Tap(100, kPaneTop + 20);  // nothing shown
+    EXPECT_EQ(front.canvasRuns, 0);
+    Select(u"a.gif");
+    Tap(0, kPaneTop + 20);  // on the pane's edge
+    EXPECT_EQ(front.canvasRuns, 0);
+    front.onCanvas = [](Picture& picture) { EXPECT_EQ(picture.width, 30); };
+    Tap(100, kPaneTop + 20);
+    EXPECT_EQ(front.canvasRuns, 1);
+    EXPECT_TRUE(browser->previewPicture().loaded);  // read again with its information line
+}
+
+TEST_F(BrowserWindowTest, ClosingStopsTheWatcherAndDeletesTheTemporaryCopies) {
+    const auto runtime = devicepaths::RuntimeFolder();
+    for (const char* name : {"qkdr_tdec.deg", "qkdr_tdec.dej", "qkdr_tdec.deb"}) {
+        WriteHostFile(runtime / name, "left over");
+    }
+    Folder();
+    OpenBrowser();
+    for (const char* name : {"qkdr_tdec.deg", "qkdr_tdec.dej", "qkdr_tdec.deb"}) {
+        EXPECT_FALSE(std::filesystem::exists(runtime / name)) << name;
+        WriteHostFile(runtime / name, "made while running");
+    }
+    EXPECT_TRUE(browser->watcher().running());
+    browser->Close();
+    EXPECT_FALSE(browser->watcher().running());
+    for (const char* name : {"qkdr_tdec.deg", "qkdr_tdec.dej", "qkdr_tdec.deb"}) {
+        EXPECT_FALSE(std::filesystem::exists(runtime / name)) << name;
+    }
+    browser->Close();  // the second time nothing happens
+    browser->OnFolderChanged();
+    EXPECT_TRUE(Names().empty());
+}
+
+}  // namespace
+}  // namespace dorimo::testing
