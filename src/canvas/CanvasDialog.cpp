@@ -292,7 +292,7 @@ void CanvasDialog::Resize(int viewWidth, int viewHeight) {
     if (!initialised_ || toolbar_.Busy() || cleanedUp_) return;
     view_.Place(0, 0, viewWidth, viewHeight);
     toolbar_.SetViewSize(viewWidth, viewHeight);
-    view_.Rezoom(picture_, toolbar_.state().zoom, toolbar_.state().zoom);
+    view_.Relayout(picture_, toolbar_.state().zoom);
     toolbar_.Repaint(CanvasToolbar::kStripPart | CanvasToolbar::kPanelPart);
     RedrawAll();
 }

@@ -61,6 +61,15 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     // Menu "キー設定(&K)": the key settings dialog on a copy of the key table and the pen-skip
     // flag; OK copies both back and writes the settings file.
     void EditKeys();
+
+    // Desktop habits on top of the handheld's keys: whether the key table gives a key an
+    // action (a bound key keeps it), an action run as a bound key pressed and released, and the
+    // mouse wheel panning the view by window pixels or stepping the zoom around a window point.
+    // The wheel does nothing while a stroke, a pan or a toolbar drag is under way.
+    bool BindsKey(int keyCode) const;
+    void RunAction(KeyAction action);
+    void WheelPan(int dx, int dy);
+    void WheelZoom(int steps, int x, int y);
     // A close of the window itself (the window manager's close button, the front end's end):
     // asks like the menu and, when confirmed, cleans up at once. False keeps the window open.
     bool ConfirmWindowClose();
@@ -93,6 +102,7 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     void RestartAnimation();
     KeyAction LookUpAction(int keyCode) const;
     bool ConfirmDiscard();
+    bool WheelMayAct() const;
     void Cleanup();
 
     Host& host_;

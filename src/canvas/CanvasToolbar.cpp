@@ -304,7 +304,7 @@ ActionResult CanvasToolbar::ZoomMove(int y) {
     if (dy >= 21 && t >= 81) {
         pending = std::max(state_.zoom >> std::min(dy / 20, 5), 1);
     } else if (dy <= -21 && t < 40) {
-        pending = std::min(state_.zoom << std::min(-dy / 20, 5), 32);
+        pending = std::min(state_.zoom << std::min(-dy / 20, 5), kMaxZoom);
     }
     if (pending != pendingZoom_) zoomChanged_ = true;
     pendingZoom_ = pending;

@@ -30,6 +30,7 @@ class SaveCommand {
 // the canvas's back buffer. Coordinates are the view's.
 class CanvasToolbar : public ToolbarLink {
   public:
+    static constexpr int kMaxZoom = 32;  // zooms run 1, 2, 4, ... 32
     static constexpr int kImageWidth = 240;
     static constexpr int kImageHeight = 910;
     enum Part : int { kStripPart = 1, kPanelPart = 2 };
@@ -54,6 +55,8 @@ class CanvasToolbar : public ToolbarLink {
     ActionResult PointerUp(int x, int y);
     ActionResult KeyDown(KeyAction action);
     ActionResult KeyUp(KeyAction action);
+    // `steps` zoom levels in (positive) or out, stopping at 1 and 32; the mouse wheel's zoom.
+    ActionResult StepZoom(int steps);
 
     // Lays the toolbar over `back` within `rect` (after the picture was drawn there).
     void Compose(const Rect& rect, const PixelBuffer& back) const;
@@ -106,6 +109,7 @@ class CanvasToolbar : public ToolbarLink {
     ActionResult UndoUp();
 
     ActionResult RunKeyAction(KeyAction action);
+    ActionResult SetZoom(int zoom);
     ActionResult SelectTool(int tool);
     ActionResult ShowTab(int tab);
 

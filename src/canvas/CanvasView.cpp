@@ -52,6 +52,26 @@ void CanvasView::Rezoom(const Picture& picture, int oldZoom, int zoom) {
     axis(picture.height, viewH, visH, picY, scrollY);
 }
 
+void CanvasView::ZoomAround(const Picture& picture, int oldZoom, int zoom, int x, int y) {
+    int pointX = 0, pointY = 0;
+    ToPicture(x, y, oldZoom, pointX, pointY);
+    Rezoom(picture, oldZoom, zoom);
+    // Where the whole picture fits, Rezoom has placed it; otherwise scroll the point back.
+    auto axis = [zoom](int point, int at, int size, int view, std::int32_t pic,
+                       std::int32_t& scroll) {
+        if (std::int64_t{zoom} * size <= view) return;
+        scroll = ClampLowWins(point - (at - pic) / zoom, 0, size - view / zoom);
+    };
+    axis(pointX, x, picture.width, viewW, picX, scrollX);
+    axis(pointY, y, picture.height, viewH, picY, scrollY);
+}
+
+void CanvasView::Relayout(const Picture& picture, int zoom) {
+    Rezoom(picture, zoom, zoom);
+    if (std::int64_t{zoom} * picture.width <= viewW) picX = (viewW - visW) / 2;
+    if (std::int64_t{zoom} * picture.height <= viewH) picY = (viewH - visH) / 2;
+}
+
 PanAxes CanvasView::Pan(const Picture& picture, int dx, int dy, int zoom) {
     auto axis = [zoom](int d, int size, int view, std::int32_t& pic, std::int32_t& scroll) {
         const std::int64_t zoomed = std::int64_t{zoom} * size;

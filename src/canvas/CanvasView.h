@@ -37,6 +37,12 @@ class CanvasView {
     bool InPicture(int x, int y) const;
     void ToPicture(int x, int y, int zoom, int& pictureX, int& pictureY) const;
     void Rezoom(const Picture& picture, int oldZoom, int zoom);
+    // The same, keeping the picture point under window point (x, y) where it is, as far as the
+    // picture's edges allow.
+    void ZoomAround(const Picture& picture, int oldZoom, int zoom, int x, int y);
+    // After the view changed size: what was in the middle stays there, and along an axis where
+    // the whole picture fits it is centred again.
+    void Relayout(const Picture& picture, int zoom);
     PanAxes Pan(const Picture& picture, int dx, int dy, int zoom);
 
     // Recomposes everything, or only `area`, and copies it to the screen.

@@ -67,13 +67,11 @@ ActionResult CanvasToolbar::RunKeyAction(KeyAction action) {
     switch (action) {
         case KeyAction::ZoomIn:
         case KeyAction::ZoomOut: {
-            zoomBefore_ = state_.zoom;
+            // The keys go round: past 32 comes 1, and before 1 comes 32.
             int zoom = action == KeyAction::ZoomIn ? state_.zoom * 2 : state_.zoom / 2;
-            if (zoom > 32) zoom = 1;
-            if (zoom < 1) zoom = 32;
-            state_.zoom = zoom;
-            Repaint(kStripPart);
-            return ActionResult::ZoomChanged;
+            if (zoom > kMaxZoom) zoom = 1;
+            if (zoom < 1) zoom = kMaxZoom;
+            return SetZoom(zoom);
         }
         case KeyAction::Save:
             if (!editable || save_ == nullptr) return ActionResult::NotHandled;
@@ -109,6 +107,20 @@ ActionResult CanvasToolbar::RunKeyAction(KeyAction action) {
         default:
             return ActionResult::NotHandled;
     }
+}
+
+ActionResult CanvasToolbar::SetZoom(int zoom) {
+    zoomBefore_ = state_.zoom;
+    state_.zoom = zoom;
+    Repaint(kStripPart);
+    return ActionResult::ZoomChanged;
+}
+
+ActionResult CanvasToolbar::StepZoom(int steps) {
+    int zoom = state_.zoom;
+    for (; steps > 0 && zoom < kMaxZoom; --steps) zoom *= 2;
+    for (; steps < 0 && zoom > 1; ++steps) zoom /= 2;
+    return zoom == state_.zoom ? ActionResult::Handled : SetZoom(zoom);
 }
 
 ActionResult CanvasToolbar::ShowTab(int tab) {

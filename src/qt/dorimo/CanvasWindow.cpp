@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "qt/dorimo/VirtualKeys.h"
 
@@ -65,11 +66,33 @@ void CanvasSurface::mouseReleaseEvent(QMouseEvent* event) {
     if (dialog_ && event->button() == Qt::LeftButton) {
         const QPoint p = event->position().toPoint();
         dialog_->StylusUp(p.x(), p.y());
+        emit handled();
     }
+}
+
+bool CanvasSurface::RunDesktopShortcut(const QKeyEvent& event) {
+    if (dialog_->BindsKey(VirtualKeyFor(event.key()))) return false;
+    const bool control = event.modifiers() == Qt::ControlModifier;
+    if (control && event.key() == Qt::Key_Z) {
+        dialog_->RunAction(KeyAction::Undo);
+    } else if (control && event.key() == Qt::Key_S) {
+        dialog_->RunAction(KeyAction::Save);
+    } else if (control && event.key() == Qt::Key_W) {
+        dialog_->CloseWithConfirmation();
+    } else if (event.key() == Qt::Key_F1 && event.modifiers() == Qt::NoModifier) {
+        dialog_->ShowHelp();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void CanvasSurface::keyPressEvent(QKeyEvent* event) {
     if (dialog_ == nullptr) return;
+    if (!event->isAutoRepeat() && RunDesktopShortcut(*event)) {
+        emit handled();
+        return;
+    }
     dialog_->KeyDown(VirtualKeyFor(event->key()));
     // Then the dialog's own handling: Enter is its OK, Escape its Cancel; both close it.
     const int key = event->key();
@@ -77,16 +100,43 @@ void CanvasSurface::keyPressEvent(QKeyEvent* event) {
         (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
         dialog_->CloseWithConfirmation();
     }
+    emit handled();
 }
 
 void CanvasSurface::keyReleaseEvent(QKeyEvent* event) {
     // A held key repeats its down, as on the handheld, but is released only once.
     if (dialog_ && !event->isAutoRepeat()) dialog_->KeyUp(VirtualKeyFor(event->key()));
+    emit handled();
+}
+
+void CanvasSurface::wheelEvent(QWheelEvent* event) {
+    if (dialog_ == nullptr) return;
+    constexpr int kNotch = 120;          // one step of a wheel
+    constexpr int kPixelsPerNotch = 40;  // how far a step pans
+    QPoint delta = event->angleDelta();
+    if (event->modifiers() & Qt::ControlModifier) {
+        wheelZoomRest_ += delta;
+        const int steps = wheelZoomRest_.y() / kNotch;
+        wheelZoomRest_.ry() -= steps * kNotch;
+        const QPoint at = event->position().toPoint();
+        if (steps != 0) dialog_->WheelZoom(steps, at.x(), at.y());
+    } else {
+        if ((event->modifiers() & Qt::ShiftModifier) && delta.x() == 0) {
+            delta = {delta.y(), 0};
+        }
+        // Turning the wheel away from you moves the view up the picture, as in every viewer.
+        dialog_->WheelPan(delta.x() * kPixelsPerNotch / kNotch,
+                          delta.y() * kPixelsPerNotch / kNotch);
+    }
+    event->accept();
 }
 
 CanvasWindow::CanvasWindow(Picture& picture, SettingsRecord& settings, QWidget* parent)
-    : QMainWindow(parent), host_(this), reader_(host_), surface_(new CanvasSurface(this)) {
-    setWindowTitle(ToQString(CanvasDialog::kTitle));
+    : QMainWindow(parent),
+      host_(this),
+      picture_(picture),
+      reader_(host_),
+      surface_(new CanvasSurface(this)) {
     host_.SetProgramName(CanvasDialog::kTitle);
     dialog_ = std::make_unique<CanvasDialog>(host_, *surface_, reader_, picture, settings);
     dialog_->SetCloseWindow([this] { close(); });
@@ -101,7 +151,17 @@ CanvasWindow::CanvasWindow(Picture& picture, SettingsRecord& settings, QWidget* 
     settingsMenu->addSeparator();
     keysAction_ = settingsMenu->addAction(QString::fromUtf16(u"キー設定(&K)"));
     connect(keysAction_, &QAction::triggered, this, [this] { dialog_->EditKeys(); });
+    connect(surface_, &CanvasSurface::handled, this, &CanvasWindow::ShowFileInTitle);
+    ShowFileInTitle();
     surface_->setFocus();
+}
+
+void CanvasWindow::ShowFileInTitle() {
+    const std::u16string_view path = picture_.path;
+    const QString name = ToQString(path.substr(path.find_last_of(u"\\/") + 1));
+    const bool modified = dialog_->initialised() && dialog_->state().modified;
+    setWindowTitle(name + (modified ? QStringLiteral(" *") : QString()) + QStringLiteral(" — ") +
+                   ToQString(CanvasDialog::kTitle));
 }
 
 CanvasWindow::~CanvasWindow() {

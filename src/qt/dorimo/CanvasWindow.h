@@ -14,7 +14,10 @@ class QAction;
 namespace dorimo {
 
 // The view: fills the canvas window's client area, delivers stylus (mouse) and keys to the
-// canvas, and paints the composed back buffer in one call.
+// canvas, and paints the composed back buffer in one call. On top of the handheld's keys it
+// takes the desktop's: Ctrl+Z undo, Ctrl+S save, Ctrl+W close and F1 help (a key the key table
+// binds keeps its action), the wheel panning (Shift+wheel sideways) and Ctrl+wheel zooming
+// around the pointer.
 class CanvasSurface final : public QWidget, public CanvasScreen {
     Q_OBJECT
   public:
@@ -34,10 +37,18 @@ class CanvasSurface final : public QWidget, public CanvasScreen {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+  signals:
+    // After every event the canvas was given: the picture may be changed or saved now.
+    void handled();
 
   private:
+    bool RunDesktopShortcut(const QKeyEvent& event);
+
     CanvasDialog* dialog_ = nullptr;
     QImage image_;
+    QPoint wheelZoomRest_;  // wheel turn not yet a whole zoom step (touchpads send small ones)
 };
 
 // The full-screen canvas window "Dorimo": the view and the menu bar with "閉じる" and "設定".
@@ -58,7 +69,11 @@ class CanvasWindow final : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // "pic.jpg * — Dorimo": the picture's file and whether it has unsaved changes.
+    void ShowFileInTitle();
+
     QtHost host_;
+    Picture& picture_;
     FilePictureReader reader_;
     CanvasSurface* surface_;
     std::unique_ptr<CanvasDialog> dialog_;

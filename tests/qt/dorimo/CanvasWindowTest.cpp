@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "imagefiles/jpeg/JpegFile.h"
 #include "platform/ScriptedHost.h"
@@ -40,6 +41,30 @@ class CanvasWindowTest : public ::testing::Test {
     Rect Strip() { return window->dialog().toolbar().Area(); }
     void Tap(int x, int y) { QTest::mouseClick(Surface(), Qt::LeftButton, {}, QPoint(x, y)); }
     QRgb ScreenPixel(int x, int y) { return window->surface().screenImage().pixel(x, y); }
+    void SelectPen() {
+        const Rect strip = Strip();
+        Tap(strip.x + 20, strip.y + 20);  // the tool cell: view → pen
+    }
+    // A pen stroke across the middle of the picture at zoom 1.
+    void DrawStroke() {
+        const CanvasView& view = window->dialog().view();
+        const int y = view.picY + 75;
+        QTest::mousePress(Surface(), Qt::LeftButton, {}, QPoint(view.picX + 60, y));
+        for (int x = 65; x <= 160; x += 5) QTest::mouseMove(Surface(), QPoint(view.picX + x, y));
+        QTest::mouseRelease(Surface(), Qt::LeftButton, {}, QPoint(view.picX + 160, y));
+    }
+    // Qt Test has no wheel of its own: one turn of `delta` eighths of a degree at `at`.
+    void Wheel(QPoint delta, QPoint at, Qt::KeyboardModifiers modifiers = {}) {
+        QWheelEvent event(at, Surface()->mapToGlobal(at), {}, delta, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Surface(), &event);
+    }
+    // The picture point under window point `at`.
+    QPoint PicturePointAt(QPoint at) {
+        int x = 0, y = 0;
+        window->dialog().view().ToPicture(at.x(), at.y(), window->dialog().state().zoom, x, y);
+        return {x, y};
+    }
 
     TestPlaces places;
     SettingsRecord settings;
@@ -91,6 +116,71 @@ TEST_F(CanvasWindowTest, DrawsAStrokeUndoesItAndAsksBeforeClosing) {
     // The tools left their settings in the record as the window closed.
     EXPECT_EQ(settings.penDensity, 255);
     EXPECT_EQ(settings.penAntialias, 1);
+}
+
+TEST_F(CanvasWindowTest, TheTitleNamesThePictureAndMarksUnsavedChanges) {
+    OpenWindow();
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf16(u"light.jpg — Dorimo"));
+    SelectPen();
+    DrawStroke();
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf16(u"light.jpg * — Dorimo"));
+}
+
+TEST_F(CanvasWindowTest, ControlZUndoesUnlessTheKeyTableBindsTheKey) {
+    OpenWindow();
+    SelectPen();
+    DrawStroke();
+    ASSERT_LT(RedOf(picture.ReadPixel(110, 75)), 40);
+    QTest::keyClick(Surface(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_GT(RedOf(picture.ReadPixel(110, 75)), 200);
+
+    settings.keyTable.entries[0] = {0x5A, KeyAction::ZoomIn};  // Z
+    settings.keyTable.keyCount = 1;
+    DrawStroke();
+    QTest::keyClick(Surface(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->dialog().state().zoom, 2);
+    EXPECT_LT(RedOf(picture.ReadPixel(110, 75)), 40);  // not undone
+}
+
+TEST_F(CanvasWindowTest, TheWheelPansAndControlWheelZoomsAroundThePointer) {
+    OpenWindow();
+    const CanvasView& view = window->dialog().view();
+    const QPoint at(view.picX + 100, view.picY + 75);  // where the picture can scroll both ways
+    const QPoint point = PicturePointAt(at);
+    Wheel({0, 120}, at, Qt::ControlModifier);
+    EXPECT_EQ(window->dialog().state().zoom, 2);
+    EXPECT_EQ(PicturePointAt(at), point);
+    Wheel({0, 60}, at, Qt::ControlModifier);  // half a notch: no step yet
+    EXPECT_EQ(window->dialog().state().zoom, 2);
+    Wheel({0, 60}, at, Qt::ControlModifier);
+    EXPECT_EQ(window->dialog().state().zoom, 4);
+    EXPECT_EQ(PicturePointAt(at), point);
+
+    const int scrollX = view.scrollX, scrollY = view.scrollY;
+    Wheel({0, -120}, at);  // towards you: further down the picture
+    EXPECT_EQ(view.scrollY, scrollY + 10);
+    Wheel({0, -120}, at, Qt::ShiftModifier);  // sideways
+    EXPECT_EQ(view.scrollX, scrollX + 10);
+    EXPECT_EQ(view.scrollY, scrollY + 10);
+
+    for (int i = 0; i < 8; ++i) Wheel({0, -120}, at, Qt::ControlModifier);
+    EXPECT_EQ(window->dialog().state().zoom, 1);  // stops at 1, never wraps as the keys do
+}
+
+TEST_F(CanvasWindowTest, ResizingLaysTheViewOutAgain) {
+    OpenWindow();
+    window->resize(480, 640);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Surface()->width() == 480; }, 5000));
+    const CanvasView& view = window->dialog().view();
+    EXPECT_EQ(view.viewW, Surface()->width());
+    EXPECT_EQ(view.viewH, Surface()->height());
+    EXPECT_EQ(view.picX, (view.viewW - 200) / 2);  // still centred
+    EXPECT_EQ(view.picY, (view.viewH - 150) / 2);
+    const QImage& screen = window->surface().screenImage();
+    EXPECT_EQ(screen.size(), Surface()->size());
+    // The whole screen was composed afresh: the picture where it now lies, background around it.
+    EXPECT_GT(qRed(ScreenPixel(view.picX + 100, view.picY + 75)), 200);
+    EXPECT_EQ(ScreenPixel(view.picX + 100, view.picY - 5), ScreenPixel(view.picX + 100, 5));
 }
 
 TEST_F(CanvasWindowTest, EnterClosesTheWindowLikeTheDialogsOk) {

@@ -1,0 +1,33 @@
+// What the canvas does for desktop shortcuts and the mouse wheel.
+
+#include "canvas/CanvasDialog.h"
+
+namespace dorimo {
+
+bool CanvasDialog::BindsKey(int keyCode) const {
+    return settings_.keyTable.ActionFor(keyCode).has_value();
+}
+
+void CanvasDialog::RunAction(KeyAction action) {
+    if (!initialised_) return;
+    AfterToolbar(toolbar_.KeyDown(action));
+    AfterToolbar(toolbar_.KeyUp(action));
+}
+
+bool CanvasDialog::WheelMayAct() const {
+    return initialised_ && !cleanedUp_ && mode_ == PointerMode::Idle && !toolbar_.Busy();
+}
+
+void CanvasDialog::WheelPan(int dx, int dy) {
+    if (!WheelMayAct()) return;
+    view_.Pan(picture_, dx, dy, toolbar_.state().zoom);
+    RedrawAll();
+}
+
+void CanvasDialog::WheelZoom(int steps, int x, int y) {
+    if (!WheelMayAct() || toolbar_.StepZoom(steps) != ActionResult::ZoomChanged) return;
+    view_.ZoomAround(picture_, toolbar_.ZoomBeforeChange(), toolbar_.state().zoom, x, y);
+    RedrawAll();
+}
+
+}  // namespace dorimo
