@@ -22,7 +22,7 @@ constexpr int kDefaultLevel = 8;
 std::optional<OutputType> TypeOf(const fs::path& out) {
     std::string extension = out.extension().native();
     for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (extension == ".jpg") return OutputType::Jpeg;
+    if (extension == ".jpg" || extension == ".jpeg" || extension == ".jpe") return OutputType::Jpeg;
     if (extension == ".bmp") return OutputType::Bmp;
     if (extension == ".gif") return OutputType::Gif;
     return std::nullopt;
@@ -66,10 +66,15 @@ int WriteOut(std::string_view command, Host& host, const Picture& picture, const
 int RunConvert(std::span<const std::string_view> arguments) {
     std::vector<std::string_view> files;
     std::optional<int> level;
+    constexpr std::string_view kQuality = "--quality", kQualityIs = "--quality=";
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] != "--quality") {
-            files.push_back(arguments[i]);
-        } else if (i + 1 == arguments.size() || !(level = ParseLevel(arguments[++i]))) {
+        const std::string_view argument = arguments[i];
+        std::optional<std::string_view> value;
+        if (argument == kQuality && i + 1 < arguments.size()) value = arguments[++i];
+        if (argument.starts_with(kQualityIs)) value = argument.substr(kQualityIs.size());
+        if (!value && argument != kQuality) {
+            files.push_back(argument);
+        } else if (!value || !(level = ParseLevel(*value))) {
             return ReportUsageError("convert: --quality takes a level from 5 to 10");
         }
     }

@@ -1,7 +1,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/CliCommand.h"
 #include "cli/PrintableText.h"
@@ -83,6 +85,19 @@ std::string Quoted(const fs::path& path) {
     return "'" + path.string() + "'";
 }
 
+// Settings files have one size; anything else was never written as one.
+std::optional<std::uintmax_t> SizeIfNotASettingsFile(const fs::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (error || size == kSettingsFileSize) return std::nullopt;
+    return size;
+}
+
+std::string NotASettingsFile(const fs::path& file, std::uintmax_t size) {
+    return Quoted(file) + " is not a dorimo settings file (" + std::to_string(size) +
+           " bytes; a settings file has " + std::to_string(kSettingsFileSize) + ")";
+}
+
 int Show(const fs::path& file, bool named) {
     SettingsRecord record;
     const SettingsFileRead read = LoadSettings(record, file);
@@ -90,16 +105,26 @@ int Show(const fs::path& file, bool named) {
     if (read.error && (named || !missing)) {
         return ReportError("cannot read " + Quoted(file) + ": " + read.error.message());
     }
-    if (read.opened && read.bytesRead < kSettingsFileSize) {
-        std::cerr << "dorimo-cli: " << Quoted(file) << " holds only " << read.bytesRead << " of "
-                  << kSettingsFileSize << " bytes; the rest reads as empty\n";
+    if (const auto size = read.opened ? SizeIfNotASettingsFile(file) : std::nullopt) {
+        return ReportError("settings show: " + NotASettingsFile(file, *size));
     }
     std::cout << "file: " << file.string() << (missing ? " (none yet: the defaults)" : "") << "\n";
     PrintRecord(std::cout, record);
     return kExitSuccess;
 }
 
-int Reset(const fs::path& file) {
+int Reset(const fs::path& file, bool force) {
+    std::error_code error;
+    const bool exists = fs::exists(fs::symlink_status(file, error));
+    if (exists && !force) {
+        if (fs::is_directory(file, error)) {
+            return ReportError("settings reset: " + Quoted(file) + " is a folder");
+        }
+        if (const auto size = SizeIfNotASettingsFile(file)) {
+            return ReportError("settings reset: " + NotASettingsFile(file, *size) +
+                               "; give --force to replace it");
+        }
+    }
     SettingsRecord record;
     ResetToDefaults(record);
     if (const std::error_code error = SaveSettings(record, file)) {
@@ -110,16 +135,26 @@ int Reset(const fs::path& file) {
 }
 
 int RunSettings(std::span<const std::string_view> arguments) {
-    if (arguments.empty()) return ReportUsageError("settings: say 'show' or 'reset'");
-    if (arguments.size() > 2) return ReportUsageError("settings: too many arguments");
-    const std::string_view action = arguments[0];
+    std::vector<std::string_view> words;
+    bool force = false;
+    for (const std::string_view argument : arguments) {
+        if (argument == "--force") {
+            force = true;
+        } else {
+            words.push_back(argument);
+        }
+    }
+    if (words.empty()) return ReportUsageError("settings: say 'show' or 'reset'");
+    if (words.size() > 2) return ReportUsageError("settings: too many arguments");
+    const std::string_view action = words[0];
     if (action != "show" && action != "reset") {
         return ReportUsageError("settings: unknown action '" + std::string(action) + "'");
     }
-    const bool named = arguments.size() == 2;
-    if (named && arguments[1].empty()) return ReportUsageError("settings: empty file name");
-    const fs::path file = named ? fs::path(arguments[1]) : SettingsFilePath();
-    return action == "show" ? Show(file, named) : Reset(file);
+    if (force && action != "reset") return ReportUsageError("settings: --force is for reset");
+    const bool named = words.size() == 2;
+    if (named && words[1].empty()) return ReportUsageError("settings: empty file name");
+    const fs::path file = named ? fs::path(words[1]) : SettingsFilePath();
+    return action == "show" ? Show(file, named) : Reset(file, force);
 }
 
 }  // namespace
@@ -128,7 +163,9 @@ const CliCommand kSettingsCommand = {
     "settings",
     "  settings show [FILE]   print the settings of dorimo (the POP password as asterisks);\n"
     "                         FILE defaults to $XDG_CONFIG_HOME/dorimo/qkdori.cfg\n"
-    "  settings reset [FILE]  write a settings file holding the defaults\n",
+    "  settings reset [FILE] [--force]\n"
+    "                         write a settings file holding the defaults; a file that is not\n"
+    "                         a settings file is replaced only with --force\n",
     RunSettings,
 };
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <iostream>
 #include <string>
@@ -40,7 +41,13 @@ int Run(std::span<const std::string_view> arguments) {
         return kExitSuccess;
     }
     for (const CliCommand* command : kCommands) {
-        if (command->name == arguments[0]) return command->run(arguments.subspan(1));
+        if (command->name != arguments[0]) continue;
+        const auto rest = arguments.subspan(1);
+        if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
+            std::cout << "Usage: dorimo-cli\n" << command->usage;
+            return kExitSuccess;
+        }
+        return command->run(rest);
     }
     return ReportUsageError("unknown command '" + std::string(arguments[0]) + "'");
 }

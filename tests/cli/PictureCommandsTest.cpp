@@ -62,6 +62,8 @@ TEST_F(PictureCommands, ConvertWritesEachType) {
     EXPECT_EQ(fs::file_size(In("b.bmp")), 54u + 144u * 33u);
     EXPECT_EQ(Run({"convert", In("b.bmp"), In("c.jpg"), "--quality", "5"}).exitStatus, 0);
     EXPECT_EQ(Run({"info", In("c.jpg")}).out, In("c.jpg") + ": 47 x 33, JPEG, 1 frame\n");
+    EXPECT_EQ(Run({"convert", In("b.bmp"), In("d.jpeg"), "--quality=7"}).exitStatus, 0);
+    EXPECT_EQ(Run({"info", In("d.jpeg")}).out, In("d.jpeg") + ": 47 x 33, JPEG, 1 frame\n");
     WriteHostFile(In("t.gif"), kTinyGif);
     EXPECT_EQ(Run({"convert", In("t.gif"), In("u.gif")}).exitStatus, 0);
     EXPECT_THAT(Run({"comment", In("u.gif")}).out, HasSubstr("Mobile Painting dori 06:05"));
@@ -78,6 +80,8 @@ TEST_F(PictureCommands, ConvertRefusesWhatItCannotDo) {
     EXPECT_FALSE(fs::exists(In("a.gif")));
     EXPECT_EQ(Run({"convert", In("a.jpg"), In("a.png")}).exitStatus, 2);
     EXPECT_EQ(Run({"convert", In("a.jpg"), In("b.jpg"), "--quality", "11"}).exitStatus, 2);
+    EXPECT_EQ(Run({"convert", In("a.jpg"), In("b.jpg"), "--quality=4"}).exitStatus, 2);
+    EXPECT_EQ(Run({"convert", In("a.jpg"), In("b.jpg"), "--quality"}).exitStatus, 2);
     EXPECT_EQ(Run({"convert", In("a.jpg"), In("b.bmp"), "--quality", "8"}).exitStatus, 2);
     EXPECT_EQ(Run({"convert", In("missing.jpg"), In("b.bmp")}).exitStatus, 1);
     EXPECT_FALSE(fs::exists(In("b.bmp")));

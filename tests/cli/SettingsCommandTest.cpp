@@ -66,11 +66,35 @@ TEST_F(SettingsCommand, ResetWritesTheDefaultsToTheProgramsSettingsFile) {
     EXPECT_THAT(show.out, HasSubstr("folderCount: 1\nfolders[0]: \\My Documents\\\n"));
 }
 
-TEST_F(SettingsCommand, ShortFileIsShownWithANote) {
+TEST_F(SettingsCommand, AFileOfAnotherSizeIsNoSettingsFileToShow) {
     WriteHostFile(file, std::string(100, 'x'));
     const auto run = Run({"settings", "show", file.string()});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_THAT(run.err, HasSubstr("is not a dorimo settings file (100 bytes"));
+    EXPECT_EQ(run.out, "");
+}
+
+TEST_F(SettingsCommand, ResetReplacesAnotherKindOfFileOnlyWithForce) {
+    const fs::path photo = places.top() / "photo.jpg";
+    const std::string jpeg = "\xFF\xD8\xFF\xE0 a photo, not settings";
+    WriteHostFile(photo, jpeg);
+    const auto refused = Run({"settings", "reset", photo.string()});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_THAT(refused.err, AllOf(HasSubstr("photo.jpg"), HasSubstr("--force")));
+    EXPECT_EQ(ReadHostFile(photo), jpeg);
+
+    const auto forced = Run({"settings", "reset", "--force", photo.string()});
+    EXPECT_EQ(forced.exitStatus, 0) << forced.err;
+    EXPECT_EQ(fs::file_size(photo), kSettingsFileSize);
+    // A settings file is replaced without asking.
+    EXPECT_EQ(Run({"settings", "reset", photo.string()}).exitStatus, 0);
+}
+
+TEST_F(SettingsCommand, EachCommandExplainsItselfWithHelp) {
+    const auto run = Run({"settings", "--help"});
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_THAT(run.err, HasSubstr("holds only 100 of 35960 bytes"));
+    EXPECT_THAT(run.out, AllOf(HasSubstr("settings show [FILE]"), HasSubstr("--force")));
+    EXPECT_EQ(run.err, "");
 }
 
 struct BadCall {
