@@ -15,7 +15,10 @@ bool FolderWatcher::Start(std::u16string_view folder, std::function<void()> chan
         watchPath_ = folder;
     }
     changed_ = std::move(changed);
-    thread_ = std::thread([this] { Run(); });
+    // Armed before Start returns, so that a change made right after it is seen.
+    auto notification = std::make_unique<FolderChangeNotification>(folder);
+    thread_ =
+        std::thread([this, first = std::move(notification)]() mutable { Run(std::move(first)); });
     return true;
 }
 
@@ -38,10 +41,9 @@ std::u16string FolderWatcher::WatchPath() const {
     return watchPath_;
 }
 
-void FolderWatcher::Run() {
+void FolderWatcher::Run(std::unique_ptr<FolderChangeNotification> notification) {
     // One notification per folder, kept across changes: a change that comes while the last one
     // is being reported is still seen.
-    auto notification = std::make_unique<FolderChangeNotification>(WatchPath());
     for (;;) {
         // A missing folder gives no notification: then only the two events are waited on.
         const std::array<WaitHandle, 3> handles = {stopEvent_.handle(), rearmEvent_.handle(),

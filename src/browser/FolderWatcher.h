@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -30,7 +31,7 @@ class FolderWatcher {
     bool running() const { return thread_.joinable(); }
 
   private:
-    void Run();
+    void Run(std::unique_ptr<FolderChangeNotification> notification);
     std::u16string WatchPath() const;
 
     WaitEvent stopEvent_;
