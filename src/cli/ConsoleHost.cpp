@@ -9,8 +9,9 @@ namespace dorimo::cli {
 
 MessageAnswer ConsoleHost::ShowMessage(std::u16string_view text, MessageButtons buttons,
                                        MessageIcon, std::u16string_view caption) {
-    ReportError(caption.empty() ? PrintableText(text)
-                                : PrintableText(caption) + ": " + PrintableText(text));
+    const std::string about = subject_.empty() ? "" : subject_ + ": ";
+    ReportError(about + (caption.empty() ? PrintableText(text)
+                                         : PrintableText(caption) + ": " + PrintableText(text)));
     switch (buttons) {
         case MessageButtons::Ok:
             return MessageAnswer::Ok;

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Host.h"
 
 namespace dorimo::cli {
 
 // The host of a program without windows: every message box becomes a line on standard error
-// ("dorimo-cli: CAPTION: TEXT"), questions are answered No, and there are no dialogs or timers.
+// ("dorimo-cli: SUBJECT: CAPTION: TEXT", the subject naming the command and the file it works
+// on), questions are answered No, and there are no dialogs or timers.
 class ConsoleHost : public Host {
   public:
+    // What the next messages are about: "convert: 'a.jpg'".
+    void SetSubject(std::string subject) { subject_ = std::move(subject); }
+
     MessageAnswer ShowMessage(std::u16string_view text, MessageButtons buttons, MessageIcon icon,
                               std::u16string_view caption) override;
     DialogResult RunModal(DialogModel& model) override;
@@ -15,6 +21,9 @@ class ConsoleHost : public Host {
     void KillTimer(TimerClient& client, int timerId) override;
     void PostClose(CloseClient& client) override;
     void PumpMessages() override;
+
+  private:
+    std::string subject_;
 };
 
 }  // namespace dorimo::cli

@@ -86,7 +86,9 @@ int RunConvert(std::span<const std::string_view> arguments) {
         return ReportUsageError("convert: --quality is for .jpg files only");
     }
 
+    if (ReportUnreadable("convert", in)) return kExitFailure;
     ConsoleHost host;
+    host.SetSubject("convert: " + Quoted(in));
     const std::optional<std::u16string> inPath = PlaceFile(in);
     Picture picture;
     if (!inPath || !OpenPictureFile(host, picture, *inPath, false, false)) {

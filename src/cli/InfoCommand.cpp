@@ -39,24 +39,23 @@ std::optional<Facts> Describe(Host& host, std::u16string_view path) {
     return facts;
 }
 
-int DescribeFile(Host& host, const std::filesystem::path& file) {
+int DescribeFile(ConsoleHost& host, const std::filesystem::path& file) {
     const std::optional<std::u16string> path = PlaceFile(file);
     if (!path) return ReportError("info: cannot name " + Quoted(file));
-    std::cout << file.native() << ": ";
+    if (ReportUnreadable("info", file)) return kExitFailure;
+    host.SetSubject("info: " + Quoted(file));
     if (CountsAsEncrypted(*path)) {
         constexpr const char* kInnerNames[] = {" (JPEG)", " (GIF)", " (BMP)"};
         const std::optional<InnerType> inner = InnerTypeOf(*path);
-        std::cout << "encrypted picture"
+        std::cout << file.native() << ": encrypted picture"
                   << (inner ? kInnerNames[std::size_t(*inner)] : " of unknown type") << "\n";
         return kExitSuccess;
     }
     const std::optional<Facts> facts = Describe(host, *path);
-    if (!facts) {
-        std::cout << "not readable\n";
-        return ReportError("info: " + Quoted(file) + " is not a picture dorimo can read");
-    }
-    std::cout << facts->width << " x " << facts->height << ", " << facts->kind << ", "
-              << facts->frames << (facts->frames == 1 ? " frame" : " frames");
+    if (!facts) return ReportError("info: " + Quoted(file) + " is not a picture dorimo can read");
+    std::cout << file.native() << ": " << facts->width << " x " << facts->height << ", "
+              << facts->kind << ", " << facts->frames
+              << (facts->frames == 1 ? " frame" : " frames");
     if (!facts->comment.empty()) std::cout << ", comment: " << PrintableText(facts->comment);
     std::cout << "\n";
     return kExitSuccess;

@@ -5,6 +5,7 @@
 
 #include "cli/CliCommand.h"
 #include "platform/DevicePaths.h"
+#include "platform/ReadableFile.h"
 #include "platform/Utf8.h"
 
 namespace dorimo::cli {
@@ -66,6 +67,12 @@ std::optional<PasswordArguments> ReadPasswordArguments(std::string_view command,
         return std::nullopt;
     }
     return result;
+}
+
+bool ReportUnreadable(std::string_view command, const std::filesystem::path& file) {
+    const std::optional<std::string> why = WhyUnreadable(file);
+    if (why) ReportError(std::string(command) + ": " + Quoted(file) + ": " + *why);
+    return why.has_value();
 }
 
 }  // namespace dorimo::cli

@@ -29,4 +29,8 @@ std::optional<PasswordArguments> ReadPasswordArguments(std::string_view command,
 // "'name'" for messages.
 std::string Quoted(const std::filesystem::path& path);
 
+// Reports why `command` cannot read `file` ("info: 'a.gif': No such file or directory") and
+// gives true, or gives false when the file can be read.
+bool ReportUnreadable(std::string_view command, const std::filesystem::path& file);
+
 }  // namespace dorimo::cli

@@ -54,6 +54,38 @@ TEST_F(PictureCommands, InfoFailsForAFileThatIsNoPicture) {
     const auto run = Run({"info", In("x.gif")});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_THAT(run.err, HasSubstr("is not a picture dorimo can read"));
+    EXPECT_EQ(run.out, "");  // results alone go to standard output
+}
+
+TEST_F(PictureCommands, FilesThatCannotBeReadAreNamedWithTheSystemsReason) {
+    fs::create_directory(In("folder.gif"));
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"info", In("gone.gif")}, "info: '" + In("gone.gif") + "': No such file or directory\n"},
+        {{"info", In("folder.gif")}, "info: '" + In("folder.gif") + "': Is a directory\n"},
+        {{"convert", In("gone.gif"), In("o.bmp")},
+         "convert: '" + In("gone.gif") + "': No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        const auto run = Run(c.arguments);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.err, "dorimo-cli: " + c.message);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST_F(PictureCommands, ATruncatedPictureConvertsWithAWarningNamingIt) {
+    MakeJpeg("whole.jpg");
+    const std::string whole = ReadHostFile(In("whole.jpg"));
+    WriteHostFile(In("cut.jpg"), whole.substr(0, whole.size() * 2 / 3));
+    const auto run = Run({"convert", In("cut.jpg"), In("cut.bmp")});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("convert: '" + In("cut.jpg") + "': "));
+    EXPECT_THAT(run.err, HasSubstr("Premature end of JPEG file"));
+    EXPECT_TRUE(fs::exists(In("cut.bmp")));
 }
 
 TEST_F(PictureCommands, ConvertWritesEachType) {

@@ -12,6 +12,7 @@
 
 #include "picture/Picture.h"
 #include "platform/DevicePaths.h"
+#include "platform/ReadableFile.h"
 #include "qt/dorimo/BrowserDialogs.h"
 #include "qt/dorimo/BrowserMainWindow.h"
 #include "qt/dorimo/CanvasDialogViews.h"

@@ -1,14 +1,8 @@
 #include "qt/host/CommandLine.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
 namespace dorimo {
@@ -83,20 +77,6 @@ std::optional<int> ParseCommandLine(int argc, char** argv, const CommandLineSpec
             return Refuse(spec, "unexpected argument " + argument);
         }
     }
-    return std::nullopt;
-}
-
-std::optional<std::string> WhyUnreadable(const std::string& file) {
-    // O_NONBLOCK: a FIFO given by mistake must not hang the check.
-    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    struct stat info {};
-    const bool statted = fstat(fd, &info) == 0;
-    const int error = errno;
-    close(fd);
-    if (!statted) return std::strerror(error);
-    if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
-    if (!S_ISREG(info.st_mode)) return std::string("Not a regular file");
     return std::nullopt;
 }
 

@@ -36,8 +36,4 @@ struct CommandLine {
 std::optional<int> ParseCommandLine(int argc, char** argv, const CommandLineSpec& spec,
                                     CommandLine& parsed);
 
-// Why a file given on the command line cannot be opened for reading ("No such file or
-// directory", "Is a directory", ...), or nothing when it can.
-std::optional<std::string> WhyUnreadable(const std::string& file);
-
 }  // namespace dorimo

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/DevicePaths.h"
+#include "platform/ReadableFile.h"
 #include "qt/host/CommandLine.h"
 #include "qt/host/QtHost.h"
 #include "qt/nibwell/FileDialogView.h"
