@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/EventLoop.h"
 #include "platform/Host.h"
 
 namespace dorimo::cli {
 
 // The host of a program without windows: every message box becomes a line on standard error
-// ("dorimo-cli: CAPTION: TEXT"), questions are answered No, and there are no dialogs or timers.
+// ("dorimo-cli: CAPTION: TEXT"), questions are answered No, and there are no dialogs. Timers,
+// posted closes and TCP sockets run on an EventLoop that the command runs.
 class ConsoleHost : public Host {
   public:
     MessageAnswer ShowMessage(std::u16string_view text, MessageButtons buttons, MessageIcon icon,
@@ -15,6 +17,12 @@ class ConsoleHost : public Host {
     void KillTimer(TimerClient& client, int timerId) override;
     void PostClose(CloseClient& client) override;
     void PumpMessages() override;
+    std::unique_ptr<StreamSocket> CreateSocket(SocketClient& client) override;
+
+    EventLoop& loop() { return loop_; }
+
+  private:
+    EventLoop loop_;
 };
 
 }  // namespace dorimo::cli

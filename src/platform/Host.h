@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
+
+#include "platform/StreamSocket.h"
 
 namespace dorimo {
 
@@ -60,6 +63,10 @@ class Host {
     virtual void PostClose(CloseClient& client) = 0;
     // Handles pending window messages, as long operations do between steps.
     virtual void PumpMessages() = 0;
+
+    // A new stream socket whose notifications go to `client`, or nothing when the host has no
+    // network (as creating a socket can fail).
+    virtual std::unique_ptr<StreamSocket> CreateSocket(SocketClient& /*client*/) { return nullptr; }
 };
 
 }  // namespace dorimo

@@ -105,6 +105,17 @@ void ScriptedHost::DeliverPosted() {
     std::deque<CloseClient*> due;
     due.swap(posted_);
     for (CloseClient* client : due) client->OnCloseRequest();
+    std::deque<std::function<void()>> events;
+    events.swap(socketEvents_);
+    for (auto& event : events) event();
+}
+
+std::unique_ptr<StreamSocket> ScriptedHost::CreateSocket(SocketClient& client) {
+    if (failSocketCreation_) return nullptr;
+    auto peer = std::make_shared<ScriptedPeer>(*this);
+    peer->client_ = &client;
+    peers_.push_back(peer);
+    return std::make_unique<ScriptedSocket>(peer);
 }
 
 void ScriptedHost::PumpMessages() {

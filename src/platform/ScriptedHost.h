@@ -11,6 +11,7 @@
 
 #include "platform/DialogsByModel.h"
 #include "platform/Host.h"
+#include "platform/ScriptedSocket.h"
 
 namespace dorimo {
 
@@ -59,6 +60,13 @@ class ScriptedHost : public Host {
     std::size_t PendingCloses() const { return posted_.size(); }
     int pumpCount() const { return pumpCount_; }
 
+    // Sockets: each one the logic creates gets a peer that the test plays, in order of creation.
+    // DeliverPosted also delivers the peers' notifications, after the closes.
+    const std::vector<std::shared_ptr<ScriptedPeer>>& peers() const { return peers_; }
+    void FailSocketCreation(bool fail) { failSocketCreation_ = fail; }
+    void PostSocketEvent(std::function<void()> event) { socketEvents_.push_back(std::move(event)); }
+    std::size_t PendingSocketEvents() const { return socketEvents_.size(); }
+
     MessageAnswer ShowMessage(std::u16string_view text, MessageButtons buttons,
                               MessageIcon icon = MessageIcon::None,
                               std::u16string_view caption = {}) override;
@@ -67,6 +75,7 @@ class ScriptedHost : public Host {
     void KillTimer(TimerClient& client, int timerId) override;
     void PostClose(CloseClient& client) override;
     void PumpMessages() override;
+    std::unique_ptr<StreamSocket> CreateSocket(SocketClient& client) override;
 
   private:
     struct Timer {
@@ -87,6 +96,9 @@ class ScriptedHost : public Host {
     std::uint64_t timerOrder_ = 0;
     std::deque<CloseClient*> posted_;
     int pumpCount_ = 0;
+    std::vector<std::shared_ptr<ScriptedPeer>> peers_;
+    bool failSocketCreation_ = false;
+    std::deque<std::function<void()>> socketEvents_;
 };
 
 }  // namespace dorimo

@@ -1,0 +1,41 @@
+#include "mail/MailJob.h"
+
+#include "mail/MailText.h"
+#include "mail/ToJisConverter.h"
+
+namespace dorimo {
+namespace {
+
+std::string CommandLine(std::u16string_view format, std::u16string_view address) {
+    std::u16string line(format);
+    line.replace(line.find(u"%s"), 2, address);
+    return ToJisConverter(line);
+}
+
+// A command line holds no line break but its final CR LF.
+bool IsOneLine(std::string_view line) {
+    return line.ends_with("\r\n") && !HasLineBreakOrNul(line.substr(0, line.size() - 2));
+}
+
+}  // namespace
+
+MailJob PrepareMailJob(const MailSettings& mail, std::u16string messageFile) {
+    return {.smtpServer = mail.smtpServer,
+            .popServer = mail.popServer,
+            .popBeforeSmtp = mail.popBeforeSmtp,
+            .popUser = ToJisConverter(mail.popUser),
+            .popPassword = ToJisConverter(mail.popPassword),
+            .mailFromLine = CommandLine(u"MAIL FROM:<%s>\r\n", mail.mailFrom),
+            .rcptToLine = CommandLine(u"RCPT TO:<%s>\r\n", mail.mailTo),
+            .rcptCcLine =
+                mail.mailCc.empty() ? std::string() : CommandLine(u"RCPT TO:<%s>\r\n", mail.mailCc),
+            .messageFile = std::move(messageFile)};
+}
+
+bool IsSafeToSend(const MailJob& job) {
+    return !HasLineBreakOrNul(job.popUser) && !HasLineBreakOrNul(job.popPassword) &&
+           IsOneLine(job.mailFromLine) && IsOneLine(job.rcptToLine) &&
+           (job.rcptCcLine.empty() || IsOneLine(job.rcptCcLine));
+}
+
+}  // namespace dorimo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "settings/SettingsRecord.h"
+
+namespace dorimo {
+
+// What one session delivers, with the command lines already in their wire form.
+struct MailJob {
+    std::u16string smtpServer;  // "host" or "host:PORT"
+    std::u16string popServer;
+    bool popBeforeSmtp = false;
+    std::string popUser;         // ISO-2022-JP
+    std::string popPassword;     // ISO-2022-JP
+    std::string mailFromLine;    // "MAIL FROM:<...>\r\n"
+    std::string rcptToLine;      // "RCPT TO:<...>\r\n"
+    std::string rcptCcLine;      // the same for Cc, or empty
+    std::u16string messageFile;  // the message file, a handheld path
+};
+
+// The job for the mail settings and a composed message file.
+MailJob PrepareMailJob(const MailSettings& mail, std::u16string messageFile);
+
+// Whether every address, the POP user and the password are free of CR, LF and NUL (the
+// command lines end in their own CR LF only), so that no text can end a command early and
+// smuggle in another.
+bool IsSafeToSend(const MailJob& job);
+
+}  // namespace dorimo
