@@ -13,8 +13,8 @@ namespace {
 // usage lines and run function), declare it in CliCommand.h, add its file to CMakeLists.txt and
 // add it here. Usage and dispatch follow from this table.
 constexpr std::array kCommands = {
-    &kSettingsCommand, &kInfoCommand,    &kConvertCommand,
-    &kCommentCommand,  &kEncryptCommand, &kDecryptCommand,
+    &kSettingsCommand, &kInfoCommand,    &kConvertCommand, &kCommentCommand,
+    &kEncryptCommand,  &kDecryptCommand, &kMailCommand,
 };
 
 void PrintUsage(std::ostream& out) {

@@ -19,6 +19,13 @@ bool IsOneLine(std::string_view line) {
 
 }  // namespace
 
+std::u16string_view MissingMailSetting(const MailSettings& mail) {
+    if (mail.smtpServer.empty()) return u"SMTPサーバーを設定して下さい";
+    if (mail.mailTo.empty()) return u"宛先を入れてください";
+    if (mail.mailFrom.empty()) return u"差出人を入れてください";
+    return {};
+}
+
 MailJob PrepareMailJob(const MailSettings& mail, std::u16string messageFile) {
     return {.smtpServer = mail.smtpServer,
             .popServer = mail.popServer,

@@ -20,6 +20,10 @@ struct MailJob {
     std::u16string messageFile;  // the message file, a handheld path
 };
 
+// The first setting a send cannot do without, as the message that asks for it: the SMTP
+// server, the To address, the From address; empty when all are there.
+std::u16string_view MissingMailSetting(const MailSettings& mail);
+
 // The job for the mail settings and a composed message file.
 MailJob PrepareMailJob(const MailSettings& mail, std::u16string messageFile);
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/TcpSocket.h"
+#include "platform/TestPlaces.h"
 
 extern char** environ;
 
@@ -74,6 +75,13 @@ PeerProcess::~PeerProcess() {
     waitpid(pid_, nullptr, 0);
 }
 
+int PeerProcess::Wait() {
+    int status = 0;
+    if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_) return -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 bool PeerProcess::WaitForPort(std::uint16_t port, std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
@@ -94,7 +102,48 @@ bool PeerProcess::WaitForPort(std::uint16_t port, std::chrono::seconds limit) {
 }
 
 std::filesystem::path PeerScript(const char* name) {
-    return std::filesystem::path(TEST_SOURCE_DIR) / "peers" / name;
+    return std::filesystem::path(DORIMO_MAIL_PEERS_DIR) / name;
+}
+
+std::unique_ptr<PeerProcess> StartSmtpPeer(const std::filesystem::path& maildir,
+                                           const std::vector<std::string>& options,
+                                           const std::filesystem::path& output, std::uint16_t& port,
+                                           std::string& why) {
+    port = FreeLoopbackPort();
+    std::vector<std::string> command = {kSystemPython, PeerScript("smtp_peer.py").string(),
+                                        "--port",      std::to_string(port),
+                                        "--maildir",   maildir.string()};
+    command.insert(command.end(), options.begin(), options.end());
+    auto peer = std::make_unique<PeerProcess>(command, output);
+    if (!peer->WaitForPort(port, 20s)) {
+        why = "aiosmtpd cannot run here: " + ReadHostFile(output);
+        return nullptr;
+    }
+    return peer;
+}
+
+std::string StoredMailDifferences(const std::filesystem::path& maildir,
+                                  const ExpectedMail& expected,
+                                  const std::filesystem::path& scratch) {
+    const auto body = scratch / "expected-body.txt";
+    WriteHostFile(body, expected.body);
+    const auto output = scratch / "check-mail.out";
+    const std::vector<std::string> command = {kSystemPython,
+                                              PeerScript("check_mail.py").string(),
+                                              maildir.string(),
+                                              "--subject",
+                                              expected.subject,
+                                              "--body-file",
+                                              body.string(),
+                                              "--attachment-file",
+                                              expected.attachment.string(),
+                                              "--type",
+                                              expected.type};
+    PeerProcess check(command, output);
+    const int status = check.Wait();
+    const std::string said = ReadHostFile(output);
+    if (status == 0) return {};
+    return said.empty() ? "check_mail.py failed" : said;
 }
 
 }  // namespace dorimo::testing

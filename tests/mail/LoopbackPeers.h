@@ -51,6 +51,8 @@ class PeerProcess {
     // Waits until the program accepts connections on `port`; false when it ended or the time
     // limit passed (the reason is in the output file).
     bool WaitForPort(std::uint16_t port, std::chrono::seconds limit);
+    // Waits for the program to end: its exit status, or -1.
+    int Wait();
 
   private:
     pid_t pid_ = -1;
@@ -59,5 +61,26 @@ class PeerProcess {
 // The stored peers' scripts, next to the tests.
 std::filesystem::path PeerScript(const char* name);
 inline constexpr const char* kSystemPython = "/usr/bin/python3";
+
+// Starts the aiosmtpd peer (smtp_peer.py with `options`) on a free port, storing what it
+// receives in `maildir`; its output goes to `output`. Nothing, with the reason in `why`, when
+// it cannot run here.
+std::unique_ptr<PeerProcess> StartSmtpPeer(const std::filesystem::path& maildir,
+                                           const std::vector<std::string>& options,
+                                           const std::filesystem::path& output, std::uint16_t& port,
+                                           std::string& why);
+
+// What the one message in a Maildir must hold, as Python's email package reads it.
+struct ExpectedMail {
+    std::string subject;  // decoded, UTF-8
+    std::string body;     // UTF-8; line ends and trailing blank lines do not count
+    std::filesystem::path attachment;
+    std::string type;
+};
+// The differences check_mail.py found; empty when the message is as expected. `scratch` is a
+// folder for its files.
+std::string StoredMailDifferences(const std::filesystem::path& maildir,
+                                  const ExpectedMail& expected,
+                                  const std::filesystem::path& scratch);
 
 }  // namespace dorimo::testing

@@ -2,12 +2,8 @@
 // a free port with its configuration in the test's folder: aiosmtpd receives the picture, which
 // Python's email package reads back; dovecot is the POP3 server of POP before SMTP.
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,16 +27,8 @@ using testing::kSystemPython;
 using testing::LoopbackHost;
 using testing::PeerProcess;
 using testing::PeerScript;
-
-std::string Quoted(const std::vector<std::string>& words) {
-    std::string line;
-    for (const std::string& word : words) {
-        line += " '";
-        for (char c : word) line += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        line += "'";
-    }
-    return line;
-}
+using testing::StartSmtpPeer;
+using testing::StoredMailDifferences;
 
 class MailPeers : public ::testing::Test {
   protected:
@@ -63,19 +51,12 @@ class MailPeers : public ::testing::Test {
         WriteHostFile(picture, bytes);
     }
 
-    // Starts aiosmtpd on a free port with the script's extra options; false when it cannot run.
-    bool StartSmtp(std::vector<std::string> options, std::string& why) {
-        const std::uint16_t port = FreeLoopbackPort();
-        std::vector<std::string> command = {kSystemPython, PeerScript("smtp_peer.py").string(),
-                                            "--port",      std::to_string(port),
-                                            "--maildir",   maildir.string()};
-        command.insert(command.end(), options.begin(), options.end());
-        const fs::path output = places.top() / "smtp.out";
-        peers.push_back(std::make_unique<PeerProcess>(command, output));
-        if (!peers.back()->WaitForPort(port, 20s)) {
-            why = "aiosmtpd cannot run here: " + ReadHostFile(output);
-            return false;
-        }
+    // Starts aiosmtpd with the script's extra options; false when it cannot run here.
+    bool StartSmtp(const std::vector<std::string>& options, std::string& why) {
+        std::uint16_t port = 0;
+        auto peer = StartSmtpPeer(maildir, options, places.top() / "smtp.out", port, why);
+        if (!peer) return false;
+        peers.push_back(std::move(peer));
         mail.smtpServer = u"127.0.0.1:" + FromUtf8(std::to_string(port));
         return true;
     }
@@ -153,16 +134,10 @@ class MailPeers : public ::testing::Test {
 
     // Python's email package reads the stored message back and compares.
     void ExpectStoredMessage() {
-        const fs::path body = places.top() / "body.txt";
-        WriteHostFile(body, ToUtf8(mail.mailBody));
-        const fs::path output = places.top() / "check.out";
-        const std::string command =
-            Quoted({kSystemPython, PeerScript("check_mail.py").string(), maildir.string(),
-                    "--subject", "写真ガ届きました", "--body-file", body.string(),
-                    "--attachment-file", picture.string(), "--type", "image/jpeg"}) +
-            " >'" + output.string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadHostFile(output);
+        EXPECT_EQ(StoredMailDifferences(
+                      maildir, {"写真ガ届きました", ToUtf8(mail.mailBody), picture, "image/jpeg"},
+                      places.top()),
+                  "");
     }
 
     fs::path popLog;
