@@ -26,6 +26,7 @@ struct MailArguments {
     fs::path file;
     std::optional<std::u16string> to;
     int timeLimitSeconds = kDefaultTimeLimitSeconds;
+    bool requireTls = false;
 };
 
 std::optional<int> ParseSeconds(std::string_view text) {
@@ -42,7 +43,9 @@ std::optional<MailArguments> ParseArguments(std::span<const std::string_view> ar
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
-        if (argument == "--to" || argument == "--time-limit") {
+        if (argument == "--require-tls") {
+            parsed.requireTls = true;
+        } else if (argument == "--to" || argument == "--time-limit") {
             if (!hasValue) {
                 failure = ReportUsageError("mail: " + std::string(argument) + " needs a value");
                 return std::nullopt;
@@ -120,7 +123,8 @@ int RunMail(std::span<const std::string_view> arguments) {
     if (!ComposeMessageFile(host, content, parsed->file, CurrentLocalTime(), messageFile)) {
         return kExitFailure;
     }
-    const int stage = RunSession(host, PrepareMailJob(mail, messageFile), parsed->timeLimitSeconds);
+    const int stage = RunSession(host, PrepareMailJob(mail, messageFile, parsed->requireTls),
+                                 parsed->timeLimitSeconds);
     const std::u16string_view result = SessionResultText(stage);
     std::cout << PrintableText(result) << "\n";
     return result == kDelivered ? kExitSuccess : kExitFailure;
@@ -130,9 +134,11 @@ int RunMail(std::span<const std::string_view> arguments) {
 
 const CliCommand kMailCommand = {
     "mail",
-    "  mail FILE [--to ADDRESS] [--time-limit SECONDS]\n"
+    "  mail FILE [--to ADDRESS] [--require-tls] [--time-limit SECONDS]\n"
     "                         send FILE as a mail attachment with the stored mail settings\n"
-    "                         (servers, addresses, subject, body, POP before SMTP); prints\n"
+    "                         (servers as HOST[:PORT], addresses, subject, body, POP before\n"
+    "                         SMTP); STARTTLS and AUTH with the POP login when the server\n"
+    "                         offers them, --require-tls refuses to send without TLS; prints\n"
     "                         each status and exits 0 only on 送信完了 (time limit 120 s)\n",
     RunMail,
 };

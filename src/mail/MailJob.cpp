@@ -2,6 +2,7 @@
 
 #include "mail/MailText.h"
 #include "mail/ToJisConverter.h"
+#include "platform/Utf8.h"
 
 namespace dorimo {
 namespace {
@@ -26,7 +27,7 @@ std::u16string_view MissingMailSetting(const MailSettings& mail) {
     return {};
 }
 
-MailJob PrepareMailJob(const MailSettings& mail, std::u16string messageFile) {
+MailJob PrepareMailJob(const MailSettings& mail, std::u16string messageFile, bool refusePlain) {
     return {.smtpServer = mail.smtpServer,
             .popServer = mail.popServer,
             .popBeforeSmtp = mail.popBeforeSmtp,
@@ -36,11 +37,15 @@ MailJob PrepareMailJob(const MailSettings& mail, std::u16string messageFile) {
             .rcptToLine = CommandLine(u"RCPT TO:<%s>\r\n", mail.mailTo),
             .rcptCcLine =
                 mail.mailCc.empty() ? std::string() : CommandLine(u"RCPT TO:<%s>\r\n", mail.mailCc),
-            .messageFile = std::move(messageFile)};
+            .messageFile = std::move(messageFile),
+            .authUser = ToUtf8(mail.popUser),
+            .authPassword = ToUtf8(mail.popPassword),
+            .refusePlain = refusePlain};
 }
 
 bool IsSafeToSend(const MailJob& job) {
     return !HasLineBreakOrNul(job.popUser) && !HasLineBreakOrNul(job.popPassword) &&
+           !HasLineBreakOrNul(job.authUser) && !HasLineBreakOrNul(job.authPassword) &&
            IsOneLine(job.mailFromLine) && IsOneLine(job.rcptToLine) &&
            (job.rcptCcLine.empty() || IsOneLine(job.rcptCcLine));
 }

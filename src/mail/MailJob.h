@@ -18,6 +18,11 @@ struct MailJob {
     std::string rcptToLine;      // "RCPT TO:<...>\r\n"
     std::string rcptCcLine;      // the same for Cc, or empty
     std::u16string messageFile;  // the message file, a handheld path
+    // Beyond the handheld: the login for SMTP AUTH (UTF-8; used only inside TLS), and whether
+    // to give up rather than send over a connection that STARTTLS did not encrypt.
+    std::string authUser;
+    std::string authPassword;
+    bool refusePlain = false;
 };
 
 // The first setting a send cannot do without, as the message that asks for it: the SMTP
@@ -25,7 +30,8 @@ struct MailJob {
 std::u16string_view MissingMailSetting(const MailSettings& mail);
 
 // The job for the mail settings and a composed message file.
-MailJob PrepareMailJob(const MailSettings& mail, std::u16string messageFile);
+MailJob PrepareMailJob(const MailSettings& mail, std::u16string messageFile,
+                       bool refusePlain = false);
 
 // Whether every address, the POP user and the password are free of CR, LF and NUL (the
 // command lines end in their own CR LF only), so that no text can end a command early and

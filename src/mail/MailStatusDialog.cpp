@@ -3,7 +3,9 @@
 #include <array>
 #include <string>
 
+#include "mail/Base64.h"
 #include "mail/ServerAddress.h"
+#include "mail/SmtpOffers.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Utf8.h"
@@ -21,6 +23,9 @@ constexpr std::u16string_view kMessageUnreadable = u"メールデータ読み取
 constexpr std::u16string_view kConnectionEnded = u"接続終了";
 constexpr std::u16string_view kTimedOut = u"タイムアウト";
 constexpr std::u16string_view kUnsafeJob = u"改行を含む宛先やユーザー名は送信できません";
+constexpr std::u16string_view kTlsFailed = u"TLSの接続に失敗しました";
+constexpr std::u16string_view kTlsDone = u"TLSで接続しました";
+constexpr std::u16string_view kPlainRefused = u"暗号化されない接続には送信しません";
 
 // The status text of each stage the window shows (U+3000 pads stages 7 to 11).
 constexpr std::u16string_view kPopConnecting = u"POP接続中";
@@ -112,6 +117,9 @@ void MailStatusDialog::Connect() {
         socket_.reset();
         return;
     }
+    smtpHost_ = server->host;
+    extension_ = Extension::None;
+    secured_ = false;
     socket_->Connect(server->host, server->port);
     host_.SetTimer(*this, kConnectLimitTimer, kConnectLimitMs);
 }
@@ -146,15 +154,20 @@ void MailStatusDialog::OnSocketReadable() {
             break;
     }
     const std::string_view bytes(reinterpret_cast<const char*>(buffer.data()), got.count);
-    const StreamSocket* receiving = socket_.get();
+    const std::uint64_t epoch = connectionEpoch_;
     for (const std::string& reply : replies_.Feed(bytes)) {
-        // A reply may close this connection; what came after it on the connection is dropped.
-        if (socket_.get() != receiving) break;
+        // A reply may close the connection or start TLS: what came after it in the clear is
+        // dropped.
+        if (connectionEpoch_ != epoch) break;
         ProcessReply(reply);
     }
 }
 
 void MailStatusDialog::ProcessReply(const std::string& reply) {
+    if (mode_ == Mode::Smtp && extension_ != Extension::None) {
+        ProcessExtensionReply(reply);
+        return;
+    }
     const bool accepted = mode_ == Mode::Smtp ? AcceptSmtpReply(reply) : AcceptPopReply(reply);
     log_.push_back(MultiByteToWide(reply));
     if (accepted) SendNextCommand();
@@ -216,7 +229,8 @@ void MailStatusDialog::SendNextCommand() {
     switch (step_) {
         case 0:
             Advance(1, 6, kSmtpHelo);
-            SendWithEcho("HELO 127.0.0.1\r\n", {});
+            extension_ = Extension::Ehlo;
+            SendWithEcho("EHLO 127.0.0.1\r\n", {});
             return;
         case 1:
             Advance(2, 7, kSmtpFrom);
@@ -242,6 +256,122 @@ void MailStatusDialog::SendNextCommand() {
             SendWithEcho("quit\r\n", {});
             return;
     }
+}
+
+// Between EHLO and MAIL FROM: TLS and AUTH as the server offers them, then the handheld's
+// sequence goes on. Refusals stop the sequence until the reply timer runs out, as elsewhere.
+void MailStatusDialog::ProcessExtensionReply(const std::string& reply) {
+    const auto code = SmtpReplyCode(reply);
+    log_.push_back(MultiByteToWide(reply));
+    const auto proceed = [this] {
+        extension_ = Extension::None;
+        RestartReplyTimer();
+        SendNextCommand();
+    };
+    switch (extension_) {
+        case Extension::Ehlo:
+            if (code == 250) {
+                RestartReplyTimer();
+                AfterEhlo(reply);
+            } else if (code && *code >= 500 && !secured_) {
+                extension_ = Extension::Helo;
+                RestartReplyTimer();
+                SendWithEcho("HELO 127.0.0.1\r\n", {});
+            }
+            return;
+        case Extension::Helo:
+            if (code != 250) return;
+            if (job_.refusePlain) {
+                RefusePlain();
+                return;
+            }
+            proceed();
+            return;
+        case Extension::StartTls:
+            if (code == 220) {
+                host_.KillTimer(*this, kReplyTimer);
+                extension_ = Extension::Handshake;
+                replies_.Clear();
+                ++connectionEpoch_;
+                RestartReplyTimer();
+                socket_->StartTls(smtpHost_);
+            } else if (code) {
+                if (job_.refusePlain) {
+                    RefusePlain();
+                } else {
+                    proceed();
+                }
+            }
+            return;
+        case Extension::AuthLoginUser:
+            if (code != 334) return;
+            extension_ = Extension::AuthLoginPassword;
+            RestartReplyTimer();
+            SendWithEcho(EncodeBase64(Bytes(job_.authUser)) + "\r\n", {});
+            return;
+        case Extension::AuthLoginPassword:
+            if (code != 334) return;
+            extension_ = Extension::AuthLoginDone;
+            RestartReplyTimer();
+            SendWithEcho(EncodeBase64(Bytes(job_.authPassword)) + "\r\n", u"****\r\n");
+            return;
+        case Extension::AuthPlain:
+        case Extension::AuthLoginDone:
+            if (code == 235) proceed();
+            return;
+        case Extension::Handshake:
+        case Extension::None:
+            return;
+    }
+}
+
+void MailStatusDialog::AfterEhlo(const std::string& reply) {
+    const SmtpOffers offers = ParseSmtpOffers(reply);
+    if (!secured_ && offers.startTls) {
+        extension_ = Extension::StartTls;
+        SendWithEcho("STARTTLS\r\n", {});
+        return;
+    }
+    if (!secured_ && job_.refusePlain) {
+        RefusePlain();
+        return;
+    }
+    // The login goes only inside TLS.
+    if (secured_ && !job_.authUser.empty() && offers.authPlain) {
+        extension_ = Extension::AuthPlain;
+        const std::string credentials = '\0' + job_.authUser + '\0' + job_.authPassword;
+        SendWithEcho("AUTH PLAIN " + EncodeBase64(Bytes(credentials)) + "\r\n",
+                     u"AUTH PLAIN ****\r\n");
+        return;
+    }
+    if (secured_ && !job_.authUser.empty() && offers.authLogin) {
+        extension_ = Extension::AuthLoginUser;
+        SendWithEcho("AUTH LOGIN\r\n", {});
+        return;
+    }
+    extension_ = Extension::None;
+    SendNextCommand();
+}
+
+void MailStatusDialog::OnSocketSecured(std::error_code error) {
+    if (!socket_ || extension_ != Extension::Handshake) return;
+    if (error) {
+        LogProgress(kTlsFailed);
+        CloseConnection();
+        host_.PostClose(*this);
+        return;
+    }
+    secured_ = true;
+    LogProgress(kTlsDone);
+    extension_ = Extension::Ehlo;
+    RestartReplyTimer();
+    SendWithEcho("EHLO 127.0.0.1\r\n", {});
+}
+
+void MailStatusDialog::RefusePlain() {
+    LogProgress(kPlainRefused);
+    CloseConnection();
+    host_.PostClose(*this);
 }
 
 // The step moves on before the command goes out, so a notification handled while sending
@@ -296,6 +426,7 @@ void MailStatusDialog::CloseConnection() {
         socket_.reset();
     }
     replies_.Clear();
+    ++connectionEpoch_;
     LogProgress(kConnectionEnded);
 }
 

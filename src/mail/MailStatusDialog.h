@@ -17,6 +17,10 @@ namespace dorimo {
 // notifications, walks a fixed command sequence driven by the server's replies, and ends with
 // `stage` telling how far it came (13: delivered). The window around it shows the status text
 // and the "閉じる" button; the log stays hidden.
+//
+// Beyond the handheld, so that mail reaches real providers: the SMTP phase greets with EHLO
+// (HELO when the server does not know it) and, while `stage` stays 6, upgrades to TLS when the
+// server offers STARTTLS and logs in with AUTH PLAIN or LOGIN when it offers that inside TLS.
 class MailStatusDialog final : public DialogModel,
                                public TimerClient,
                                public CloseClient,
@@ -67,9 +71,26 @@ class MailStatusDialog final : public DialogModel,
     void OnCloseRequest() override;
     void OnSocketConnected(std::error_code error) override;
     void OnSocketReadable() override;
+    void OnSocketSecured(std::error_code error) override;
 
   private:
+    // Where the session is between the greeting and MAIL FROM.
+    enum class Extension {
+        None,
+        Ehlo,
+        Helo,
+        StartTls,
+        Handshake,
+        AuthPlain,
+        AuthLoginUser,
+        AuthLoginPassword,
+        AuthLoginDone
+    };
+
     void Connect();
+    void ProcessExtensionReply(const std::string& reply);
+    void AfterEhlo(const std::string& reply);
+    void RefusePlain();
     void ProcessReply(const std::string& reply);
     bool AcceptSmtpReply(const std::string& reply);
     bool AcceptPopReply(const std::string& reply);
@@ -88,6 +109,10 @@ class MailStatusDialog final : public DialogModel,
     int step_ = 0;
     int stage_ = 5;
     std::unique_ptr<StreamSocket> socket_;
+    std::uint64_t connectionEpoch_ = 0;  // changes when buffered replies no longer count
+    std::string smtpHost_;
+    Extension extension_ = Extension::None;
+    bool secured_ = false;
     ReplyReader replies_{ReplyReader::Protocol::Smtp};
     bool closedOnce_ = false;
     bool ended_ = false;

@@ -21,6 +21,14 @@ void ScriptedPeer::Refuse(std::errc error) {
     });
 }
 
+void ScriptedPeer::CompleteTls(std::error_code error) {
+    host_.PostSocketEvent([this, error] {
+        if (client_ == nullptr) return;
+        secured_ = !error;
+        client_->OnSocketSecured(error);
+    });
+}
+
 void ScriptedPeer::Send(std::string_view bytes) {
     waiting_ += bytes;
     PostReadable();

@@ -43,6 +43,12 @@ class ScriptedPeer {
     void Fail(int error);
     // Every later send of the program fails.
     void FailSends() { sendsFail_ = true; }
+    // Whether the program asked for TLS, for which server name; ends its handshake.
+    bool tlsStarted() const { return !tlsServerName_.empty(); }
+    const std::string& tlsServerName() const { return tlsServerName_; }
+    void CompleteTls(std::error_code error = {});
+    // Bytes the program sent after the handshake; the scripted peer does not encrypt.
+    bool secured() const { return secured_; }
 
   private:
     friend class ScriptedSocket;
@@ -58,6 +64,8 @@ class ScriptedPeer {
     bool shutDown_ = false;
     bool sendsFail_ = false;
     bool closing_ = false;
+    bool secured_ = false;
+    std::string tlsServerName_;
     int failure_ = 0;
     std::string received_;
     std::string waiting_;  // sent by the peer, not yet read by the program
@@ -73,6 +81,7 @@ class ScriptedSocket final : public StreamSocket {
     bool Send(std::span<const std::uint8_t> bytes) override;
     Received Receive(std::span<std::uint8_t> into) override;
     void ShutdownSending() override { peer_->shutDown_ = true; }
+    void StartTls(const std::string& serverName) override { peer_->tlsServerName_ = serverName; }
 
   private:
     std::shared_ptr<ScriptedPeer> peer_;

@@ -17,6 +17,9 @@ class SocketClient {
     virtual void OnSocketConnected(std::error_code error) = 0;
     // Something can be received: data, the peer's close, or an error.
     virtual void OnSocketReadable() = 0;
+    // The TLS handshake that StartTls began has ended; no error means the connection is
+    // encrypted and the server's certificate verified.
+    virtual void OnSocketSecured(std::error_code error) = 0;
 
   protected:
     ~SocketClient() = default;
@@ -42,6 +45,11 @@ class StreamSocket {
     // Takes what has arrived, at most `into.size()` bytes; Nothing when nothing is waiting.
     virtual Received Receive(std::span<std::uint8_t> into) = 0;
     virtual void ShutdownSending() = 0;
+    // Starts TLS on the connection without waiting (as STARTTLS asks): the server's certificate
+    // must chain to the system's trusted certificates and name `serverName` (a host name or an
+    // address). The client hears OnSocketSecured once; afterwards Send and Receive carry the
+    // plain bytes inside TLS.
+    virtual void StartTls(const std::string& serverName) = 0;
 };
 
 // How a host tells a socket that its descriptor is ready, on the window's thread. One watch per

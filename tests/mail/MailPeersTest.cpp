@@ -125,7 +125,7 @@ class MailPeers : public ::testing::Test {
         if (!ComposeMessageFile(host, content, picture, CurrentLocalTime(), messageFile)) {
             return -1;
         }
-        MailStatusDialog dialog(host, PrepareMailJob(mail, messageFile));
+        MailStatusDialog dialog(host, PrepareMailJob(mail, messageFile, refusePlain));
         dialog.Open();
         EXPECT_TRUE(host.RunUntil([&] { return dialog.ended(); }, 30s));
         log = dialog.log();
@@ -140,7 +140,24 @@ class MailPeers : public ::testing::Test {
                   "");
     }
 
+    // A certificate for 127.0.0.1 made now, with its key; false when openssl cannot make one.
+    bool MakeCertificate() {
+        certificate = places.top() / "cert.pem";
+        key = places.top() / "key.pem";
+        PeerProcess openssl({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                             "-keyout", key.string(), "-out", certificate.string(), "-days", "1",
+                             "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
+                            places.top() / "openssl.out");
+        return openssl.Wait() == 0;
+    }
+    bool Logged(std::u16string_view entry) const {
+        return std::find(log.begin(), log.end(), entry) != log.end();
+    }
+
     fs::path popLog;
+    fs::path certificate;
+    fs::path key;
+    bool refusePlain = false;
     std::vector<std::u16string> log;
 };
 
@@ -170,6 +187,46 @@ TEST_F(MailPeers, AWrongPopPasswordEndsWithPopPassErrAfterTheTimeout) {
     EXPECT_EQ(SessionResultText(stage), u"POP Pass Err");
     EXPECT_EQ(log.back(), u"接続終了\r\n");
     EXPECT_NE(std::find(log.begin(), log.end(), u"タイムアウト\r\n"), log.end());
+}
+
+// STARTTLS and AUTH required by the server: the session upgrades, checks the certificate against
+// the trusted ones (here the test's own, through SSL_CERT_FILE) and logs in inside TLS only.
+TEST_F(MailPeers, StartTlsAndAuthRequiredByAiosmtpd) {
+    if (!MakeCertificate()) GTEST_SKIP() << "openssl cannot make a test certificate here";
+    std::string why;
+    if (!StartSmtp({"--cert", certificate.string(), "--key", key.string(), "--user", "taro",
+                    "--password", "secret"},
+                   why)) {
+        GTEST_SKIP() << why;
+    }
+    mail.popUser = u"taro";
+    mail.popPassword = u"secret";
+    refusePlain = true;
+    places.SetEnvironment("SSL_CERT_FILE", certificate.string());
+    ASSERT_EQ(Send(), MailStatusDialog::kStageDelivered);
+    EXPECT_TRUE(Logged(u"TLSで接続しました\r\n"));
+    EXPECT_TRUE(Logged(u"AUTH PLAIN ****\r\n"));
+    ExpectStoredMessage();
+}
+
+TEST_F(MailPeers, AnUntrustedCertificateEndsTheSession) {
+    if (!MakeCertificate()) GTEST_SKIP() << "openssl cannot make a test certificate here";
+    std::string why;
+    if (!StartSmtp({"--cert", certificate.string(), "--key", key.string()}, why)) {
+        GTEST_SKIP() << why;
+    }
+    places.SetEnvironment("SSL_CERT_FILE", (places.top() / "no-such-store.pem").string());
+    EXPECT_EQ(SessionResultText(Send()), u"SMTP Conn Err");
+    EXPECT_TRUE(Logged(u"TLSの接続に失敗しました\r\n"));
+    EXPECT_FALSE(fs::exists(maildir / "new") && !fs::is_empty(maildir / "new"));
+}
+
+TEST_F(MailPeers, RefusingPlainSendsNothingToAServerWithoutStartTls) {
+    std::string why;
+    if (!StartSmtp({}, why)) GTEST_SKIP() << why;
+    refusePlain = true;
+    EXPECT_EQ(SessionResultText(Send()), u"SMTP Conn Err");
+    EXPECT_TRUE(fs::is_empty(maildir / "new"));
 }
 
 }  // namespace

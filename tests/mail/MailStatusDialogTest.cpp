@@ -23,20 +23,24 @@ using testing::ScriptedServer;
 using testing::ServerScript;
 
 ServerScript Smtp() {
-    return {.replies = {{"", {"220 mail.example.jp ESMTP\r\n"}},
-                        {"HELO", {"250 mail.example.jp\r\n"}},
-                        {"MAIL", {"250 2.1.0 Ok\r\n"}},
-                        {"RCPT", {"250 2.1.5 Ok\r\n", "250 2.1.5 Ok\r\n"}},
-                        {"DATA", {"354 End data with <CR><LF>.<CR><LF>\r\n"}},
-                        {".", {"250 2.0.0 Ok: queued\r\n"}},
-                        {"QUIT", {"221 2.0.0 Bye\r\n"}}}};
+    ServerScript script;
+    script.replies = {{"", {"220 mail.example.jp ESMTP\r\n"}},
+                      {"EHLO", {"250 mail.example.jp\r\n"}},
+                      {"MAIL", {"250 2.1.0 Ok\r\n"}},
+                      {"RCPT", {"250 2.1.5 Ok\r\n", "250 2.1.5 Ok\r\n"}},
+                      {"DATA", {"354 End data with <CR><LF>.<CR><LF>\r\n"}},
+                      {".", {"250 2.0.0 Ok: queued\r\n"}},
+                      {"QUIT", {"221 2.0.0 Bye\r\n"}}};
+    return script;
 }
 
 ServerScript Pop() {
-    return {.replies = {{"", {"+OK Dovecot ready.\r\n"}},
-                        {"USER", {"+OK\r\n"}},
-                        {"PASS", {"+OK Logged in.\r\n"}},
-                        {"QUIT", {"+OK Logging out.\r\n"}}}};
+    ServerScript script;
+    script.replies = {{"", {"+OK Dovecot ready.\r\n"}},
+                      {"USER", {"+OK\r\n"}},
+                      {"PASS", {"+OK Logged in.\r\n"}},
+                      {"QUIT", {"+OK Logging out.\r\n"}}};
+    return script;
 }
 
 MailJob Job(bool pop, bool cc) {
@@ -48,7 +52,10 @@ MailJob Job(bool pop, bool cc) {
             .mailFromLine = "MAIL FROM:<me@example.jp>\r\n",
             .rcptToLine = "RCPT TO:<you@example.jp>\r\n",
             .rcptCcLine = cc ? "RCPT TO:<cc@example.jp>\r\n" : "",
-            .messageFile = u"\\windows\\message.dat"};
+            .messageFile = u"\\windows\\message.dat",
+            .authUser = {},
+            .authPassword = {},
+            .refusePlain = false};
 }
 
 // One session against scripted servers, recording every stage it passes.
@@ -75,7 +82,7 @@ struct Session {
     }
 };
 
-const std::vector<std::string> kFullSmtp = {"HELO", "MAIL", "RCPT", "RCPT", "DATA", ".", "QUIT"};
+const std::vector<std::string> kFullSmtp = {"EHLO", "MAIL", "RCPT", "RCPT", "DATA", ".", "QUIT"};
 
 TEST(MailSession, DeliversWithEveryStageAndStatusText) {
     Session s(Job(false, true), {Smtp()});
@@ -88,7 +95,7 @@ TEST(MailSession, DeliversWithEveryStageAndStatusText) {
     EXPECT_EQ(s.host.peers()[0]->port(), 25);
     EXPECT_EQ(s.host.peers()[0]->host(), "smtp.example.jp");
     EXPECT_EQ(s.host.peers()[0]->received(),
-              "HELO 127.0.0.1\r\nMAIL FROM:<me@example.jp>\r\nRCPT TO:<you@example.jp>\r\n"
+              "EHLO 127.0.0.1\r\nMAIL FROM:<me@example.jp>\r\nRCPT TO:<you@example.jp>\r\n"
               "RCPT TO:<cc@example.jp>\r\nDATA\r\nHello\r\n\r\n.\r\nquit\r\n");
     EXPECT_THAT(s.stages, ElementsAre(5, 6, 7, 8, 9, 10, 11, 12, 13));
     EXPECT_THAT(s.statuses,
@@ -123,7 +130,7 @@ TEST(MailSession, PopBeforeSmtpLogsInThenConnectsAnew100msAfterTheQuitIsAnswered
     s.server.Run(100);
     EXPECT_EQ(s.dialog.stage(), 13);
     EXPECT_EQ(s.server.verbs(1),
-              (std::vector<std::string>{"HELO", "MAIL", "RCPT", "DATA", ".", "QUIT"}));
+              (std::vector<std::string>{"EHLO", "MAIL", "RCPT", "DATA", ".", "QUIT"}));
     EXPECT_THAT(s.stages, ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13));
     EXPECT_TRUE(s.Logged(u"PASS ******\r\n"));
     for (const auto& entry : s.dialog.log()) EXPECT_EQ(entry.find(u"secret"), entry.npos);
@@ -182,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A server that drops the connection instead of answering ends the session where it stands.
 TEST(MailSession, ADroppedConnectionAtEveryStepEndsAtThatStage) {
-    const std::pair<std::string, int> smtp[] = {{"", 5},      {"HELO", 6}, {"MAIL", 7}, {"RCPT", 8},
+    const std::pair<std::string, int> smtp[] = {{"", 5},      {"EHLO", 6}, {"MAIL", 7}, {"RCPT", 8},
                                                 {"DATA", 10}, {".", 11},   {"QUIT", 12}};
     for (const auto& [verb, stage] : smtp) {
         ServerScript script = Smtp();
@@ -207,7 +214,7 @@ TEST(MailSession, ADroppedConnectionAtEveryStepEndsAtThatStage) {
 TEST(MailSession, RepliesSplitAtEveryByteAreGatheredWhole) {
     ServerScript script = Smtp();
     script.readSize = 1;
-    script.replies["HELO"] = {"250-mail.example.jp\r\n250-PIPELINING\r\n250 8BITMIME\r\n"};
+    script.replies["EHLO"] = {"250-mail.example.jp\r\n250-PIPELINING\r\n250 8BITMIME\r\n"};
     Session s(Job(true, true), {[] {
                                     ServerScript pop = Pop();
                                     pop.readSize = 1;
@@ -222,12 +229,12 @@ TEST(MailSession, RepliesSplitAtEveryByteAreGatheredWhole) {
 TEST(MailSession, EachReplyInOneReadAdvancesOnce) {
     ServerScript script = Smtp();
     script.replies[""] = {"220 ready\r\n250 early\r\n"};  // the greeting and one more reply
-    script.replies["HELO"] = {};
+    script.replies["EHLO"] = {};
     Session s(Job(false, false), {script});
     s.server.Run(300);
     EXPECT_EQ(s.dialog.stage(), 13);
     EXPECT_EQ(s.server.verbs(0),
-              (std::vector<std::string>{"HELO", "MAIL", "RCPT", "DATA", ".", "QUIT"}));
+              (std::vector<std::string>{"EHLO", "MAIL", "RCPT", "DATA", ".", "QUIT"}));
 }
 
 TEST(MailSession, AGreetingWithTheDigits221InItIsAnAcceptedGreeting) {
@@ -248,7 +255,7 @@ TEST(MailSession, EchoedCommandsNeverAdvanceTheSequence) {
     s.server.Run(300);
     EXPECT_EQ(s.dialog.step(), 2);
     EXPECT_EQ(s.dialog.stage(), 7);
-    EXPECT_EQ(s.server.verbs(0), (std::vector<std::string>{"HELO", "MAIL"}));
+    EXPECT_EQ(s.server.verbs(0), (std::vector<std::string>{"EHLO", "MAIL"}));
     EXPECT_TRUE(s.Logged(u"MAIL FROM:<250-221@354.example>\r\n"));
     s.server.Run(kTimeout);
     EXPECT_EQ(s.dialog.stage(), 7);
@@ -347,6 +354,124 @@ TEST(MailSession, ASendThatFailsIsLoggedAndTheTimerEndsIt) {
     s.server.Run(kTimeout);
     EXPECT_TRUE(s.Logged(u"データ送信エラー\r\n"));
     EXPECT_TRUE(s.dialog.ended());
+}
+
+// Beyond the handheld: EHLO's offers. Each case gives the server's replies and what the program
+// must have sent, in order.
+struct OfferCase {
+    const char* name;
+    void (*script)(ServerScript&);
+    bool refusePlain;
+    int stage;
+    std::vector<std::string> verbs;
+};
+
+class MailSessionOffers : public ::testing::TestWithParam<OfferCase> {};
+
+TEST_P(MailSessionOffers, AreTakenUpInsideTlsOnly) {
+    const OfferCase& c = GetParam();
+    ServerScript script = Smtp();
+    c.script(script);
+    MailJob job = Job(false, false);
+    job.authUser = "taro";
+    job.authPassword = "secret";
+    job.refusePlain = c.refusePlain;
+    Session s(job, {script});
+    s.server.Run(kTimeout);
+    EXPECT_TRUE(s.dialog.ended());
+    EXPECT_EQ(s.dialog.stage(), c.stage);
+    EXPECT_EQ(s.server.verbs(0), c.verbs);
+    for (const auto& entry : s.dialog.log()) {
+        EXPECT_EQ(entry.find(u"AHRhcm8Ac2VjcmV0"), entry.npos) << "the login is never logged";
+        EXPECT_EQ(entry.find(u"c2VjcmV0"), entry.npos) << "the password is never logged";
+    }
+}
+
+const std::string kTlsAndAuth = "250-mail\r\n250-STARTTLS\r\n250 AUTH PLAIN LOGIN\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MailSessionOffers,
+    ::testing::Values(
+        OfferCase{"StartTlsThenAuthPlain",
+                  [](ServerScript& s) {
+                      s.replies["EHLO"] = {kTlsAndAuth, "250-mail\r\n250 AUTH PLAIN LOGIN\r\n"};
+                      s.replies["STARTTLS"] = {"220 go ahead\r\n"};
+                      s.replies["AUTH"] = {"235 2.7.0 Authentication successful\r\n"};
+                  },
+                  false,
+                  13,
+                  {"EHLO", "STARTTLS", "EHLO", "AUTH", "MAIL", "RCPT", "DATA", ".", "QUIT"}},
+        OfferCase{"StartTlsThenAuthLogin",
+                  [](ServerScript& s) {
+                      s.replies["EHLO"] = {kTlsAndAuth, "250-mail\r\n250 AUTH=LOGIN\r\n"};
+                      s.replies["STARTTLS"] = {"220 go ahead\r\n"};
+                      s.replies["AUTH"] = {"334 VXNlcm5hbWU6\r\n"};
+                      s.replies["DGFYBW=="] = {"334 UGFzc3dvcmQ6\r\n"};
+                      s.replies["C2VJCMV0"] = {"235 ok\r\n"};
+                  },
+                  false,
+                  13,
+                  {"EHLO", "STARTTLS", "EHLO", "AUTH", "DGFYBW==", "C2VJCMV0", "MAIL", "RCPT",
+                   "DATA", ".", "QUIT"}},
+        OfferCase{"AuthOfferedInTheClearIsNotTaken",
+                  [](ServerScript& s) { s.replies["EHLO"] = {"250-mail\r\n250 AUTH PLAIN\r\n"}; },
+                  false,
+                  13,
+                  {"EHLO", "MAIL", "RCPT", "DATA", ".", "QUIT"}},
+        OfferCase{"AFailedLoginStopsTheSequence",
+                  [](ServerScript& s) {
+                      s.replies["EHLO"] = {kTlsAndAuth, "250-mail\r\n250 AUTH PLAIN\r\n"};
+                      s.replies["STARTTLS"] = {"220 go ahead\r\n"};
+                      s.replies["AUTH"] = {"535 5.7.8 Authentication failed\r\n"};
+                  },
+                  false,
+                  6,
+                  {"EHLO", "STARTTLS", "EHLO", "AUTH"}},
+        OfferCase{"EhloUnknownFallsBackToHelo",
+                  [](ServerScript& s) {
+                      s.replies["EHLO"] = {"502 5.5.2 Error: command not recognized\r\n"};
+                      s.replies["HELO"] = {"250 mail\r\n"};
+                  },
+                  false,
+                  13,
+                  {"EHLO", "HELO", "MAIL", "RCPT", "DATA", ".", "QUIT"}},
+        OfferCase{"RefusePlainWithoutStartTls", [](ServerScript&) {}, true, 6, {"EHLO"}},
+        OfferCase{"RefusePlainAfterHelo",
+                  [](ServerScript& s) {
+                      s.replies["EHLO"] = {"500 no\r\n"};
+                      s.replies["HELO"] = {"250 mail\r\n"};
+                  },
+                  true,
+                  6,
+                  {"EHLO", "HELO"}},
+        OfferCase{"RefusePlainWhenStartTlsIsRefused",
+                  [](ServerScript& s) {
+                      s.replies["EHLO"] = {kTlsAndAuth};
+                      s.replies["STARTTLS"] = {"454 4.7.0 TLS not available\r\n"};
+                  },
+                  true,
+                  6,
+                  {"EHLO", "STARTTLS"}},
+        OfferCase{"AFailedHandshakeEndsTheSession",
+                  [](ServerScript& s) {
+                      s.replies["EHLO"] = {kTlsAndAuth};
+                      s.replies["STARTTLS"] = {"220 go ahead\r\n"};
+                      s.tlsResult = std::make_error_code(std::errc::permission_denied);
+                  },
+                  false,
+                  6,
+                  {"EHLO", "STARTTLS"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MailSessionOffers, TlsIsAskedForTheServersName) {
+    ServerScript script = Smtp();
+    script.replies["EHLO"] = {kTlsAndAuth, "250 mail\r\n"};
+    script.replies["STARTTLS"] = {"220 go ahead\r\n"};
+    Session s(Job(false, false), {script});
+    s.server.Run(300);
+    EXPECT_EQ(s.host.peers()[0]->tlsServerName(), "smtp.example.jp");
+    EXPECT_TRUE(s.host.peers()[0]->secured());
+    EXPECT_EQ(s.dialog.stage(), 13);
 }
 
 }  // namespace

@@ -42,6 +42,11 @@ bool ScriptedServer::Serve(std::size_t index) {
     State& state = states_[index];
     if (state.dropped || !peer.open()) return false;
     bool moved = false;
+    if (peer.tlsStarted() && !state.tlsAnswered) {
+        state.tlsAnswered = true;
+        peer.CompleteTls(scripts_.at(std::min(index, scripts_.size() - 1)).tlsResult);
+        moved = true;
+    }
     // One piece a round, so that each piece arrives in a read of its own.
     if (!state.outgoing.empty() && host_.PendingSocketEvents() == 0) {
         peer.Send(state.outgoing.front());

@@ -21,6 +21,8 @@ struct ServerScript {
     std::string failAt = "-";  // the program's next read fails (connection reset) instead
     std::size_t readSize = 0;  // 0: each reply in one read; n: n bytes per read
     bool refuse = false;       // refuse the connect
+    // How a TLS handshake the program starts ends (the scripted peer does not encrypt).
+    std::error_code tlsResult;
 };
 
 class ScriptedServer {
@@ -48,6 +50,7 @@ class ScriptedServer {
         std::size_t parsed = 0;
         bool inData = false;
         bool dropped = false;
+        bool tlsAnswered = false;
         std::vector<std::string> verbs;
         std::string message;
         std::deque<std::string> outgoing;

@@ -45,11 +45,13 @@ class Listener {
 
 struct Client : SocketClient {
     std::optional<std::error_code> connected;
+    std::optional<std::error_code> secured;
     std::string received;
     bool closed = false;
     StreamSocket* socket = nullptr;
 
     void OnSocketConnected(std::error_code error) override { connected = error; }
+    void OnSocketSecured(std::error_code error) override { secured = error; }
     void OnSocketReadable() override {
         std::uint8_t buffer[7];
         const Received got = socket->Receive(buffer);
@@ -113,6 +115,23 @@ TEST_F(TcpSocketTest, ARefusedConnectIsReportedFromTheLoop) {
     ASSERT_TRUE(RunUntil([&] { return client.connected.has_value(); }));
     EXPECT_EQ(*client.connected, std::errc::connection_refused);
     EXPECT_FALSE(socket.Send(Bytes("x")));
+}
+
+// A peer that answers the TLS handshake with plain text: the handshake fails, reported from the
+// loop, and nothing is sent in the clear afterwards.
+TEST_F(TcpSocketTest, AHandshakeWithAPlainPeerFails) {
+    Listener listener;
+    socket.Connect("127.0.0.1", listener.port());
+    ASSERT_TRUE(RunUntil([&] { return client.connected.has_value(); }));
+    const int server = listener.Accept();
+    socket.StartTls("127.0.0.1");
+    EXPECT_FALSE(client.secured);
+    const std::string plain = "220 this is not TLS\r\n";
+    ASSERT_EQ(write(server, plain.data(), plain.size()), static_cast<ssize_t>(plain.size()));
+    ASSERT_TRUE(RunUntil([&] { return client.secured.has_value(); }));
+    EXPECT_TRUE(*client.secured);
+    EXPECT_FALSE(socket.Send(Bytes("MAIL FROM:<a@b>\r\n")));
+    close(server);
 }
 
 TEST(TcpSocket, CanGoWhileItsNameIsLookedUp) {
