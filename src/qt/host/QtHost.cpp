@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/TcpSocket.h"
+
 namespace dorimo {
 namespace {
 
@@ -146,6 +148,10 @@ void QtHost::KillTimer(TimerClient& client, int timerId) {
 void QtHost::PostClose(CloseClient& client) {
     QMetaObject::invokeMethod(
         context_.get(), [&client] { client.OnCloseRequest(); }, Qt::QueuedConnection);
+}
+
+std::unique_ptr<StreamSocket> QtHost::CreateSocket(SocketClient& client) {
+    return std::make_unique<TcpSocket>(descriptors_, client);
 }
 
 void QtHost::PumpMessages() {
