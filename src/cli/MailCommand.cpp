@@ -113,12 +113,8 @@ int RunMail(std::span<const std::string_view> arguments) {
     ConsoleHost host;
     const std::u16string messageFile = MessageFilePath();
     MessageFileCleanup cleanup(messageFile);
-    const MailContent content{.attachmentName = u"\\" + FromUtf8(parsed->file.filename().string()),
-                              .subject = mail.mailSubject,
-                              .body = mail.mailBody,
-                              .from = mail.mailFrom,
-                              .to = mail.mailTo,
-                              .cc = mail.mailCc};
+    const MailContent content =
+        MailContentOf(mail, u"\\" + FromUtf8(parsed->file.filename().string()));
     std::cout << PrintableText(u"メール作成中") << "\n" << std::flush;
     if (!ComposeMessageFile(host, content, parsed->file, CurrentLocalTime(), messageFile)) {
         return kExitFailure;

@@ -27,6 +27,15 @@ std::u16string_view MissingMailSetting(const MailSettings& mail) {
     return {};
 }
 
+MailContent MailContentOf(const MailSettings& mail, std::u16string attachmentName) {
+    return {.attachmentName = std::move(attachmentName),
+            .subject = mail.mailSubject,
+            .body = mail.mailBody,
+            .from = mail.mailFrom,
+            .to = mail.mailTo,
+            .cc = mail.mailCc};
+}
+
 MailJob PrepareMailJob(const MailSettings& mail, std::u16string messageFile, bool refusePlain) {
     return {.smtpServer = mail.smtpServer,
             .popServer = mail.popServer,

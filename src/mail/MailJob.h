@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "mail/MailMessage.h"
 #include "settings/SettingsRecord.h"
 
 namespace dorimo {
@@ -28,6 +29,9 @@ struct MailJob {
 // The first setting a send cannot do without, as the message that asks for it: the SMTP
 // server, the To address, the From address; empty when all are there.
 std::u16string_view MissingMailSetting(const MailSettings& mail);
+
+// What the message says for the mail settings, the picture named `attachmentName`.
+MailContent MailContentOf(const MailSettings& mail, std::u16string attachmentName);
 
 // The job for the mail settings and a composed message file.
 MailJob PrepareMailJob(const MailSettings& mail, std::u16string messageFile,

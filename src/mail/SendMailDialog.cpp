@@ -127,13 +127,8 @@ std::optional<int> SendMailDialog::ComposeAndDeliver() {
     SetStatus(kComposing);
     const std::u16string messageFile = MessageFilePath();
     MessageFileCleanup cleanup(messageFile);
-    const MailContent content{.attachmentName = pictureName_,
-                              .subject = mail_.mailSubject,
-                              .body = mail_.mailBody,
-                              .from = mail_.mailFrom,
-                              .to = mail_.mailTo,
-                              .cc = mail_.mailCc};
-    if (!ComposeMessageFile(host_, content, picture_, CurrentLocalTime(), messageFile)) {
+    if (!ComposeMessageFile(host_, MailContentOf(mail_, pictureName_), picture_, CurrentLocalTime(),
+                            messageFile)) {
         return std::nullopt;
     }
     MailStatusDialog session(host_, PrepareMailJob(mail_, messageFile));

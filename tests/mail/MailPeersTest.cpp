@@ -116,12 +116,7 @@ class MailPeers : public ::testing::Test {
     int Send() {
         const std::u16string messageFile = MessageFilePath();
         MessageFileCleanup cleanup(messageFile);
-        const MailContent content{.attachmentName = u"\\My Documents\\photo.jpg",
-                                  .subject = mail.mailSubject,
-                                  .body = mail.mailBody,
-                                  .from = mail.mailFrom,
-                                  .to = mail.mailTo,
-                                  .cc = mail.mailCc};
+        const MailContent content = MailContentOf(mail, u"\\My Documents\\photo.jpg");
         if (!ComposeMessageFile(host, content, picture, CurrentLocalTime(), messageFile)) {
             return -1;
         }

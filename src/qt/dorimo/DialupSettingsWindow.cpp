@@ -1,11 +1,11 @@
 #include "qt/dorimo/DialupSettingsWindow.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "qt/dorimo/DialogButtons.h"
 #include "qt/host/QtHost.h"
 
 namespace dorimo {
@@ -22,12 +22,8 @@ DialupSettingsWindow::DialupSettingsWindow(DialupSettingsDialog& model, QWidget*
     noCheck_ = new QCheckBox(ToQString(DialupSettingsDialog::kNoCheckLabel));
     noCheck_->setChecked(model.noConnectionCheck);
     layout->addWidget(noCheck_);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(DialogButtons(*this, QStringLiteral("Cancel"), QDialogButtonBox::RejectRole,
+                                    QStringLiteral("OK"), QDialogButtonBox::AcceptRole));
     setFixedWidth(240);
 }
 

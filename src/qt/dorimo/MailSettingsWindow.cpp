@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "qt/dorimo/DialogButtons.h"
 #include "qt/host/QtHost.h"
 
 namespace dorimo {
@@ -58,7 +59,7 @@ MailSettingsWindow::MailSettingsWindow(MailSettingsDialog& model, QWidget* paren
     popForm->addRow(QString::fromUtf16(u"ユーザー"), popUser_);
     popForm->addRow(QString::fromUtf16(u"パスワード"), popPassword_);
     layout->addLayout(popForm);
-    auto* buttons = new QDialogButtonBox;
+    QDialogButtonBox* buttons = OkCancelButtons(*this);
     auto* clear = buttons->addButton(QString::fromUtf16(u"履歴C"), QDialogButtonBox::ResetRole);
     connect(clear, &QPushButton::clicked, this, [this] {
         const QString typed = to_->currentText();
@@ -66,10 +67,6 @@ MailSettingsWindow::MailSettingsWindow(MailSettingsDialog& model, QWidget* paren
         to_->clear();
         to_->setEditText(typed);
     });
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QString::fromUtf16(u"キャンセル"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     setFixedWidth(240);
 }

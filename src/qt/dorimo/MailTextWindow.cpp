@@ -1,6 +1,5 @@
 #include "qt/dorimo/MailTextWindow.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "qt/dorimo/DialogButtons.h"
 #include "qt/host/QtHost.h"
 
 namespace dorimo {
@@ -27,12 +27,7 @@ MailTextWindow::MailTextWindow(MailTextDialog& model, Host& host, QWidget* paren
     layout->addLayout(subjectRow);
     body_ = new QPlainTextEdit(ToQString(model.body));
     layout->addWidget(body_);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QString::fromUtf16(u"キャンセル"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(OkCancelButtons(*this));
     setFixedWidth(240);
 }
 
