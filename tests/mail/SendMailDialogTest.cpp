@@ -354,13 +354,22 @@ TEST_F(StandInNmcli, ListsConnectionsDialsAndHangsUp) {
     EXPECT_EQ(dialog.SelectedEntry(), u"Home:2");
 }
 
+// A slow nmcli does not stop the window: its messages are handled while the run waits.
+TEST_F(StandInNmcli, TheWindowKeepsAnsweringWhileNmcliRuns) {
+    Install("sleep 0.3\nprintf 'Office:gsm\\n'\n");
+    ScriptedHost host;
+    NetworkManagerDialup dialup([&host] { host.PumpMessages(); });
+    EXPECT_EQ(dialup.Entries(), std::vector<std::u16string>{u"Office"});
+    EXPECT_GT(host.pumpCount(), 0);
+}
+
 TEST_F(StandInNmcli, NetworkManagerMissingFailsEveryCall) {
     Install("exit 8\n");
     NetworkManagerDialup dialup;
     EXPECT_FALSE(dialup.Entries());
     EXPECT_FALSE(dialup.ActiveConnections());
     EXPECT_FALSE(dialup.Dial(u"Office"));
-    NetworkManagerDialup absent(places.top() / "no-nmcli");
+    NetworkManagerDialup absent({}, places.top() / "no-nmcli");
     EXPECT_FALSE(absent.Entries());
 }
 

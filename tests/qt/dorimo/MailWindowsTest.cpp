@@ -47,7 +47,7 @@ TEST(SendMailWindow, ARealDeliveryEndsWithDelivered) {
     mail.mailBody = u"本文";
     QtHost host;
     RegisterMailWindows(host);
-    NetworkManagerDialup dialup(places.top() / "no-nmcli");
+    NetworkManagerDialup dialup({}, places.top() / "no-nmcli");
     SendMailDialog model(host, record, mail, picture, u"\\photo.jpg", dialup);
     SendMailWindow window(model, nullptr);
     host.SetWindow(&window);
