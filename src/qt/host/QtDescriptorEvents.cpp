@@ -2,6 +2,10 @@
 
 namespace dorimo {
 
+QtDescriptorEvents::~QtDescriptorEvents() {
+    for (const auto& [key, notifier] : notifiers_) delete notifier;
+}
+
 void QtDescriptorEvents::WatchReadable(int fd, std::function<void()> ready) {
     Watch(fd, QSocketNotifier::Read, std::move(ready));
 }

@@ -13,6 +13,11 @@ namespace dorimo {
 // Descriptor watches for sockets on the Qt event loop, through socket notifiers.
 class QtDescriptorEvents final : public DescriptorEvents {
   public:
+    QtDescriptorEvents() = default;
+    ~QtDescriptorEvents();
+    QtDescriptorEvents(const QtDescriptorEvents&) = delete;
+    QtDescriptorEvents& operator=(const QtDescriptorEvents&) = delete;
+
     void WatchReadable(int fd, std::function<void()> ready) override;
     void WatchWritable(int fd, std::function<void()> ready) override;
     void Unwatch(int fd) override;
