@@ -4,6 +4,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/PrintableText.h"
+#include "platform/TcpSocket.h"
 
 namespace dorimo::cli {
 
@@ -26,9 +27,20 @@ MessageAnswer ConsoleHost::ShowMessage(std::u16string_view text, MessageButtons 
 DialogResult ConsoleHost::RunModal(DialogModel&) {
     return DialogResult::Cancel;
 }
-void ConsoleHost::SetTimer(TimerClient&, int, unsigned) {}
-void ConsoleHost::KillTimer(TimerClient&, int) {}
-void ConsoleHost::PostClose(CloseClient&) {}
-void ConsoleHost::PumpMessages() {}
+void ConsoleHost::SetTimer(TimerClient& client, int timerId, unsigned milliseconds) {
+    loop_.SetTimer(client, timerId, milliseconds);
+}
+void ConsoleHost::KillTimer(TimerClient& client, int timerId) {
+    loop_.KillTimer(client, timerId);
+}
+void ConsoleHost::PostClose(CloseClient& client) {
+    loop_.Post([&client] { client.OnCloseRequest(); });
+}
+void ConsoleHost::PumpMessages() {
+    loop_.RunPending();
+}
+std::unique_ptr<StreamSocket> ConsoleHost::CreateSocket(SocketClient& client) {
+    return std::make_unique<TcpSocket>(loop_, client);
+}
 
 }  // namespace dorimo::cli

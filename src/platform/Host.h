@@ -3,7 +3,10 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
+
+#include "platform/StreamSocket.h"
 
 namespace dorimo {
 
@@ -75,6 +78,9 @@ class Host {
                                               std::chrono::steady_clock::now().time_since_epoch())
                                               .count());
     }
+    // A new stream socket whose notifications go to `client`, or nothing when the host has no
+    // network (as creating a socket can fail).
+    virtual std::unique_ptr<StreamSocket> CreateSocket(SocketClient& /*client*/) { return nullptr; }
 };
 
 }  // namespace dorimo

@@ -111,6 +111,9 @@ void ScriptedHost::DeliverPosted() {
         tasks.swap(tasks_);
     }
     for (const auto& task : tasks) task();
+    std::deque<std::function<void()>> events;
+    events.swap(socketEvents_);
+    for (auto& event : events) event();
 }
 
 void ScriptedHost::PostFromAnyThread(std::function<void()> task) {
@@ -129,6 +132,14 @@ std::size_t ScriptedHost::PendingTasks() const {
 bool ScriptedHost::WaitForPostedTask(std::chrono::milliseconds limit) {
     std::unique_lock lock(tasksLock_);
     return taskPosted_.wait_for(lock, limit, [this] { return !tasks_.empty(); });
+}
+
+std::unique_ptr<StreamSocket> ScriptedHost::CreateSocket(SocketClient& client) {
+    if (failSocketCreation_) return nullptr;
+    auto peer = std::make_shared<ScriptedPeer>(*this);
+    peer->client_ = &client;
+    peers_.push_back(peer);
+    return std::make_unique<ScriptedSocket>(peer);
 }
 
 void ScriptedHost::PumpMessages() {

@@ -14,6 +14,7 @@
 
 #include "platform/DialogsByModel.h"
 #include "platform/Host.h"
+#include "platform/ScriptedSocket.h"
 
 namespace dorimo {
 
@@ -66,6 +67,13 @@ class ScriptedHost : public Host {
     std::size_t PendingCloses() const { return posted_.size(); }
     int pumpCount() const { return pumpCount_; }
 
+    // Sockets: each one the logic creates gets a peer that the test plays, in order of creation.
+    // DeliverPosted also delivers the peers' notifications, after the closes.
+    const std::vector<std::shared_ptr<ScriptedPeer>>& peers() const { return peers_; }
+    void FailSocketCreation(bool fail) { failSocketCreation_ = fail; }
+    void PostSocketEvent(std::function<void()> event) { socketEvents_.push_back(std::move(event)); }
+    std::size_t PendingSocketEvents() const { return socketEvents_.size(); }
+
     MessageAnswer ShowMessage(std::u16string_view text, MessageButtons buttons,
                               MessageIcon icon = MessageIcon::None,
                               std::u16string_view caption = {}) override;
@@ -76,6 +84,7 @@ class ScriptedHost : public Host {
     void PumpMessages() override;
     void PostFromAnyThread(std::function<void()> task) override;
     std::uint64_t TickCount() const override { return now_; }
+    std::unique_ptr<StreamSocket> CreateSocket(SocketClient& client) override;
 
   private:
     struct Timer {
@@ -99,6 +108,9 @@ class ScriptedHost : public Host {
     mutable std::mutex tasksLock_;
     std::condition_variable taskPosted_;
     std::deque<std::function<void()>> tasks_;
+    std::vector<std::shared_ptr<ScriptedPeer>> peers_;
+    bool failSocketCreation_ = false;
+    std::deque<std::function<void()>> socketEvents_;
 };
 
 }  // namespace dorimo

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/TcpSocket.h"
+
 namespace dorimo {
 namespace {
 
@@ -155,6 +157,10 @@ void QtHost::PostClose(CloseClient& client) {
 
 void QtHost::PostFromAnyThread(std::function<void()> task) {
     QMetaObject::invokeMethod(context_.get(), std::move(task), Qt::QueuedConnection);
+}
+
+std::unique_ptr<StreamSocket> QtHost::CreateSocket(SocketClient& client) {
+    return std::make_unique<TcpSocket>(descriptors_, client);
 }
 
 void QtHost::PumpMessages() {

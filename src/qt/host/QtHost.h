@@ -15,6 +15,7 @@
 #include "platform/DialogsByModel.h"
 #include "platform/Host.h"
 #include "platform/PixelBuffer.h"
+#include "qt/host/QtDescriptorEvents.h"
 
 class QDialog;
 class QTimer;
@@ -37,7 +38,7 @@ void RegisterDialog(std::function<std::unique_ptr<QDialog>(Model&, QWidget*)> fa
 }
 
 // The host of the real programs: Qt message boxes and dialogs, QTimer window timers, posted
-// closes as queued calls. Lives on the user-interface thread.
+// closes as queued calls, TCP sockets on socket notifiers. Lives on the user-interface thread.
 class QtHost : public Host {
   public:
     explicit QtHost(QWidget* window = nullptr);
@@ -60,12 +61,14 @@ class QtHost : public Host {
     void PumpMessages() override;
     // Queued to the thread the host lives on; safe from any thread while the host lives.
     void PostFromAnyThread(std::function<void()> task) override;
+    std::unique_ptr<StreamSocket> CreateSocket(SocketClient& client) override;
 
   private:
     QPointer<QWidget> window_;
     std::u16string programName_;
     std::unique_ptr<QObject> context_;  // parent of the timers and target of posted calls
     std::map<std::pair<TimerClient*, int>, QTimer*> timers_;
+    QtDescriptorEvents descriptors_;
 };
 
 QString ToQString(std::u16string_view text);

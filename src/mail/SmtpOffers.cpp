@@ -1,0 +1,41 @@
+#include "mail/SmtpOffers.h"
+
+#include <string>
+#include <utility>
+
+namespace dorimo {
+namespace {
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+}  // namespace
+
+SmtpOffers ParseSmtpOffers(std::string_view reply) {
+    SmtpOffers offers;
+    bool first = true;
+    while (!reply.empty()) {
+        const std::size_t end = reply.find('\n');
+        std::string_view line = reply.substr(0, end);
+        reply = end == std::string_view::npos ? std::string_view() : reply.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // The first line greets; each later one names an extension after "250-" or "250 ".
+        if (std::exchange(first, false) || line.size() < 4) continue;
+        const std::string words = Upper(line.substr(4)) + " ";
+        if (words == "STARTTLS ") offers.startTls = true;
+        if (words.starts_with("AUTH ") || words.starts_with("AUTH=")) {
+            offers.authPlain |= words.find(" PLAIN ") != std::string::npos ||
+                                words.find("=PLAIN ") != std::string::npos;
+            offers.authLogin |= words.find(" LOGIN ") != std::string::npos ||
+                                words.find("=LOGIN ") != std::string::npos;
+        }
+    }
+    return offers;
+}
+
+}  // namespace dorimo

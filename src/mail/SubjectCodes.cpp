@@ -1,0 +1,46 @@
+#include "mail/SubjectCodes.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/Utf8.h"
+
+namespace dorimo {
+namespace {
+
+constexpr std::array<std::u16string_view, 7> kWeekdayKanji = {u"日", u"月", u"火", u"水",
+                                                              u"木", u"金", u"土"};
+
+std::u16string Number(int value, bool twoDigits) {
+    std::string digits = std::to_string(value);
+    if (twoDigits && digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+    return FromUtf8(digits);
+}
+
+void ReplaceAll(std::u16string& text, std::u16string_view code, std::u16string_view by) {
+    for (std::size_t at = text.find(code); at != std::u16string::npos;
+         at = text.find(code, at + by.size())) {
+        text.replace(at, code.size(), by);
+    }
+}
+
+}  // namespace
+
+std::u16string ExpandSubjectCodes(std::u16string_view subject, const LocalTime& time) {
+    std::u16string text(subject);
+    if (text.find(u'%') == std::u16string::npos) return text;
+    const std::pair<std::u16string_view, std::u16string> codes[] = {
+        {u"%y", Number(time.year, false)},
+        {u"%m", Number(time.month, false)},
+        {u"%d", Number(time.day, false)},
+        {u"%D", std::u16string(kWeekdayKanji[static_cast<std::size_t>(time.weekday) % 7])},
+        {u"%H", Number(time.hour, true)},
+        {u"%M", Number(time.minute, true)},
+        {u"%S", Number(time.second, true)},
+        {u"%_", u"%"},
+    };
+    for (const auto& [code, by] : codes) ReplaceAll(text, code, by);
+    return text;
+}
+
+}  // namespace dorimo

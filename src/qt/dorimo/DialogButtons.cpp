@@ -1,0 +1,21 @@
+#include "qt/dorimo/DialogButtons.h"
+
+namespace dorimo {
+
+QDialogButtonBox* DialogButtons(QDialog& dialog, const QString& first,
+                                QDialogButtonBox::ButtonRole firstRole, const QString& second,
+                                QDialogButtonBox::ButtonRole secondRole) {
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton(first, firstRole);
+    buttons->addButton(second, secondRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    return buttons;
+}
+
+QDialogButtonBox* OkCancelButtons(QDialog& dialog) {
+    return DialogButtons(dialog, QStringLiteral("OK"), QDialogButtonBox::AcceptRole,
+                         QString::fromUtf16(u"キャンセル"), QDialogButtonBox::RejectRole);
+}
+
+}  // namespace dorimo

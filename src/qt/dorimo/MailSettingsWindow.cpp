@@ -1,0 +1,87 @@
+#include "qt/dorimo/MailSettingsWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "qt/dorimo/DialogButtons.h"
+#include "qt/host/QtHost.h"
+
+namespace dorimo {
+namespace {
+
+QLineEdit* Edit(const std::u16string& text, std::size_t limit, const char* name) {
+    auto* edit = new QLineEdit(ToQString(text));
+    edit->setMaxLength(static_cast<int>(limit));
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
+}
+
+}  // namespace
+
+MailSettingsWindow::MailSettingsWindow(MailSettingsDialog& model, QWidget* parent)
+    : QDialog(parent), model_(model) {
+    setWindowTitle(ToQString(MailSettingsDialog::kTitle));
+    const std::size_t limit = MailSettingsDialog::kFieldLimit;
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    smtpServer_ = Edit(model.smtpServer, limit, "smtpServer");
+    from_ = Edit(model.from, limit, "from");
+    to_ = new QComboBox;
+    to_->setObjectName(QStringLiteral("to"));
+    to_->setEditable(true);
+    for (const auto& entry : model.history()) to_->addItem(ToQString(entry));
+    to_->setEditText(ToQString(model.to));
+    to_->lineEdit()->setMaxLength(static_cast<int>(MailSettingsDialog::kToLimit));
+    cc_ = Edit(model.cc, limit, "cc");
+    form->addRow(QString::fromUtf16(u"SMTPサーバ"), smtpServer_);
+    form->addRow(QString::fromUtf16(u"メールアドレス"), from_);
+    form->addRow(QString::fromUtf16(u"To アドレス"), to_);
+    form->addRow(QString::fromUtf16(u"Cc アドレス"), cc_);
+    layout->addLayout(form);
+    auto* oneEach = new QLabel(ToQString(MailSettingsDialog::kOneEach));
+    oneEach->setWordWrap(true);
+    layout->addWidget(oneEach);
+    popBeforeSmtp_ = new QCheckBox(ToQString(MailSettingsDialog::kPopBeforeSmtp));
+    popBeforeSmtp_->setChecked(model.popBeforeSmtp);
+    layout->addWidget(popBeforeSmtp_);
+    auto* popForm = new QFormLayout;
+    popServer_ = Edit(model.popServer, limit, "popServer");
+    popUser_ = Edit(model.popUser, limit, "popUser");
+    popPassword_ = Edit(model.popPassword, limit, "popPassword");
+    popPassword_->setEchoMode(QLineEdit::Password);
+    popForm->addRow(QString::fromUtf16(u"POPサーバ"), popServer_);
+    popForm->addRow(QString::fromUtf16(u"ユーザー"), popUser_);
+    popForm->addRow(QString::fromUtf16(u"パスワード"), popPassword_);
+    layout->addLayout(popForm);
+    QDialogButtonBox* buttons = OkCancelButtons(*this);
+    auto* clear = buttons->addButton(QString::fromUtf16(u"履歴C"), QDialogButtonBox::ResetRole);
+    connect(clear, &QPushButton::clicked, this, [this] {
+        const QString typed = to_->currentText();
+        model_.ClearHistory();
+        to_->clear();
+        to_->setEditText(typed);
+    });
+    layout->addWidget(buttons);
+    setFixedWidth(240);
+}
+
+void MailSettingsWindow::accept() {
+    model_.smtpServer = FromQString(smtpServer_->text());
+    model_.from = FromQString(from_->text());
+    model_.to =
+        FromQString(to_->currentText().left(static_cast<int>(MailSettingsDialog::kToLimit)));
+    model_.cc = FromQString(cc_->text());
+    model_.popBeforeSmtp = popBeforeSmtp_->isChecked();
+    model_.popServer = FromQString(popServer_->text());
+    model_.popUser = FromQString(popUser_->text());
+    model_.popPassword = FromQString(popPassword_->text());
+    QDialog::accept();
+}
+
+}  // namespace dorimo
