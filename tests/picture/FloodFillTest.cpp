@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "picture/FillShapes.h"
 #include "picture/SweepFill.h"
 #include "picture/TestBitmap.h"
 
@@ -157,6 +158,75 @@ TEST(FloodFill, MatchesTheSweepOnRandomBlobs) {
             }
         }
         ExpectSameAsSweep(blobs, random() % w, random() % h, random() % 100);
+    }
+}
+
+// The region as FloodFill paints it: the pixels that changed to the fill colour.
+std::vector<std::uint8_t> PaintedMask(TestBitmap bitmap, int x, int y, int tolerance,
+                                      COLORREF colour) {
+    const TestBitmap before = bitmap;
+    EXPECT_EQ(FloodFill(bitmap.View(), x, y, tolerance, colour), FillOutcome::Filled);
+    std::vector<std::uint8_t> mask(std::size_t(bitmap.width()) * bitmap.height(),
+                                   sweepfill::kOutside);
+    for (int row = 0; row < bitmap.height(); ++row) {
+        for (int col = 0; col < bitmap.width(); ++col) {
+            const bool painted = bitmap.At(col, row) == colour;
+            if (!painted) EXPECT_EQ(bitmap.At(col, row), before.At(col, row));
+            if (painted && before.At(col, row) != colour) {
+                mask[std::size_t(row) * bitmap.width() + col] = sweepfill::kInRegion;
+            }
+        }
+    }
+    return mask;
+}
+
+TEST(FloodFill, SpansAndPaintMatchTheSweepOnTheBenchmarkShapes) {
+    for (const testing::FillShape& shape :
+         {testing::BigRegion(150), testing::Noise(150), testing::Noise(97, 3),
+          testing::Serpentine(150), testing::Serpentine(61)}) {
+        TestBitmap bitmap = shape.bitmap;
+        const auto expected = sweepfill::SweepFillMask(bitmap.View(), shape.seedX, shape.seedY, 0);
+        EXPECT_EQ(FirstMaskDifference(expected, FillMask(bitmap, shape.seedX, shape.seedY, 0),
+                                      bitmap.width()),
+                  "");
+        // Red is in none of the shapes, so every pixel painted red was filled.
+        EXPECT_EQ(FirstMaskDifference(expected,
+                                      PaintedMask(bitmap, shape.seedX, shape.seedY, 0, 0x0000FF),
+                                      bitmap.width()),
+                  "");
+    }
+}
+
+TEST(FloodFill, PaintsWithAColourLikeTheSeedsAsWithAnyOther) {
+    // Near-white paint on white at a tolerance that takes it in: painting as it goes would find
+    // its own paint again, so the region must come out the same as with a distinct colour.
+    std::mt19937 random(3);
+    TestBitmap bitmap(41, 37);
+    for (int y = 0; y < 37; ++y) {
+        for (int x = 0; x < 41; ++x) {
+            if (random() % 100 < 30) bitmap.Set(x, y, MakeColour(random() % 3 * 60, 0, 0));
+        }
+    }
+    const int seedX = 20, seedY = 18;
+    bitmap.Set(seedX, seedY, 0xFFFFFF);
+    const auto expected = sweepfill::SweepFillMask(bitmap.View(), seedX, seedY, 100);
+    TestBitmap painted = bitmap;
+    ASSERT_EQ(FloodFill(painted.View(), seedX, seedY, 100, 0xFEFEFE), FillOutcome::Filled);
+    for (int y = 0; y < 37; ++y) {
+        for (int x = 0; x < 41; ++x) {
+            const bool inRegion = expected[std::size_t(y) * 41 + x] == sweepfill::kInRegion;
+            EXPECT_EQ(painted.At(x, y), inRegion ? 0xFEFEFEu : bitmap.At(x, y))
+                << "(" << x << ", " << y << ")";
+        }
+    }
+}
+
+TEST(FloodFill, PaintingFromOutsideThePictureChangesNothing) {
+    TestBitmap bitmap(5, 5);
+    EXPECT_EQ(FloodFill(bitmap.View(), -1, 2, 0, 0), FillOutcome::SeedOutside);
+    EXPECT_EQ(FloodFill(bitmap.View(), 2, 5, 0, 0), FillOutcome::SeedOutside);
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(bitmap.At(x, y), 0xFFFFFFu);
     }
 }
 
