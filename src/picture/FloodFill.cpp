@@ -174,6 +174,39 @@ struct Segment {
     std::int32_t dy;
 };
 
+// Explores row s.y below (dy = 1) or above (dy = −1) a run of the parent row, x0 to x1: takes
+// the runs found there and pushes what is left to explore next to them. A row that holds one run
+// exactly as wide as the parent's (a passage) pushes nothing and returns true: the caller goes
+// straight on to the next row.
+template <class Region, class Push>
+bool ExploreRow(Region& region, const Segment& s, int width, Push push) {
+    region.SelectRow(s.y);
+    const int y = s.y - s.dy;  // the parent row, as the pushes expect
+    int x = s.x0;
+    int left = region.Inside(x) ? region.RunStart(x) : x + 1;
+    if (left <= s.x0) {
+        if (left < s.x0) push(y + s.dy, left, s.x0 - 1, -s.dy);
+        x = s.x0 + 1;
+    } else {
+        // The segment's first pixel is outside: look for the next run within the parent.
+        for (++x; x <= s.x1 && !region.Inside(x); ++x) {
+        }
+        left = x;
+        if (x > s.x1) return false;
+    }
+    for (;;) {
+        x = region.RunEnd(x, width);
+        region.Take(left, x);
+        if (left == s.x0 && x == s.x1 + 1) return true;
+        push(y + s.dy, left, x - 1, s.dy);
+        if (x > s.x1 + 1) push(y + s.dy, s.x1 + 1, x - 1, -s.dy);
+        for (++x; x <= s.x1 && !region.Inside(x); ++x) {
+        }
+        if (x > s.x1) return false;
+        left = x;
+    }
+}
+
 // The span fill of the Graphics Gems seed fill: each segment explores the row next to a filled
 // run, follows new runs onwards in the same direction and turns back only where a run overhangs
 // its parent, so each pixel is tested about once.
@@ -181,40 +214,18 @@ template <class Region>
 void WalkRegion(Region& region, int seedX, int seedY, int width, int height) {
     std::vector<Segment> pending;
     pending.reserve(256);
-    auto push = [&](int y, int x0, int x1, int dy) {
-        if (static_cast<unsigned>(y + dy) < static_cast<unsigned>(height)) {
-            pending.push_back({y + dy, x0, x1, dy});
-        }
+    const auto inPicture = [height](int y) {
+        return static_cast<unsigned>(y) < static_cast<unsigned>(height);
+    };
+    const auto push = [&](int y, int x0, int x1, int dy) {
+        if (inPicture(y + dy)) pending.push_back({y + dy, x0, x1, dy});
     };
     push(seedY, seedX, seedX, 1);
     pending.push_back({seedY, seedX, seedX, -1});
     while (!pending.empty()) {
-        const Segment s = pending.back();
+        Segment s = pending.back();
         pending.pop_back();
-        region.SelectRow(s.y);
-        const int y = s.y - s.dy;  // the parent row, as the pushes expect
-        int x = s.x0;
-        int left = region.Inside(x) ? region.RunStart(x) : x + 1;
-        if (left <= s.x0) {
-            if (left < s.x0) push(y + s.dy, left, s.x0 - 1, -s.dy);
-            x = s.x0 + 1;
-        } else {
-            // The segment's first pixel is outside: look for the next run within the parent.
-            for (++x; x <= s.x1 && !region.Inside(x); ++x) {
-            }
-            left = x;
-            if (x > s.x1) continue;
-        }
-        for (;;) {
-            x = region.RunEnd(x, width);
-            region.Take(left, x);
-            push(y + s.dy, left, x - 1, s.dy);
-            if (x > s.x1 + 1) push(y + s.dy, s.x1 + 1, x - 1, -s.dy);
-            for (++x; x <= s.x1 && !region.Inside(x); ++x) {
-            }
-            if (x > s.x1) break;
-            left = x;
-        }
+        while (ExploreRow(region, s, width, push) && inPicture(s.y + s.dy)) s.y += s.dy;
     }
 }
 
