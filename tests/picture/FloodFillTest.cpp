@@ -132,6 +132,37 @@ TEST(FloodFill, MatchesTheSweepOnCheckerboardsAndDiagonals) {
     }
 }
 
+std::vector<std::uint8_t> PaintedMask(TestBitmap bitmap, int x, int y, int tolerance,
+                                      COLORREF colour);
+
+TEST(FloodFill, MatchesTheSweepOnRunsOfEveryLengthUpToTheBufferEnd) {
+    // Rows of white runs 1 to 25 pixels long between black pixels, shifted from row to row,
+    // with a white column joining them; runs end at the last byte of the buffer too (a width
+    // of 4k leaves no row padding).
+    for (int width : {64, 65, 66, 67}) {
+        TestBitmap runs(width, 9);
+        for (int y = 0; y < 9; ++y) {
+            int x = 1 + y;
+            for (int length = 1; x < width; length = length % 25 + 1) {
+                x += length;
+                if (x < width) runs.Set(x++, y, 0);
+            }
+            runs.Set(0, y, 0xFFFFFF);
+        }
+        for (int tolerance : {0, 2}) {
+            ExpectSameAsSweep(runs, 0, 0, tolerance);
+            ExpectSameAsSweep(runs, width - 1, 0, tolerance);
+            ExpectSameAsSweep(runs, width - 1, 8, tolerance);
+            TestBitmap painted = runs;
+            const auto expected = sweepfill::SweepFillMask(runs.View(), width - 1, 0, tolerance);
+            EXPECT_EQ(FirstMaskDifference(
+                          expected, PaintedMask(painted, width - 1, 0, tolerance, 0x0000FF), width),
+                      "")
+                << "width " << width;
+        }
+    }
+}
+
 TEST(FloodFill, MatchesTheSweepAtToleranceEdges) {
     // Noise of colours near the seed's, filled at tolerances around the differences present.
     std::mt19937 random(7);
