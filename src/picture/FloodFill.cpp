@@ -1,9 +1,6 @@
 #include "picture/FloodFill.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -14,20 +11,14 @@ namespace {
 
 // Similarity to the seed's colour: per-channel distance tables summed against the threshold, or
 // plain equality at the lowest tolerances (an equal colour is similar even at tolerance 0).
-// Equality is tested ten pixels at a time where the picture's bytes allow: 32 bytes compared
-// with the seed's colour repeated, a pixel equal where its three bytes are, and the run's end
-// found from the bits, so short runs cost no mispredicted loop exits.
 class Likeness {
   public:
-    Likeness(const PixelBuffer& picture, const std::uint8_t* seed, int tolerance)
-        : end_(picture.bits + picture.byteSize),
-          seedBlue_(seed[0]),
-          seedGreen_(seed[1]),
-          seedRed_(seed[2]) {
-        std::uint8_t pattern[32];
-        for (int i = 0; i < 32; ++i) pattern[i] = seed[i % 3];
-        std::memcpy(&seedLow_, pattern, 16);
-        std::memcpy(&seedHigh_, pattern + 16, 16);
+    Likeness(const std::uint8_t* seed, int tolerance)
+        : seedBlue_(seed[0]), seedGreen_(seed[1]), seedRed_(seed[2]) {
+        // Eight seed pixels in a row, as three 64-bit words, to compare eight pixels at once.
+        std::uint8_t eight[24];
+        for (int i = 0; i < 24; ++i) eight[i] = seed[i % 3];
+        std::memcpy(seedWords_, eight, sizeof eight);
         for (int v = 0; v < 256; ++v) {
             blue_[v] = static_cast<std::uint16_t>(std::abs(v - seed[0]));
             green_[v] = static_cast<std::uint16_t>(std::abs(v - seed[1]));
@@ -37,45 +28,24 @@ class Likeness {
     }
 
     bool Similar(const std::uint8_t* p) const {
-        if (threshold_ == 1) return Equal(p);
+        if (threshold_ == 1)
+            return ((p[0] ^ seedBlue_) | (p[1] ^ seedGreen_) | (p[2] ^ seedRed_)) == 0;
         return blue_[p[0]] + green_[p[1]] + red_[p[2]] < threshold_;
     }
     // The first x in [x, to) of the row whose pixel is not similar, or `to`.
     int SimilarUpTo(const std::uint8_t* row, int x, int to) const {
         if (threshold_ == 1) {
-            while (x + kTen <= to && Readable(row + x * 3)) {
-                const unsigned unequal = ~EqualTen(row + x * 3) & kTenPixels;
-                if (unequal != 0) return x + std::countr_zero(unequal) / 3;
-                x += kTen;
-            }
+            while (x + 8 <= to && EqualEight(row + x * 3)) x += 8;
             while (x < to && Equal(row + x * 3)) ++x;
         } else {
             while (x < to && Similar(row + x * 3)) ++x;
         }
         return x;
     }
-    // The first x in [x, to) of the row whose pixel is similar, or `to`.
-    int DissimilarUpTo(const std::uint8_t* row, int x, int to) const {
-        if (threshold_ == 1) {
-            while (x + kTen <= to && Readable(row + x * 3)) {
-                const unsigned equal = EqualTen(row + x * 3) & kTenPixels;
-                if (equal != 0) return x + std::countr_zero(equal) / 3;
-                x += kTen;
-            }
-            while (x < to && !Equal(row + x * 3)) ++x;
-        } else {
-            while (x < to && !Similar(row + x * 3)) ++x;
-        }
-        return x;
-    }
     // The smallest s in [to, x] with every pixel of [s, x) similar.
     int SimilarDownTo(const std::uint8_t* row, int x, int to) const {
         if (threshold_ == 1) {
-            while (x - kTen >= to && Readable(row + (x - kTen) * 3)) {
-                const unsigned unequal = ~EqualTen(row + (x - kTen) * 3) & kTenPixels;
-                if (unequal != 0) return x - kTen + (31 - std::countl_zero(unequal)) / 3 + 1;
-                x -= kTen;
-            }
+            while (x - 8 >= to && EqualEight(row + (x - 8) * 3)) x -= 8;
             while (x > to && Equal(row + (x - 1) * 3)) --x;
         } else {
             while (x > to && Similar(row + (x - 1) * 3)) --x;
@@ -84,27 +54,18 @@ class Likeness {
     }
 
   private:
-    static constexpr int kTen = 10;
-    static constexpr unsigned kTenPixels = 0x09249249;  // bit 3i for pixel i, i < 10
-
     bool Equal(const std::uint8_t* p) const {
         return ((p[0] ^ seedBlue_) | (p[1] ^ seedGreen_) | (p[2] ^ seedRed_)) == 0;
     }
-    // Whether 32 bytes from p lie inside the picture.
-    bool Readable(const std::uint8_t* p) const { return end_ - p >= 32; }
-    // Bit 3i set (among others) when pixel i of the ten from p equals the seed.
-    unsigned EqualTen(const std::uint8_t* p) const {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-        const unsigned bytes =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, seedLow_))) |
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, seedHigh_))) << 16;
-        return bytes & bytes >> 1 & bytes >> 2;
+    bool EqualEight(const std::uint8_t* p) const {
+        std::uint64_t words[3];
+        std::memcpy(words, p, sizeof words);
+        return ((words[0] ^ seedWords_[0]) | (words[1] ^ seedWords_[1]) |
+                (words[2] ^ seedWords_[2])) == 0;
     }
 
-    const std::uint8_t* end_;
     std::uint8_t seedBlue_, seedGreen_, seedRed_;
-    __m128i seedLow_, seedHigh_;
+    std::uint64_t seedWords_[3] = {};
     std::uint16_t blue_[256], green_[256], red_[256];
     int threshold_ = 1;
 };
@@ -128,11 +89,6 @@ class MaskedRegion {
     }
 
     bool Inside(int x) const { return !marks_[x] && likeness_.Similar(row_ + x * 3); }
-    // The first inside pixel in [x, limit), or limit.
-    int NextInside(int x, int limit) const {
-        while (x < limit && !Inside(x)) ++x;
-        return x;
-    }
     // The end of the run of inside pixels that starts at x (x itself when it is outside).
     // The mask is searched a chunk ahead so that marked pixels are never compared.
     int RunEnd(int x, int limit) const {
@@ -194,7 +150,6 @@ class PaintedRegion {
 
     void SelectRow(int y) { row_ = const_cast<std::uint8_t*>(RowOf(picture_, y)); }
     bool Inside(int x) const { return likeness_.Similar(row_ + x * 3); }
-    int NextInside(int x, int limit) const { return likeness_.DissimilarUpTo(row_, x, limit); }
     int RunEnd(int x, int limit) const { return likeness_.SimilarUpTo(row_, x, limit); }
     int RunStart(int x) const { return likeness_.SimilarDownTo(row_, x, 0); }
     void Take(int from, int to) {
@@ -234,7 +189,8 @@ bool ExploreRow(Region& region, const Segment& s, int width, Push push) {
         x = s.x0 + 1;
     } else {
         // The segment's first pixel is outside: look for the next run within the parent.
-        x = region.NextInside(x + 1, s.x1 + 1);
+        for (++x; x <= s.x1 && !region.Inside(x); ++x) {
+        }
         left = x;
         if (x > s.x1) return false;
     }
@@ -244,7 +200,8 @@ bool ExploreRow(Region& region, const Segment& s, int width, Push push) {
         if (left == s.x0 && x == s.x1 + 1) return true;
         push(y + s.dy, left, x - 1, s.dy);
         if (x > s.x1 + 1) push(y + s.dy, s.x1 + 1, x - 1, -s.dy);
-        x = region.NextInside(x + 1, s.x1 + 1);
+        for (++x; x <= s.x1 && !region.Inside(x); ++x) {
+        }
         if (x > s.x1) return false;
         left = x;
     }
@@ -289,7 +246,7 @@ FillOutcome FloodFillSpans(const PixelBuffer& picture, int seedX, int seedY, int
     std::unique_ptr<std::uint8_t[]> mask(new (std::nothrow) std::uint8_t[area]());
     if (!mask) return FillOutcome::OutOfMemory;
     try {
-        const Likeness likeness(picture, RowOf(picture, seedY) + seedX * 3, tolerance);
+        const Likeness likeness(RowOf(picture, seedY) + seedX * 3, tolerance);
         MaskedRegion region(picture, likeness, mask.get(), spans);
         WalkRegion(region, seedX, seedY, picture.width, picture.height);
     } catch (const std::bad_alloc&) {
@@ -302,7 +259,7 @@ FillOutcome FloodFillSpans(const PixelBuffer& picture, int seedX, int seedY, int
 FillOutcome FloodFill(const PixelBuffer& picture, int seedX, int seedY, int tolerance,
                       COLORREF colour) {
     if (!SeedInside(picture, seedX, seedY)) return FillOutcome::SeedOutside;
-    const Likeness likeness(picture, RowOf(picture, seedY) + seedX * 3, tolerance);
+    const Likeness likeness(RowOf(picture, seedY) + seedX * 3, tolerance);
     const std::uint8_t paint[3] = {BlueOf(colour), GreenOf(colour), RedOf(colour)};
     if (likeness.Similar(paint)) {
         // Painted pixels would still look like the region: find it first, then paint it.
