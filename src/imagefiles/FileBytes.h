@@ -30,8 +30,6 @@ class FileContent {
     ~FileContent();
 
     std::span<const std::uint8_t> bytes() const { return {base_, size_}; }
-    std::size_t size() const { return size_; }
-    operator std::span<const std::uint8_t>() const { return bytes(); }
 
   private:
     friend std::optional<FileContent> ReadFileContent(std::u16string_view path);
