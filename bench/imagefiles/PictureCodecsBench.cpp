@@ -1,21 +1,30 @@
-// Our JPEG, BMP and encryption paths side by side with their baselines, inputs in memory:
-// libjpeg-turbo's own TurboJPEG calls (tjDecompress2/tjCompress2, blue-green-red bottom-up, the
-// same quality, subsampling and accurate DCT), memcpy of the same bytes, and the raw cipher.
+// Our JPEG, BMP and encryption paths side by side with their baselines: libjpeg-turbo's own
+// TurboJPEG calls (tjDecompress2/tjCompress2, blue-green-red bottom-up, the same quality,
+// subsampling and accurate DCT; decoding both into a reused buffer and into a fresh surface),
+// JPEG decoding of the photo at four sizes, memcpy of the same bytes, and encrypting a 20 MB
+// file (read, enciphered, written, flushed) next to `openssl enc -bf-ecb` doing the same and to
+// the raw cipher in memory.
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "crypto/BlowfishContext.h"
+#include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/PictureContainer.h"
 #include "imagefiles/bmp/BmpFile.h"
 #include "imagefiles/jpeg/JpegFile.h"
@@ -41,12 +50,14 @@ class SilentHost : public Host {
 constexpr int kLevel = 8;  // the level most callers pass: libjpeg quality 80
 
 // The photo-like picture: ImageMagick's seeded plasma, blurred, read from a binary PPM.
-void LoadPhoto(Picture& picture) {
-    const auto ppm = std::filesystem::temp_directory_path() / "dorimo-bench-photo.ppm";
+void LoadPhoto(Picture& picture, int size = 2000) {
+    const std::string side = std::to_string(size);
+    const auto ppm =
+        std::filesystem::temp_directory_path() /
+        (size == 2000 ? "dorimo-bench-photo.ppm" : "dorimo-bench-photo-" + side + ".ppm");
     if (!std::filesystem::exists(ppm)) {
-        const std::string command =
-            "convert -seed 1 -size 2000x2000 plasma:fractal -blur 0x1.5 -depth 8 '" + ppm.native() +
-            "'";
+        const std::string command = "convert -seed 1 -size " + side + "x" + side +
+                                    " plasma:fractal -blur 0x1.5 -depth 8 '" + ppm.native() + "'";
         if (std::system(command.c_str()) != 0) throw std::runtime_error("convert failed");
     }
     std::ifstream in(ppm, std::ios::binary);
@@ -117,6 +128,19 @@ void CountPixels(benchmark::State& state, const Picture& picture) {
     state.SetLabel(std::to_string(picture.width) + "x" + std::to_string(picture.height));
 }
 
+// The photo as a JPEG at each side of the scaling rows, made once.
+const std::vector<std::uint8_t>& PhotoJpegOfSide(int side) {
+    static std::map<int, std::vector<std::uint8_t>> jpegs;
+    auto& jpeg = jpegs[side];
+    if (jpeg.empty()) {
+        SilentHost host;
+        Picture photo;
+        LoadPhoto(photo, side);
+        EncodeJpeg(host, photo, kLevel, jpeg);
+    }
+    return jpeg;
+}
+
 void JpegDecodeOurs(benchmark::State& state) {
     SilentHost host;
     Picture picture;
@@ -132,7 +156,7 @@ void JpegDecodeTurbo(benchmark::State& state) {
     tjhandle handle = tjInitDecompress();
     for (auto _ : state) {
         tjDecompress2(handle, jpeg.data(), jpeg.size(), bits.data(), source.width, source.stride,
-                      source.height, TJPF_BGR, TJFLAG_BOTTOMUP);
+                      source.height, TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
     }
     tjDestroy(handle);
     CountPixels(state, source);
@@ -148,10 +172,36 @@ void JpegDecodeTurboNewSurface(benchmark::State& state) {
     for (auto _ : state) {
         picture.CreateSurface(source.width, source.height);
         tjDecompress2(handle, jpeg.data(), jpeg.size(), picture.bits(), source.width, source.stride,
-                      source.height, TJPF_BGR, TJFLAG_BOTTOMUP);
+                      source.height, TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
     }
     tjDestroy(handle);
     CountPixels(state, source);
+}
+
+// The scaling rows: the photo at side state.range(0), decoded by us, by TurboJPEG into one
+// reused buffer, and by TurboJPEG into a surface made afresh each time.
+void JpegDecodeSideOurs(benchmark::State& state) {
+    SilentHost host;
+    Picture picture;
+    const auto& jpeg = PhotoJpegOfSide(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg(host, picture, jpeg));
+    CountPixels(state, picture);
+}
+
+template <bool kFresh>
+void JpegDecodeSideTurbo(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const auto& jpeg = PhotoJpegOfSide(side);
+    Picture picture;
+    picture.CreateSurface(side, side);
+    tjhandle handle = tjInitDecompress();
+    for (auto _ : state) {
+        if (kFresh) picture.CreateSurface(side, side);
+        tjDecompress2(handle, jpeg.data(), jpeg.size(), picture.bits(), side, picture.stride, side,
+                      TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
+    }
+    tjDestroy(handle);
+    CountPixels(state, picture);
 }
 
 void JpegEncodeOurs(benchmark::State& state) {
@@ -188,7 +238,8 @@ void JpegEncodeTurbo(benchmark::State& state) {
         unsigned char* buffer = out.get();
         unsigned long size = capacity;
         tjCompress2(handle, picture.bits(), picture.width, picture.stride, picture.height, TJPF_BGR,
-                    &buffer, &size, TJSAMP_420, kLevel * 10, TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC);
+                    &buffer, &size, TJSAMP_420, kLevel * 10,
+                    TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC | TJFLAG_ACCURATEDCT);
     }
     tjDestroy(handle);
     CountPixels(state, picture);
@@ -216,12 +267,75 @@ void BmpMemcpy(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::int64_t(bytes.size()));
 }
 
-void EncryptOurs(benchmark::State& state) {
-    BlowfishContext cipher;
-    SetPasswordKey(cipher, u"password");
+// The folder the encrypt benchmarks work in (the storage root "\\"), on the disk of the
+// temporary folder, so that flushing means writing to storage.
+const std::filesystem::path& BenchRoot() {
+    static const std::filesystem::path root = [] {
+        auto folder = std::filesystem::temp_directory_path() / "dorimo-bench-root";
+        std::filesystem::create_directories(folder);
+        setenv("DORIMO_ROOT", folder.c_str(), 1);
+        return folder;
+    }();
+    return root;
+}
+
+// Writes the 20 MB plain file and flushes it, so that neither side pays for the other's writes.
+void WritePlainFile(const std::filesystem::path& path) {
     const auto& plain = TheInputs().twentyMegabytes;
-    for (auto _ : state) benchmark::DoNotOptimize(EncipherContainer(plain, cipher));
-    state.SetBytesProcessed(state.iterations() * std::int64_t(plain.size()));
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || write(fd, plain.data(), plain.size()) != static_cast<ssize_t>(plain.size()) ||
+        fsync(fd) != 0) {
+        throw std::runtime_error("cannot write " + path.native());
+    }
+    close(fd);
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The encrypt command's work on one 20 MB file: read, enciphered, written, flushed, the plain
+// file then removed.
+void EncryptFileOurs(benchmark::State& state) {
+    SilentHost host;
+    Picture picture;
+    const auto plainFile = BenchRoot() / "twenty.jpg";
+    for (auto _ : state) {
+        WritePlainFile(plainFile);
+        const auto start = std::chrono::steady_clock::now();
+        if (!EncryptPictureFile(host, picture, u"\\twenty.jpg", u"\\twenty.jpg.enc", u"password")) {
+            state.SkipWithError("encrypt failed");
+            break;
+        }
+        state.SetIterationTime(SecondsSince(start));
+        std::filesystem::remove(BenchRoot() / "twenty.jpg.enc");
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(TheInputs().twentyMegabytes.size()));
+}
+
+// The same file through `openssl enc -bf-ecb` (a 16-byte key, no padding, as our pieces are
+// whole blocks), its output then flushed as ours is.
+void EncryptFileOpenssl(benchmark::State& state) {
+    const auto plainFile = BenchRoot() / "twenty-openssl.jpg";
+    const auto out = BenchRoot() / "twenty-openssl.jpg.enc";
+    const std::string command =
+        "openssl enc -provider legacy -provider default -bf-ecb -nopad "
+        "-K 70617373776f72647061737377307264 -in '" +
+        plainFile.native() + "' -out '" + out.native() + "'";
+    for (auto _ : state) {
+        WritePlainFile(plainFile);
+        const auto start = std::chrono::steady_clock::now();
+        const int fd = std::system(command.c_str()) == 0 ? open(out.c_str(), O_WRONLY) : -1;
+        if (fd < 0 || fsync(fd) != 0) {
+            state.SkipWithError("openssl enc failed");
+            break;
+        }
+        close(fd);
+        std::filesystem::remove(plainFile);
+        state.SetIterationTime(SecondsSince(start));
+        std::filesystem::remove(out);
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(TheInputs().twentyMegabytes.size()));
 }
 
 void CipherRaw(benchmark::State& state) {
@@ -245,7 +359,28 @@ BENCHMARK(JpegEncodeTurbo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BmpReadOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BmpWriteOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BmpMemcpy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(EncryptOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeSideOurs)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeSideTurbo<false>)
+    ->Name("JpegDecodeSideTurboReused")
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeSideTurbo<true>)
+    ->Name("JpegDecodeSideTurboFresh")
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(EncryptFileOurs)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(EncryptFileOpenssl)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(CipherRaw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -253,7 +388,10 @@ BENCHMARK(CipherRaw)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    dorimo::TheInputs();  // made once, before any timing
+    // Made once, before any timing.
+    dorimo::TheInputs();
+    for (int side : {500, 1000, 2000, 4000}) dorimo::PhotoJpegOfSide(side);
+    dorimo::BenchRoot();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

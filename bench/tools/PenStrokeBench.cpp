@@ -64,14 +64,23 @@ void BM_StampSolidTip10(benchmark::State& state) {
 }
 BENCHMARK(BM_StampSolidTip10);
 
-// The same tip as an a8 mask, a solid colour composited OVER it onto the picture's bytes
-// (r8g8b8 is blue, green, red in memory, as ours).
-void BM_PixmanStampTip10(benchmark::State& state) {
+// The same tip as an a8 mask, a solid colour composited OVER it by pixman at the same positions:
+// onto the picture's own 24-bit bytes (r8g8b8 is blue, green, red in memory, as ours), and onto
+// a white 32-bit x8r8g8b8 picture of the same size, the format pixman has its fast paths for.
+template <pixman_format_code_t kFormat>
+void PixmanStampTip10(benchmark::State& state) {
     WhitePicture white;
     Picture& picture = white.picture;
-    pixman_image_t* dest =
-        pixman_image_create_bits(PIXMAN_r8g8b8, kWidth, kHeight,
-                                 reinterpret_cast<std::uint32_t*>(picture.bits()), picture.stride);
+    std::vector<std::uint32_t> wide;
+    pixman_image_t* dest = nullptr;
+    if constexpr (kFormat == PIXMAN_r8g8b8) {
+        dest = pixman_image_create_bits(PIXMAN_r8g8b8, kWidth, kHeight,
+                                        reinterpret_cast<std::uint32_t*>(picture.bits()),
+                                        picture.stride);
+    } else {
+        wide.assign(std::size_t{kWidth} * kHeight, 0xFFFFFFFFu);
+        dest = pixman_image_create_bits(kFormat, kWidth, kHeight, wide.data(), kWidth * 4);
+    }
     constexpr int kMaskStride = 20;
     std::vector<std::uint32_t> maskBits(kMaskStride * PenTip::kSide / 4);
     auto* mask8 = reinterpret_cast<std::uint8_t*>(maskBits.data());
@@ -98,7 +107,8 @@ void BM_PixmanStampTip10(benchmark::State& state) {
     pixman_image_unref(mask);
     pixman_image_unref(dest);
 }
-BENCHMARK(BM_PixmanStampTip10);
+BENCHMARK(PixmanStampTip10<PIXMAN_r8g8b8>)->Name("BM_PixmanStampTip10");
+BENCHMARK(PixmanStampTip10<PIXMAN_x8r8g8b8>)->Name("BM_PixmanStampTip10_x8r8g8b8");
 
 // One stroke of 1000 samples 5 pixels apart (a wobbly diagonal), anti-aliased, tip 10, zoom 1.
 void BM_AntialiasedStroke1000Tip10(benchmark::State& state) {

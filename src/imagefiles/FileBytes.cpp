@@ -1,37 +1,91 @@
 #include "imagefiles/FileBytes.h"
 
-#include <cstdint>
-#include <limits>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <new>
+#include <utility>
 
 #include "platform/Files.h"
 
 namespace dorimo {
+namespace {
 
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(std::u16string_view path) {
-    constexpr std::int64_t kMaxBytes = std::numeric_limits<std::int32_t>::max();
+// The file open for reading with its size, when it can be read whole.
+std::optional<std::pair<File, std::size_t>> OpenWhole(std::u16string_view path) {
     File file = File::OpenForReading(path);
     if (!file.IsOpen()) return std::nullopt;
     const std::int64_t size = file.Size();
-    if (size > kMaxBytes) return std::nullopt;
+    if (size < 0 || size > kMaxFileBytes) return std::nullopt;
+    return std::pair{std::move(file), static_cast<std::size_t>(size)};
+}
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// Fresh zero pages for `size` bytes, starting on a huge-page boundary from kHugePage on (the
+// kernel backs only aligned ranges with huge pages): the mapping is made larger and trimmed.
+// `mapped` is what to unmap later, the size rounded up to whole pages.
+std::uint8_t* MapPages(std::size_t size, std::size_t& mapped) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t pages = (size + page - 1) / page * page;
+    const bool huge = size >= kHugePage;
+    const std::size_t slack = huge ? kHugePage : 0;
+    void* area =
+        mmap(nullptr, pages + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (area == MAP_FAILED) return nullptr;
+    auto* start = static_cast<std::uint8_t*>(area);
+    if (huge) {
+        const std::size_t head =
+            (kHugePage - reinterpret_cast<std::uintptr_t>(start) % kHugePage) % kHugePage;
+        if (head > 0) munmap(start, head);
+        if (slack > head) munmap(start + head + pages, slack - head);
+        start += head;
+        madvise(start, pages, MADV_HUGEPAGE);
+    }
+    mapped = pages;
+    return start;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(std::u16string_view path) {
+    auto open = OpenWhole(path);
+    if (!open) return std::nullopt;
     try {
-        std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-        std::size_t filled = 0;
-        // Read until the end rather than trusting the size: the file may be growing or unsized.
-        for (;;) {
-            if (filled == bytes.size()) {
-                if (bytes.size() >= kMaxBytes) return std::nullopt;
-                bytes.resize(bytes.size() + 65536);
-            }
-            const std::size_t got = file.Read(bytes.data() + filled, bytes.size() - filled);
-            if (got == 0) break;
-            filled += got;
-        }
-        bytes.resize(filled);
+        std::vector<std::uint8_t> bytes(open->second);
+        bytes.resize(open->first.Read(bytes.data(), bytes.size()));
         return bytes;
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
+}
+
+std::optional<FileContent> ReadFileContent(std::u16string_view path) {
+    auto open = OpenWhole(path);
+    if (!open) return std::nullopt;
+    FileContent content;
+    if (open->second > 0) {
+        content.base_ = MapPages(open->second, content.mapped_);
+        if (content.base_ == nullptr) return std::nullopt;
+        content.size_ = open->first.Read(content.base_, open->second);
+    }
+    return content;
+}
+
+FileContent::FileContent(FileContent&& other) noexcept
+    : base_(std::exchange(other.base_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      mapped_(std::exchange(other.mapped_, 0)) {}
+
+FileContent& FileContent::operator=(FileContent&& other) noexcept {
+    std::swap(base_, other.base_);
+    std::swap(size_, other.size_);
+    std::swap(mapped_, other.mapped_);
+    return *this;
+}
+
+FileContent::~FileContent() {
+    if (base_ != nullptr) munmap(base_, mapped_);
 }
 
 }  // namespace dorimo

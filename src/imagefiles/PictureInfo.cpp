@@ -52,8 +52,8 @@ bool ReadPictureInfo(Host& host, std::u16string_view path, PictureInfo& info, bo
         info.height = static_cast<std::uint16_t>(size->height);
         return true;
     }
-    const auto bytes = ReadFileBytes(path);
-    return bytes && ReadGifInfo(*bytes, info, sizeOnly);
+    const auto content = ReadFileContent(path);
+    return content && ReadGifInfo(content->bytes(), info, sizeOnly);
 }
 
 }  // namespace dorimo

@@ -28,4 +28,11 @@ inline constexpr int kMaxFillTolerance = 762;
 FillOutcome FloodFillSpans(const PixelBuffer& picture, int seedX, int seedY, int tolerance,
                            std::vector<FillSpan>& spans);
 
+// Paints the same region in `colour`. When the colour is not similar to the seed's, the painted
+// pixels themselves tell the walk where it has been, so the region is found and painted in one
+// pass with no mask; otherwise the spans are found first. Out of memory, part of the region may
+// already be painted.
+FillOutcome FloodFill(const PixelBuffer& picture, int seedX, int seedY, int tolerance,
+                      COLORREF colour);
+
 }  // namespace dorimo

@@ -102,9 +102,23 @@ struct OpenSource {
     }
 };
 
+// Opens a regular file for reading, or returns -1. The open does not wait: a FIFO would block
+// until something wrote to it, so it is opened non-blocking, its type checked, and only a
+// regular file is kept (made blocking again, which regular files ignore anyway).
+int OpenRegularForReading(const std::string& path, struct stat& info) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 bool OpenRegularFile(const std::string& path, OpenSource& source) {
-    source.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    return source.fd >= 0 && fstat(source.fd, &source.info) == 0 && S_ISREG(source.info.st_mode);
+    source.fd = OpenRegularForReading(path, source.info);
+    return source.fd >= 0;
 }
 
 // Copies the source into the new file `to` and carries the write time over.
@@ -165,13 +179,8 @@ bool MoveByCopy(const std::string& from, const std::string& to) {
 }  // namespace
 
 File File::OpenForReading(std::u16string_view devicePath) {
-    const int fd = open(HostPath(devicePath).c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info {};
-    if (fd >= 0 && (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
-        close(fd);
-        return File();
-    }
-    return File(fd);
+    return File(OpenRegularForReading(HostPath(devicePath), info));
 }
 
 File File::CreateOrReplace(std::u16string_view devicePath, bool ownerOnly) {

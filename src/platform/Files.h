@@ -29,6 +29,8 @@ enum FileAttribute : std::uint32_t {
 // An open file on the host, named by its handheld path; closed when destroyed.
 class File {
   public:
+    // Opens a regular file; anything else (a folder, a FIFO, a device) is refused at once,
+    // without waiting for a writer.
     static File OpenForReading(std::u16string_view devicePath);
     // Creates the file or truncates an existing one, open for writing and reading. Private files
     // (temporary copies, the settings) and every file in "\windows\" are owner-only.

@@ -38,18 +38,12 @@ ActionResult BucketTool::StrokeEnd(int, int, int pictureX, int pictureY) {
     toolbar_->RepaintStrip();
     state.modified = true;
     const PixelBuffer surface = picture_->Surface();
-    switch (FloodFillSpans(surface, pictureX, pictureY, tolerance_, spans_)) {
-        case FillOutcome::Filled: {
-            const COLORREF c = state.pen.colour;
-            for (const FillSpan& s : spans_) {
-                FillColour(surface, s.x0, s.y, s.x1 - s.x0, 1, RedOf(c), GreenOf(c), BlueOf(c));
-            }
-            break;
-        }
+    switch (FloodFill(surface, pictureX, pictureY, tolerance_, state.pen.colour)) {
         case FillOutcome::OutOfMemory:
             host_.ShowMessage(u"処理用メモリ領域を確保出来ませんでした", MessageButtons::Ok,
                               MessageIcon::Warning);
             break;
+        case FillOutcome::Filled:
         case FillOutcome::SeedOutside:
             break;
     }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "picture/FloodFill.h"
 #include "picture/Picture.h"
 #include "platform/Host.h"
@@ -48,7 +46,6 @@ class BucketTool final : public DrawingTool {
     SettingsRecord* settings_ = nullptr;
     int tolerance_ = 0;
     int panelZone_ = 0;  // 1 while the slider is dragged
-    std::vector<FillSpan> spans_;
 };
 
 }  // namespace dorimo

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "picture/FillShapes.h"
 #include "picture/SweepFill.h"
 #include "picture/TestBitmap.h"
 
@@ -131,6 +132,37 @@ TEST(FloodFill, MatchesTheSweepOnCheckerboardsAndDiagonals) {
     }
 }
 
+std::vector<std::uint8_t> PaintedMask(TestBitmap bitmap, int x, int y, int tolerance,
+                                      COLORREF colour);
+
+TEST(FloodFill, MatchesTheSweepOnRunsOfEveryLengthUpToTheBufferEnd) {
+    // Rows of white runs 1 to 25 pixels long between black pixels, shifted from row to row,
+    // with a white column joining them; runs end at the last byte of the buffer too (a width
+    // of 4k leaves no row padding).
+    for (int width : {64, 65, 66, 67}) {
+        TestBitmap runs(width, 9);
+        for (int y = 0; y < 9; ++y) {
+            int x = 1 + y;
+            for (int length = 1; x < width; length = length % 25 + 1) {
+                x += length;
+                if (x < width) runs.Set(x++, y, 0);
+            }
+            runs.Set(0, y, 0xFFFFFF);
+        }
+        for (int tolerance : {0, 2}) {
+            ExpectSameAsSweep(runs, 0, 0, tolerance);
+            ExpectSameAsSweep(runs, width - 1, 0, tolerance);
+            ExpectSameAsSweep(runs, width - 1, 8, tolerance);
+            TestBitmap painted = runs;
+            const auto expected = sweepfill::SweepFillMask(runs.View(), width - 1, 0, tolerance);
+            EXPECT_EQ(FirstMaskDifference(
+                          expected, PaintedMask(painted, width - 1, 0, tolerance, 0x0000FF), width),
+                      "")
+                << "width " << width;
+        }
+    }
+}
+
 TEST(FloodFill, MatchesTheSweepAtToleranceEdges) {
     // Noise of colours near the seed's, filled at tolerances around the differences present.
     std::mt19937 random(7);
@@ -157,6 +189,75 @@ TEST(FloodFill, MatchesTheSweepOnRandomBlobs) {
             }
         }
         ExpectSameAsSweep(blobs, random() % w, random() % h, random() % 100);
+    }
+}
+
+// The region as FloodFill paints it: the pixels that changed to the fill colour.
+std::vector<std::uint8_t> PaintedMask(TestBitmap bitmap, int x, int y, int tolerance,
+                                      COLORREF colour) {
+    const TestBitmap before = bitmap;
+    EXPECT_EQ(FloodFill(bitmap.View(), x, y, tolerance, colour), FillOutcome::Filled);
+    std::vector<std::uint8_t> mask(std::size_t(bitmap.width()) * bitmap.height(),
+                                   sweepfill::kOutside);
+    for (int row = 0; row < bitmap.height(); ++row) {
+        for (int col = 0; col < bitmap.width(); ++col) {
+            const bool painted = bitmap.At(col, row) == colour;
+            if (!painted) EXPECT_EQ(bitmap.At(col, row), before.At(col, row));
+            if (painted && before.At(col, row) != colour) {
+                mask[std::size_t(row) * bitmap.width() + col] = sweepfill::kInRegion;
+            }
+        }
+    }
+    return mask;
+}
+
+TEST(FloodFill, SpansAndPaintMatchTheSweepOnTheBenchmarkShapes) {
+    for (const testing::FillShape& shape :
+         {testing::BigRegion(150), testing::Noise(150), testing::Noise(97, 3),
+          testing::Serpentine(150), testing::Serpentine(61)}) {
+        TestBitmap bitmap = shape.bitmap;
+        const auto expected = sweepfill::SweepFillMask(bitmap.View(), shape.seedX, shape.seedY, 0);
+        EXPECT_EQ(FirstMaskDifference(expected, FillMask(bitmap, shape.seedX, shape.seedY, 0),
+                                      bitmap.width()),
+                  "");
+        // Red is in none of the shapes, so every pixel painted red was filled.
+        EXPECT_EQ(FirstMaskDifference(expected,
+                                      PaintedMask(bitmap, shape.seedX, shape.seedY, 0, 0x0000FF),
+                                      bitmap.width()),
+                  "");
+    }
+}
+
+TEST(FloodFill, PaintsWithAColourLikeTheSeedsAsWithAnyOther) {
+    // Near-white paint on white at a tolerance that takes it in: painting as it goes would find
+    // its own paint again, so the region must come out the same as with a distinct colour.
+    std::mt19937 random(3);
+    TestBitmap bitmap(41, 37);
+    for (int y = 0; y < 37; ++y) {
+        for (int x = 0; x < 41; ++x) {
+            if (random() % 100 < 30) bitmap.Set(x, y, MakeColour(random() % 3 * 60, 0, 0));
+        }
+    }
+    const int seedX = 20, seedY = 18;
+    bitmap.Set(seedX, seedY, 0xFFFFFF);
+    const auto expected = sweepfill::SweepFillMask(bitmap.View(), seedX, seedY, 100);
+    TestBitmap painted = bitmap;
+    ASSERT_EQ(FloodFill(painted.View(), seedX, seedY, 100, 0xFEFEFE), FillOutcome::Filled);
+    for (int y = 0; y < 37; ++y) {
+        for (int x = 0; x < 41; ++x) {
+            const bool inRegion = expected[std::size_t(y) * 41 + x] == sweepfill::kInRegion;
+            EXPECT_EQ(painted.At(x, y), inRegion ? 0xFEFEFEu : bitmap.At(x, y))
+                << "(" << x << ", " << y << ")";
+        }
+    }
+}
+
+TEST(FloodFill, PaintingFromOutsideThePictureChangesNothing) {
+    TestBitmap bitmap(5, 5);
+    EXPECT_EQ(FloodFill(bitmap.View(), -1, 2, 0, 0), FillOutcome::SeedOutside);
+    EXPECT_EQ(FloodFill(bitmap.View(), 2, 5, 0, 0), FillOutcome::SeedOutside);
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(bitmap.At(x, y), 0xFFFFFFu);
     }
 }
 
