@@ -73,4 +73,15 @@ bool WriteBmp(const Artboard& board, const char* path);
 // Writes `bytes` as the elements of a C++ array initialiser, 32 to a line.
 void WriteByteArray(std::FILE* f, std::span<const std::uint8_t> bytes);
 
+// A named board for WriteBitmapSource.
+struct NamedBoard {
+    const char* function;  // the C++ function that returns it
+    const Artboard* board;
+};
+
+// Writes a C++ source that includes `header` and defines, in namespace `space`, one function per
+// board returning `Bitmap{width, height, bits}` of its bottom-up pixels; false on an error.
+bool WriteBitmapSource(const char* path, const char* generator, const char* header,
+                       const char* space, std::span<const NamedBoard> boards);
+
 }  // namespace artwork
