@@ -1,11 +1,14 @@
 #include <charconv>
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 #include "cli/CliCommand.h"
 #include "cli/ConsoleHost.h"
 #include "cli/PictureArguments.h"
+#include "imagefiles/FileBytes.h"
 #include "imagefiles/OpenPicture.h"
+#include "imagefiles/PictureInfo.h"
 #include "imagefiles/bmp/BmpFile.h"
 #include "imagefiles/gif/GifWriter.h"
 #include "imagefiles/jpeg/JpegFile.h"
@@ -93,6 +96,13 @@ int RunConvert(std::span<const std::string_view> arguments) {
     Picture picture;
     if (!inPath || !OpenPictureFile(host, picture, *inPath, false, false)) {
         return ReportError("convert: " + Quoted(in) + " is not a picture dorimo can read");
+    }
+    if (picture.kind == PictureKind::Gif) {
+        const auto bytes = ReadFileBytes(*inPath);
+        if (bytes && IsGifCutShort(*bytes)) {
+            std::cerr << "dorimo-cli: convert: " << Quoted(in)
+                      << ": the picture is cut short; what it holds is converted\n";
+        }
     }
     if (*type == OutputType::Gif && picture.paletteCount == 0) {
         return ReportError("convert: " + Quoted(in) +

@@ -79,13 +79,26 @@ TEST_F(PictureCommands, FilesThatCannotBeReadAreNamedWithTheSystemsReason) {
 
 TEST_F(PictureCommands, ATruncatedPictureConvertsWithAWarningNamingIt) {
     MakeJpeg("whole.jpg");
-    const std::string whole = ReadHostFile(In("whole.jpg"));
-    WriteHostFile(In("cut.jpg"), whole.substr(0, whole.size() * 2 / 3));
-    const auto run = Run({"convert", In("cut.jpg"), In("cut.bmp")});
-    EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_THAT(run.err, HasSubstr("convert: '" + In("cut.jpg") + "': "));
-    EXPECT_THAT(run.err, HasSubstr("Premature end of JPEG file"));
-    EXPECT_TRUE(fs::exists(In("cut.bmp")));
+    ASSERT_EQ(
+        std::system(("convert -size 40x30 plasma: -colors 64 '" + In("whole.gif") + "'").c_str()),
+        0);
+    struct Case {
+        const char* whole;
+        const char* cut;
+        const char* warning;
+    };
+    for (const Case& c : {Case{"whole.jpg", "cut.jpg", "Premature end of JPEG file"},
+                          Case{"whole.gif", "cut.gif", "the picture is cut short"}}) {
+        const std::string whole = ReadHostFile(In(c.whole));
+        WriteHostFile(In(c.cut), whole.substr(0, whole.size() * 2 / 3));
+        const auto run = Run({"convert", In(c.cut), In(std::string(c.cut) + ".bmp")});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_THAT(run.err, HasSubstr("convert: '" + In(c.cut) + "': "));
+        EXPECT_THAT(run.err, HasSubstr(c.warning));
+        EXPECT_TRUE(fs::exists(In(std::string(c.cut) + ".bmp")));
+        // A whole picture converts without a word.
+        EXPECT_EQ(Run({"convert", In(c.whole), In(std::string(c.whole) + ".bmp")}).err, "");
+    }
 }
 
 TEST_F(PictureCommands, ConvertWritesEachType) {
