@@ -6,6 +6,7 @@
 #include "canvas/CanvasScreen.h"
 #include "canvas/CanvasToolbar.h"
 #include "canvas/CanvasView.h"
+#include "canvas/ColourCommands.h"
 #include "canvas/PenSkipFilter.h"
 #include "canvas/PictureReader.h"
 #include "platform/Host.h"
@@ -94,6 +95,8 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     KeyAction LookUpAction(int keyCode) const;
     bool ConfirmDiscard();
     void Cleanup();
+    // The pen list, for the LOAD buttons of the pen and eraser panels; empty when nothing chosen.
+    std::u16string ChoosePenFile();
 
     Host& host_;
     CanvasScreen& screen_;
@@ -107,6 +110,7 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     Picture& picture_;
     SettingsRecord& settings_;
     CanvasSave save_;
+    ColourCommands colours_;
     bool initialised_ = false;
     PointerMode mode_ = PointerMode::Idle;
     int lastX_ = 0, lastY_ = 0;

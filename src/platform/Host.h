@@ -60,6 +60,10 @@ class Host {
     virtual void PostClose(CloseClient& client) = 0;
     // Handles pending window messages, as long operations do between steps.
     virtual void PumpMessages() = 0;
+    // A busy cursor from ShowBusy(true) to ShowBusy(false), around work that runs for seconds on
+    // this thread without pumping messages, so that no stylus input is taken meanwhile. The
+    // default shows nothing.
+    virtual void ShowBusy(bool busy) { static_cast<void>(busy); }
 };
 
 }  // namespace dorimo

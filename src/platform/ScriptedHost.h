@@ -58,6 +58,9 @@ class ScriptedHost : public Host {
     void DeliverPosted();
     std::size_t PendingCloses() const { return posted_.size(); }
     int pumpCount() const { return pumpCount_; }
+    // How often a busy cursor was shown, and whether one is showing now.
+    int busyCount() const { return busyCount_; }
+    bool busy() const { return busy_; }
 
     MessageAnswer ShowMessage(std::u16string_view text, MessageButtons buttons,
                               MessageIcon icon = MessageIcon::None,
@@ -67,6 +70,7 @@ class ScriptedHost : public Host {
     void KillTimer(TimerClient& client, int timerId) override;
     void PostClose(CloseClient& client) override;
     void PumpMessages() override;
+    void ShowBusy(bool busy) override;
 
   private:
     struct Timer {
@@ -87,6 +91,8 @@ class ScriptedHost : public Host {
     std::uint64_t timerOrder_ = 0;
     std::deque<CloseClient*> posted_;
     int pumpCount_ = 0;
+    int busyCount_ = 0;
+    bool busy_ = false;
 };
 
 }  // namespace dorimo

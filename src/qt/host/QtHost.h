@@ -58,6 +58,8 @@ class QtHost : public Host {
     void KillTimer(TimerClient& client, int timerId) override;
     void PostClose(CloseClient& client) override;
     void PumpMessages() override;
+    // The wait cursor over every window of the program.
+    void ShowBusy(bool busy) override;
 
   private:
     QPointer<QWidget> window_;
