@@ -66,6 +66,11 @@ void ColourCommands::TakeSnapshot() {
     }
 }
 
+bool ColourCommands::Confirm(const char16_t* question) {
+    return host_.ShowMessage(question, MessageButtons::YesNo, MessageIcon::Question) ==
+           MessageAnswer::Yes;
+}
+
 ActionResult ColourCommands::Rebuild(bool reset) {
     ColourPanel::Build(toolbar_.Image(), toolbar_.State(), reset);
     toolbar_.Repaint(CanvasToolbar::kStripPart | CanvasToolbar::kPanelPart);
@@ -96,10 +101,7 @@ ActionResult ColourCommands::Hls() {
 }
 
 ActionResult ColourCommands::ToFullColour() {
-    if (host_.ShowMessage(kToFullColour, MessageButtons::YesNo, MessageIcon::Question) !=
-        MessageAnswer::Yes) {
-        return ActionResult::Handled;
-    }
+    if (!Confirm(kToFullColour)) return ActionResult::Handled;
     TakeSnapshot();
     DrawState& state = toolbar_.State();
     state.modified = true;
@@ -109,10 +111,7 @@ ActionResult ColourCommands::ToFullColour() {
 }
 
 ActionResult ColourCommands::Reduce() {
-    if (host_.ShowMessage(kReduce, MessageButtons::YesNo, MessageIcon::Question) !=
-        MessageAnswer::Yes) {
-        return ActionResult::Handled;
-    }
+    if (!Confirm(kReduce)) return ActionResult::Handled;
     TakeSnapshot();
     // Seconds for a large picture: a busy cursor, and no messages pumped, so no stylus input
     // reaches the canvas meanwhile.

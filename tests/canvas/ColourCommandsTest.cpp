@@ -213,6 +213,16 @@ TEST_F(ColourCommandsTest, EditingAnEntryRecoloursItsPixelsAndMovesTheTransparen
     State().pen.markX = PaletteGrid::CentreX(3);
     State().pen.markY = PaletteGrid::CentreY(3);
     const COLORREF old = picture.PaletteColour(3);
+    const std::vector<COLORREF> before = Pixels();
+    host.OnDialog<RgbDialog>([](RgbDialog& dialog) {
+        dialog.SetColour(1, 2, 3);
+        return DialogResult::Cancel;
+    });
+    Press(0);
+    EXPECT_EQ(Pixels(), before);
+    EXPECT_EQ(picture.PaletteColour(3), old);
+    EXPECT_FALSE(State().modified);
+
     host.OnDialog<RgbDialog>([&](RgbDialog& dialog) {
         EXPECT_EQ(MakeColour(dialog.oldColour.red, dialog.oldColour.green, dialog.oldColour.blue),
                   old);

@@ -21,6 +21,7 @@
 #include "dialogs/FileListDialog.h"
 #include "pens/PenFile.h"
 #include "pens/PenTips.h"
+#include "picture/PictureFixtures.h"
 #include "platform/DevicePaths.h"
 #include "platform/ScriptedHost.h"
 #include "platform/TestPlaces.h"
@@ -200,6 +201,18 @@ TEST_F(ColourCommandsWindowTest, ThePenListLoadsAPenFileThroughThePanelsLoadButt
     EXPECT_EQ(title, QString::fromUtf16(PenListDialog::kTitle));
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(settings.penFile.View(), path);
+}
+
+TEST_F(ColourCommandsWindowTest, TheRememberedPaletteImageShowsWhenTheCanvasOpens) {
+    fs::create_directories(devicepaths::DataFolder() / "palette");
+    const std::u16string path = devicepaths::ProgramFolder() + u"palette\\plain.bmp";
+    Picture bitmap;
+    testing::MakePicture(bitmap, 240, 120, MakeColour(200, 30, 90));
+    ASSERT_TRUE(WriteBmpFile(bitmap, path));
+    settings.paletteFile.Assign(path);
+    OpenWindow();
+    EXPECT_EQ(ReadPixel(Toolbar().Image(), 120, ColourPanel::kAreaTop + 60),
+              MakeColour(200, 30, 90));
 }
 
 TEST(ColourDialogViewsTest, TheRgbSlidersStartAtTheOldColourAndSetTheNewOne) {
