@@ -215,6 +215,33 @@ TEST_F(ColourCommandsWindowTest, TheRememberedPaletteImageShowsWhenTheCanvasOpen
               MakeColour(200, 30, 90));
 }
 
+TEST_F(ColourCommandsWindowTest, ThePaletteListClosedWithOkAndNoChoiceLoadsNothing) {
+    fs::create_directories(devicepaths::DataFolder() / "palette");
+    Picture bitmap;
+    testing::MakePicture(bitmap, 50, 50, MakeColour(200, 30, 90));
+    ASSERT_TRUE(WriteBmpFile(bitmap, devicepaths::ProgramFolder() + u"palette\\plain.bmp"));
+    OpenWindow();
+    ToggleToolbar();
+    TapColourTab();
+    TapColourTab();
+    const COLORREF spectrum = ReadPixel(Toolbar().Image(), 20, ColourPanel::kAreaTop + 20);
+    QString title;
+    int lines = 0;
+    {
+        qttest::ModalScript script;
+        script.Then<FileListDialogView>([&](FileListDialogView& view) {
+            title = view.windowTitle();
+            lines = view.list()->count();
+            view.accept();
+        });
+        TapColourButton(0);
+    }
+    EXPECT_EQ(title, QString::fromUtf16(PaletteListDialog::kTitle));
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(ReadPixel(Toolbar().Image(), 20, ColourPanel::kAreaTop + 20), spectrum);
+    EXPECT_TRUE(settings.paletteFile.Empty());
+}
+
 TEST(ColourDialogViewsTest, TheRgbSlidersStartAtTheOldColourAndSetTheNewOne) {
     OffscreenBuffer digits;
     digits.Create(50, 5);
