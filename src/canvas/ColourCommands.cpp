@@ -36,7 +36,9 @@ ActionResult ColourCommands::RunColourCommand(ColourCommand command) {
 
 bool ColourCommands::LoadPaletteImage(std::u16string_view path) {
     Picture bitmap;
-    if (!ReadBmpFile(bitmap, path, false) || !bitmap.HasSurface()) return false;
+    if (!toolbar_.ready() || !ReadBmpFile(bitmap, path, false) || !bitmap.HasSurface()) {
+        return false;
+    }
     // Only the spectrum's piece of the sheet is replaced: the artwork beside it stays, and a
     // smaller image leaves white, not the spectrum, around it.
     const PixelBuffer image = toolbar_.Image();
