@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "canvas/PaletteGrid.h"
+#include "dialogs/FileListDialog.h"
 #include "dialogs/KeySettingsDialog.h"
 #include "settings/SettingsFile.h"
 
@@ -18,7 +19,10 @@ CanvasDialog::CanvasDialog(Host& host, CanvasScreen& screen, PictureReader& read
       fill_(host),
       picture_(picture),
       settings_(settings),
-      save_(host, picture, settings, toolbar_.State()) {
+      save_(host, picture, settings, toolbar_.State()),
+      colours_(host, picture, settings, toolbar_) {
+    pen_.SetPenFileChooser([this] { return ChoosePenFile(); });
+    eraser_.SetPenFileChooser([this] { return ChoosePenFile(); });
     pen_.Init();
     eraser_.Init();
     fill_.Init();
@@ -35,6 +39,7 @@ void CanvasDialog::Initialise(int viewWidth, int viewHeight) {
     reader_.Reopen(picture_);
     toolbar_.SetCanvas(picture_, &pen_, &eraser_, &fill_);
     toolbar_.SetSaveCommand(&save_);
+    toolbar_.SetColourCommands(&colours_);
     if (picture_.IsEditable()) {
         picture_.CreateUndoSurface();
         toolbar_.Init(viewWidth, viewHeight, true, picture_.undoPresent != 0);
@@ -46,6 +51,7 @@ void CanvasDialog::Initialise(int viewWidth, int viewHeight) {
     } else {
         toolbar_.Init(viewWidth, viewHeight, false, false);
     }
+    colours_.LoadRememberedPaletteImage();
     toolbar_.SetPicture(&picture_.palette, picture_.paletteCount);
     if (!picture_.loaded) {
         picture_.CreateMessagePicture(200, 30, u"File load error");
@@ -353,6 +359,12 @@ void CanvasDialog::EditKeys() {
     settings_.penSkipGuard = keys.penSkipGuard ? 1 : 0;
     // A failed write shows nothing; the record keeps the change for the next save.
     static_cast<void>(SaveSettings(settings_));
+}
+
+std::u16string CanvasDialog::ChoosePenFile() {
+    PenListDialog list;
+    if (host_.RunModal(list) != DialogResult::Ok) return {};
+    return list.resultPath;
 }
 
 void CanvasDialog::Cleanup() {

@@ -6,6 +6,7 @@
 #include "canvas/CanvasScreen.h"
 #include "canvas/CanvasToolbar.h"
 #include "canvas/CanvasView.h"
+#include "canvas/ColourCommands.h"
 #include "canvas/PenSkipFilter.h"
 #include "canvas/PictureReader.h"
 #include "platform/Host.h"
@@ -104,6 +105,8 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     bool ConfirmDiscard();
     bool WheelMayAct() const;
     void Cleanup();
+    // The pen list, for the LOAD buttons of the pen and eraser panels; empty when nothing chosen.
+    std::u16string ChoosePenFile();
 
     Host& host_;
     CanvasScreen& screen_;
@@ -117,6 +120,7 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     Picture& picture_;
     SettingsRecord& settings_;
     CanvasSave save_;
+    ColourCommands colours_;
     bool initialised_ = false;
     PointerMode mode_ = PointerMode::Idle;
     int lastX_ = 0, lastY_ = 0;

@@ -197,7 +197,7 @@ void CanvasToolbar::PaintPanel() {
             PaintToolTab();
             break;
         default:
-            ColourPanel::DrawFace(image, state_, picture_);
+            colour_.DrawFace(image, state_, picture_);
             break;
     }
     if (zone_ == Zone::Tab && pressedButton_ >= 0) {
@@ -380,7 +380,13 @@ ActionResult CanvasToolbar::UndoUp() {
     if (!state_.undoSurface || !state_.undoAvailable || picture_ == nullptr) {
         return ActionResult::Handled;
     }
+    // The palette, its count and the transparency come back with the pixels; the colour area
+    // starts afresh when the picture changes between full colour and a palette.
     picture_->SwapWithUndo();
+    const bool wasPalette = state_.IsPalettePicture();
+    state_.paletteCount = picture_->paletteCount;
+    ColourPanel::Build(image_.View(), state_, wasPalette != state_.IsPalettePicture());
+    Repaint(kStripPart | kPanelPart);
     return ActionResult::RefreshAll;
 }
 
@@ -456,13 +462,20 @@ ActionResult CanvasToolbar::PanelUp(int x, int y) {
             }
             Repaint(kPanelPart);
             return RefreshToolbar();
-        default: {
-            const ActionResult r =
-                colour_.Up(image_.View(), state_, x, y, expandedX_, expandedY_, request_);
-            if (r == ActionResult::RefreshRects) Repaint(kStripPart | kPanelPart);
-            return r;
-        }
+        default:
+            return ColourPanelUp(x, y);
     }
+}
+
+ActionResult CanvasToolbar::ColourPanelUp(int x, int y) {
+    const ActionResult r =
+        colour_.Up(image_.View(), state_, x, y, expandedX_, expandedY_, request_);
+    if (r == ActionResult::RefreshRects) Repaint(kStripPart | kPanelPart);
+    const ColourCommand command = colour_.TakeCommand();
+    if (command == ColourCommand::None || colourCommands_ == nullptr) return r;
+    // A command that changed nothing still shows its button released.
+    const ActionResult after = colourCommands_->RunColourCommand(command);
+    return after == ActionResult::Handled ? r : after;
 }
 
 }  // namespace dorimo

@@ -24,6 +24,15 @@ class SaveCommand {
     ~SaveCommand() = default;
 };
 
+// Where the toolbar sends the commands of the colour tab's button row.
+class ColourCommandRunner {
+  public:
+    virtual ActionResult RunColourCommand(ColourCommand command) = 0;
+
+  protected:
+    ~ColourCommandRunner() = default;
+};
+
 // The canvas's only controls: a floating strip of three cells (tool, zoom, undo) that opens a
 // 200 × 160 panel with file, tool and colour tabs. It paints itself into its own 240 × 910
 // image, owns the DrawState, turns taps and key actions into changes of it, and lays itself over
@@ -40,6 +49,7 @@ class CanvasToolbar : public ToolbarLink {
     // The picture the undo cell swaps and the tools the tool tab shows (null for none).
     void SetCanvas(Picture& picture, DrawingTool* pen, DrawingTool* eraser, DrawingTool* fill);
     void SetSaveCommand(SaveCommand* command) { save_ = command; }
+    void SetColourCommands(ColourCommandRunner* runner) { colourCommands_ = runner; }
 
     // Lays out the toolbar for a view and gives the DrawState its first values; false (and every
     // operation a no-op) when the image could not be made.
@@ -107,6 +117,7 @@ class CanvasToolbar : public ToolbarLink {
     ActionResult PanelMove(int x, int y);
     ActionResult PanelUp(int x, int y);
     ActionResult UndoUp();
+    ActionResult ColourPanelUp(int x, int y);
 
     ActionResult RunKeyAction(KeyAction action);
     ActionResult SetZoom(int zoom);
@@ -134,6 +145,7 @@ class CanvasToolbar : public ToolbarLink {
 
     std::array<DrawingTool*, 4> tools_{};
     SaveCommand* save_ = nullptr;
+    ColourCommandRunner* colourCommands_ = nullptr;
     ColourPanel colour_;
 };
 

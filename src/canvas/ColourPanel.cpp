@@ -1,6 +1,7 @@
 #include "canvas/ColourPanel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "canvas/PaletteGrid.h"
 #include "toolbar/ToolbarSheet.h"
@@ -30,13 +31,14 @@ std::uint8_t Shaded(int c, int shade) {
 void DrawButtonRow(const PixelBuffer& image, const DrawState& state, const Picture* picture) {
     LightenRect(image, 40, 100, 200, 40);
     const bool palette = IsPalettePicture(state);
-    const int sheetButtons[5] = {palette ? 5 : 0, 1, 2, 3, 4};
-    for (int b = 0; b < 5; ++b) {
+    const int sheetButtons[ColourPanel::kButtonCount] = {palette ? 5 : 0, 1, 2, 3, 4};
+    for (int b = 0; b < ColourPanel::kButtonCount; ++b) {
         const int x = 40 + 40 * b;
         const Piece button = ColourButton(sheetButtons[b]);
         BlitMode(image, x, 100, button.w, button.h, image, button.x, button.y, BlendMode::Multiply);
-        const bool greyed = palette ? b == 3 : (b == 2 || b == 4);
-        if (greyed) LightenRect(image, x, 100, 40, 40);
+        if (ColourPanel::CommandAt(palette, b) == ColourCommand::None) {
+            LightenRect(image, x, 100, 40, 40);
+        }
     }
     if (palette && picture != nullptr && picture->hasTransparency) {
         const bool light = picture->transparentRed > 170 && picture->transparentGreen > 170 &&
@@ -45,6 +47,8 @@ void DrawButtonRow(const PixelBuffer& image, const DrawState& state, const Pictu
         FillColour(image, 207, 119, 12, 12, frame, frame, frame);
         FillColour(image, 208, 120, 10, 10, picture->transparentRed, picture->transparentGreen,
                    picture->transparentBlue);
+        DrawNumber3(image, 219, 125, picture->transparentIndex + 1,
+                    DigitStrip{image, kDigits.x, kDigits.y});
     }
 }
 
@@ -84,12 +88,33 @@ void ColourPanel::Build(const PixelBuffer& image, DrawState& state, bool reset) 
 }
 
 void ColourPanel::DrawFace(const PixelBuffer& image, const DrawState& state,
-                           const Picture* picture) {
+                           const Picture* picture) const {
     BlitMode(image, 40, 5, 200, 135, image, 0, kAreaTop, BlendMode::Multiply);
     const ToolColour& current = state.Current();
     InvertRect(image, current.markX + 37, current.markY + 5, 7, 1);
     InvertRect(image, current.markX + 40, current.markY + 2, 1, 7);
-    if (state.colourButtons) DrawButtonRow(image, state, picture);
+    if (!state.colourButtons) return;
+    DrawButtonRow(image, state, picture);
+    if (pressed_ >= 0) InvertRect(image, (pressed_ + 1) * 40, 100, 40, 40);
+}
+
+ColourCommand ColourPanel::CommandAt(bool palettePicture, int b) {
+    static constexpr ColourCommand kFullColour[kButtonCount] = {
+        ColourCommand::LoadPalette, ColourCommand::Hls, ColourCommand::None, ColourCommand::Reduce,
+        ColourCommand::None};
+    static constexpr ColourCommand kPalette[kButtonCount] = {
+        ColourCommand::EditEntry, ColourCommand::Hls, ColourCommand::FullColour,
+        ColourCommand::None, ColourCommand::Transparency};
+    if (b < 0 || b >= kButtonCount) return ColourCommand::None;
+    return palettePicture ? kPalette[b] : kFullColour[b];
+}
+
+ColourCommand ColourPanel::TakeCommand() {
+    return std::exchange(command_, ColourCommand::None);
+}
+
+Rect ColourPanel::ButtonRect(int b, int left, int top) {
+    return {left + (b + 1) * 40, top + 100, 40, 40};
 }
 
 bool ColourPanel::InArea(int x, int y, int left, int top) {
@@ -112,8 +137,19 @@ void ColourPanel::Pick(const PixelBuffer& image, DrawState& state, int dx, int d
 ActionResult ColourPanel::Down(const PixelBuffer& image, DrawState& state, int x, int y, int left,
                                int top, RedrawRequest& request) {
     picking_ = false;
+    pressed_ = -1;
+    command_ = ColourCommand::None;
     if (!InArea(x, y, left, top)) return ActionResult::Handled;
-    if (state.colourButtons && y > top + 100) return ActionResult::Handled;
+    if (state.colourButtons && y > top + 100) {
+        const int b = (x - left - 40) / 40;
+        // A greyed button takes nothing for the rest of the tap.
+        if (CommandAt(IsPalettePicture(state), b) == ColourCommand::None) {
+            return ActionResult::Handled;
+        }
+        pressed_ = b;
+        request.Add(ButtonRect(b, left, top));
+        return ActionResult::RefreshRects;
+    }
     picking_ = true;
     Pick(image, state, x - left - 40, y - top - 5, left, top, request);
     return ActionResult::RefreshRects;
@@ -132,6 +168,14 @@ ActionResult ColourPanel::Up(const PixelBuffer& image, DrawState& state, int x, 
                              int top, RedrawRequest& request) {
     const bool picking = picking_;
     picking_ = false;
+    if (pressed_ >= 0) {
+        const int pressed = std::exchange(pressed_, -1);
+        if (InArea(x, y, left, top) && y > top + 100 && (x - left - 40) / 40 == pressed) {
+            command_ = CommandAt(IsPalettePicture(state), pressed);
+        }
+        request.Add(ButtonRect(pressed, left, top));
+        return ActionResult::RefreshRects;
+    }
     if (!picking || !InArea(x, y, left, top)) return ActionResult::Handled;
     Pick(image, state, x - left - 40, y - top - 5, left, top, request);
     return ActionResult::RefreshRects;

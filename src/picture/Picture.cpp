@@ -74,6 +74,7 @@ bool Picture::CreateUndoSurface() {
     if (!loaded || !bits_) return false;
     SetGeometry(width, height, stride, imageSize);
     undoBits_ = AllocateBits(imageSize);
+    undoColours_ = CurrentColours();
     undoPresent = undoBits_ ? 1 : 0;
     return undoPresent != 0;
 }
@@ -86,6 +87,22 @@ void Picture::ReleaseUndoSurface() {
 void Picture::SnapshotForUndo() {
     if (!bits_ || !undoBits_) return;
     std::memcpy(undoBits_.get(), bits_.get(), static_cast<std::size_t>(imageSize));
+    undoColours_ = CurrentColours();
+}
+
+Picture::Colours Picture::CurrentColours() const {
+    return {palette,          paletteCount,    hasTransparency, transparentRed,
+            transparentGreen, transparentBlue, transparentIndex};
+}
+
+void Picture::SwapColours(Colours& other) {
+    std::swap(palette, other.palette);
+    std::swap(paletteCount, other.paletteCount);
+    std::swap(hasTransparency, other.hasTransparency);
+    std::swap(transparentRed, other.transparentRed);
+    std::swap(transparentGreen, other.transparentGreen);
+    std::swap(transparentBlue, other.transparentBlue);
+    std::swap(transparentIndex, other.transparentIndex);
 }
 
 void Picture::SwapWithUndo() {
@@ -93,6 +110,7 @@ void Picture::SwapWithUndo() {
     // owners is the whole undo.
     if (!bits_ || !undoBits_) return;
     std::swap(bits_, undoBits_);
+    SwapColours(undoColours_);
 }
 
 PixelBuffer Picture::Surface() const {

@@ -75,9 +75,12 @@ class Picture {
                               std::u16string_view text);
     bool CreateUndoSurface();
     void ReleaseUndoSurface();
+    // Keeps the pixels with the palette, its count and the transparency, so that undoing a
+    // colour command brings back pixels and palette that belong together.
     void SnapshotForUndo();
-    // Exchanges the two surfaces' storage, not their bytes: fetch bits() and Surface() afresh
-    // after it; nothing may keep a pointer into either surface across it.
+    // Exchanges the two surfaces' storage, not their bytes, and the colours kept with each: fetch
+    // bits() and Surface() afresh after it; nothing may keep a pointer into either surface
+    // across it.
     void SwapWithUndo();
 
     bool HasSurface() const { return bits_ != nullptr; }
@@ -104,8 +107,22 @@ class Picture {
     void SetGeometry(std::int32_t newWidth, std::int32_t newHeight, std::int32_t newStride,
                      std::int32_t newImageSize);
 
+    // The colour facts that belong to the undo surface's pixels.
+    struct Colours {
+        std::array<PaletteEntry, 256> palette{};
+        std::int32_t paletteCount = 0;
+        std::int32_t hasTransparency = 0;
+        std::uint8_t transparentRed = 0;
+        std::uint8_t transparentGreen = 0;
+        std::uint8_t transparentBlue = 0;
+        std::int32_t transparentIndex = 0;
+    };
+    Colours CurrentColours() const;
+    void SwapColours(Colours& other);
+
     Bits bits_;
     Bits undoBits_;
+    Colours undoColours_;
 };
 
 }  // namespace dorimo

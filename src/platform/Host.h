@@ -81,6 +81,10 @@ class Host {
     // A new stream socket whose notifications go to `client`, or nothing when the host has no
     // network (as creating a socket can fail).
     virtual std::unique_ptr<StreamSocket> CreateSocket(SocketClient& /*client*/) { return nullptr; }
+    // A busy cursor from ShowBusy(true) to ShowBusy(false), around work that runs for seconds on
+    // this thread without pumping messages, so that no stylus input is taken meanwhile. The
+    // default shows nothing.
+    virtual void ShowBusy(bool busy) { static_cast<void>(busy); }
 };
 
 }  // namespace dorimo

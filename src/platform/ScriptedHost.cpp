@@ -147,4 +147,9 @@ void ScriptedHost::PumpMessages() {
     DeliverPosted();
 }
 
+void ScriptedHost::ShowBusy(bool busy) {
+    if (busy && !busy_) ++busyCount_;
+    busy_ = busy;
+}
+
 }  // namespace dorimo

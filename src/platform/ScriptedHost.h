@@ -66,6 +66,9 @@ class ScriptedHost : public Host {
     bool WaitForPostedTask(std::chrono::milliseconds limit);
     std::size_t PendingCloses() const { return posted_.size(); }
     int pumpCount() const { return pumpCount_; }
+    // How often a busy cursor was shown, and whether one is showing now.
+    int busyCount() const { return busyCount_; }
+    bool busy() const { return busy_; }
 
     // Sockets: each one the logic creates gets a peer that the test plays, in order of creation.
     // DeliverPosted also delivers the peers' notifications, after the closes.
@@ -85,6 +88,7 @@ class ScriptedHost : public Host {
     void PostFromAnyThread(std::function<void()> task) override;
     std::uint64_t TickCount() const override { return now_; }
     std::unique_ptr<StreamSocket> CreateSocket(SocketClient& client) override;
+    void ShowBusy(bool busy) override;
 
   private:
     struct Timer {
@@ -111,6 +115,8 @@ class ScriptedHost : public Host {
     std::vector<std::shared_ptr<ScriptedPeer>> peers_;
     bool failSocketCreation_ = false;
     std::deque<std::function<void()>> socketEvents_;
+    int busyCount_ = 0;
+    bool busy_ = false;
 };
 
 }  // namespace dorimo

@@ -158,6 +158,38 @@ TEST(Picture, SwapWithUndoExchangesEveryByteAndKeepsTheSizes) {
     }
 }
 
+TEST(Picture, SwapWithUndoExchangesThePaletteAndTheTransparencyWithThePixels) {
+    Picture picture;
+    ASSERT_TRUE(picture.CreateSurface(5, 3));
+    picture.loaded = 1;
+    ASSERT_TRUE(picture.CreateUndoSurface());
+    picture.WritePixel(0, 0, 0x123456);
+    picture.SnapshotForUndo();  // a full-colour picture
+
+    picture.WritePixel(0, 0, 0x0000FF);
+    picture.palette[0] = {255, 0, 0};
+    picture.paletteCount = 2;
+    picture.hasTransparency = 1;
+    picture.transparentIndex = 1;
+    picture.transparentRed = 9;
+
+    picture.SwapWithUndo();
+    EXPECT_EQ(picture.ReadPixel(0, 0), 0x123456u);
+    EXPECT_EQ(picture.paletteCount, 0);
+    EXPECT_EQ(picture.hasTransparency, 0);
+    EXPECT_EQ(picture.transparentIndex, 0);
+    EXPECT_EQ(picture.transparentRed, 0);
+    EXPECT_EQ(picture.palette[0].red, 0);
+
+    picture.SwapWithUndo();  // and the undo cell's second tap redoes
+    EXPECT_EQ(picture.ReadPixel(0, 0), 0x0000FFu);
+    EXPECT_EQ(picture.paletteCount, 2);
+    EXPECT_EQ(picture.hasTransparency, 1);
+    EXPECT_EQ(picture.transparentIndex, 1);
+    EXPECT_EQ(picture.transparentRed, 9);
+    EXPECT_EQ(picture.palette[0].red, 255);
+}
+
 TEST(Picture, UndoWithoutUndoSurfaceDoesNothing) {
     Picture picture;
     ASSERT_TRUE(picture.CreateSurface(3, 3));

@@ -167,6 +167,14 @@ void QtHost::PumpMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void QtHost::ShowBusy(bool busy) {
+    if (busy) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
 QImage ToQImage(const PixelBuffer& buffer) {
     if (buffer.bits == nullptr || buffer.width <= 0 || buffer.height <= 0 ||
         std::int64_t{buffer.byteSize} < std::int64_t{buffer.stride()} * buffer.height) {

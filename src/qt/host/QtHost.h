@@ -62,6 +62,8 @@ class QtHost : public Host {
     // Queued to the thread the host lives on; safe from any thread while the host lives.
     void PostFromAnyThread(std::function<void()> task) override;
     std::unique_ptr<StreamSocket> CreateSocket(SocketClient& client) override;
+    // The wait cursor over every window of the program.
+    void ShowBusy(bool busy) override;
 
   private:
     QPointer<QWidget> window_;

@@ -1,10 +1,11 @@
 // Writes screenshots of the canvas window with the toolbar open on each tab, at 240 × 320 and
-// 480 × 640, and of the save and key settings dialogs, into the folder given (the README shows
-// them from docs/):
+// 480 × 640, of the colour tab's button row, and of the save, key settings, colour and HLS
+// dialogs, into the folder given (the README shows them from docs/):
 //   dorimo_screenshots DIR
 
 #include <QApplication>
 #include <QPixmap>
+#include <QSlider>
 #include <QTest>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "platform/ScriptedHost.h"
 #include "platform/TestPlaces.h"
 #include "qt/dorimo/CanvasWindow.h"
+#include "qt/dorimo/ColourDialogViews.h"
 #include "qt/dorimo/KeySettingsDialogView.h"
 #include "qt/dorimo/SaveDialogView.h"
 
@@ -37,6 +39,14 @@ void PaintLandscape(Picture& picture, int w, int h) {
             picture.WritePixel(x, y, c);
         }
     }
+}
+
+// Shows a dialog at the handheld's width and saves what it looks like.
+bool ShootDialog(QDialog& dialog, const QString& file) {
+    dialog.resize(240, dialog.sizeHint().height());
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog)) return false;
+    return dialog.grab().save(file);
 }
 
 void Tap(QWidget* w, int x, int y) {
@@ -80,15 +90,22 @@ bool Shoot(const QString& folder, int width, int height) {
             QString("%1/canvas-%2x%3-%4.png").arg(folder).arg(width).arg(height).arg(names[tab]);
         if (!window.grab().save(name)) return false;
     }
-    return true;
-}
-
-// Shows a dialog at the handheld's width and saves what it looks like.
-bool ShootDialog(QDialog& dialog, const QString& file) {
-    dialog.resize(240, dialog.sizeHint().height());
-    dialog.show();
-    if (!QTest::qWaitForWindowExposed(&dialog)) return false;
-    return dialog.grab().save(file);
+    if (width != 240) return true;
+    Tap(surface, open.x + 140, open.y + 150);  // the colour tab again: its button row
+    QApplication::processEvents();
+    if (!window.grab().save(folder + "/canvas-colour-buttons.png")) return false;
+    // The colour dialogs over the same picture, with the toolbar's digits.
+    const CanvasToolbar& toolbar = window.dialog().toolbar();
+    RgbDialog rgb(toolbar.Digits(), {70, 140, 60});
+    RgbDialogView rgbView(rgb, nullptr);
+    rgbView.slider(0)->setValue(200);
+    rgbView.slider(2)->setValue(120);
+    if (!ShootDialog(rgbView, folder + "/rgb-dialog.png")) return false;
+    HlsDialog hls(picture, 0, toolbar.Digits(), {});
+    HlsDialogView hlsView(hls, nullptr);
+    hlsView.slider(0)->setValue(-45);
+    hlsView.slider(2)->setValue(30);
+    return ShootDialog(hlsView, folder + "/hls-dialog.png");
 }
 
 bool ShootDialogs(const QString& folder) {
