@@ -98,8 +98,11 @@ struct Place {
     std::size_t partsUsed = 0;
 };
 
-Place PlaceOf(std::vector<std::u16string_view>& parts) {
-    if (StartsWithParts(parts, std::span(&kRuntimePart, 1))) return {RuntimeFolder(), 1};
+// "\windows\" is a folder prefix only: "\windows" itself is a file or folder at the root.
+Place PlaceOf(std::vector<std::u16string_view>& parts, bool folder) {
+    if (StartsWithParts(parts, std::span(&kRuntimePart, 1)) && (parts.size() > 1 || folder)) {
+        return {RuntimeFolder(), 1};
+    }
     if (StartsWithParts(parts, kProgramFolderParts)) {
         const std::size_t used = kProgramFolderParts.size();
         for (std::u16string_view data : kDataSubfolders) {
@@ -154,13 +157,13 @@ std::u16string ProgramFolder() {
 
 fs::path ToHost(std::u16string_view devicePath) {
     std::vector<std::u16string_view> parts = Components(devicePath);
-    const Place place = PlaceOf(parts);
+    const bool folder = !devicePath.empty() && IsSeparator(devicePath.back());
+    const Place place = PlaceOf(parts, folder);
     std::string host = place.base.native();
     for (std::size_t i = place.partsUsed; i < parts.size(); ++i) {
         if (host.empty() || host.back() != '/') host += '/';
         host += ToUtf8(parts[i]);
     }
-    const bool folder = !devicePath.empty() && IsSeparator(devicePath.back());
     if (folder && (host.empty() || host.back() != '/')) host += '/';
     return host;
 }
@@ -220,10 +223,20 @@ fs::path MakeRuntimeFolder() {
     fs::path folder = temp / name;
     mkdir(folder.c_str(), 0700);
     if (IsPrivateFolder(folder)) return folder;
-    // Someone else holds the usual name: a fresh folder of our own for this run.
-    std::string unique = (temp / (name + "-XXXXXX")).native();
-    if (mkdtemp(unique.data()) != nullptr) return unique;
-    return folder;
+    // Someone else holds the usual name: one fresh folder of our own for the whole run, removed
+    // when the run ends.
+    static const fs::path fallback = [&temp, &name] {
+        std::string unique = (temp / (name + "-XXXXXX")).native();
+        if (mkdtemp(unique.data()) == nullptr) return fs::path();
+        static std::string removed;
+        removed = unique;
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(removed, ignored);
+        });
+        return fs::path(unique);
+    }();
+    return fallback.empty() || !IsPrivateFolder(fallback) ? folder : fallback;
 }
 
 }  // namespace

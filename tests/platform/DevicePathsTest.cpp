@@ -37,6 +37,7 @@ TEST_F(DevicePathsTest, MapsEachPlace) {
         {u"\\写真\\絵.gif", root / "写真/絵.gif"},
         {u"\\windows\\qkdr_tdec.dej", runtime / "qkdr_tdec.dej"},
         {u"\\Windows\\", runtime / ""},
+        {u"\\windows", root / "windows"},  // a folder prefix only: this is a file at the root
         {program + u"qkdori.cfg", config / "qkdori.cfg"},
         {program + u"pen\\a.pen", data / "pen/a.pen"},
         {program + u"Palette\\p.bmp", data / "palette/p.bmp"},
