@@ -42,7 +42,7 @@ std::optional<Facts> Describe(Host& host, std::u16string_view path) {
 int DescribeFile(Host& host, const std::filesystem::path& file) {
     const std::optional<std::u16string> path = PlaceFile(file);
     if (!path) return ReportError("info: cannot name " + Quoted(file));
-    std::cout << file.native() << ": ";
+    std::cout << PrintableName(file) << ": ";
     if (CountsAsEncrypted(*path)) {
         constexpr const char* kInnerNames[] = {" (JPEG)", " (GIF)", " (BMP)"};
         const std::optional<InnerType> inner = InnerTypeOf(*path);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/CliCommand.h"
+#include "cli/PictureArguments.h"
 #include "cli/PrintableText.h"
 #include "settings/SettingsFile.h"
 
@@ -79,10 +80,6 @@ void PrintRecord(std::ostream& out, const SettingsRecord& r) {
     Line(out, "paletteFile", r.paletteFile.View());
 }
 
-std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
-
 int Show(const fs::path& file, bool named) {
     SettingsRecord record;
     const SettingsFileRead read = LoadSettings(record, file);
@@ -94,7 +91,8 @@ int Show(const fs::path& file, bool named) {
         std::cerr << "dorimo-cli: " << Quoted(file) << " holds only " << read.bytesRead << " of "
                   << kSettingsFileSize << " bytes; the rest reads as empty\n";
     }
-    std::cout << "file: " << file.string() << (missing ? " (none yet: the defaults)" : "") << "\n";
+    std::cout << "file: " << PrintableName(file) << (missing ? " (none yet: the defaults)" : "")
+              << "\n";
     PrintRecord(std::cout, record);
     return kExitSuccess;
 }
@@ -105,7 +103,7 @@ int Reset(const fs::path& file) {
     if (const std::error_code error = SaveSettings(record, file)) {
         return ReportError("cannot write " + Quoted(file) + ": " + error.message());
     }
-    std::cout << "wrote the default settings to " << file.string() << "\n";
+    std::cout << "wrote the default settings to " << PrintableName(file) << "\n";
     return kExitSuccess;
 }
 
