@@ -21,7 +21,7 @@ void Check(const dorimo::SettingsRecord& record) {
                          std::all_of(record.keyTable.Used().begin(), record.keyTable.Used().end(),
                                      [](const auto& e) {
                                          const int code = static_cast<int>(e.action);
-                                         return code >= 0 && code < kKeyActionCount;
+                                         return code >= 0 && code < dorimo::kKeyActionCount;
                                      });
     if (!inRange || units > sizeof record) __builtin_trap();
 }
