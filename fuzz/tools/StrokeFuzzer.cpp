@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                1 + in.Take<std::uint8_t>() % 40)) {
         return 0;
     }
-    picture.kind = PictureKind::Jpeg;
+    picture.kind = dorimo::PictureKind::Jpeg;
     picture.loaded = 1;
     picture.frameCount = 1;
     picture.CreateUndoSurface();
