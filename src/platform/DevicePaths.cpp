@@ -203,12 +203,25 @@ fs::path DataFolder() {
 
 namespace {
 
-// A folder only we can enter: ours, a real folder (not a link), no access for others.
+// A folder only we can enter: ours, a real folder (not a link), 0700. One that has been open to
+// others is not trusted: they may have left something in it.
 bool IsPrivateFolder(const fs::path& folder) {
     struct stat info {};
     if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
-    if (info.st_uid != geteuid()) return false;
-    return (info.st_mode & 077) == 0 || chmod(folder.c_str(), 0700) == 0;
+    return info.st_uid == geteuid() && (info.st_mode & 07777) == 0700;
+}
+
+void RemoveAtExit(const std::string& folder) {
+    static std::mutex mutex;
+    static std::vector<std::string> folders;
+    std::lock_guard lock(mutex);
+    if (folders.empty()) {
+        std::atexit([] {
+            std::error_code ignored;
+            for (const std::string& made : folders) fs::remove_all(made, ignored);
+        });
+    }
+    folders.push_back(folder);
 }
 
 fs::path MakeRuntimeFolder() {
@@ -223,20 +236,12 @@ fs::path MakeRuntimeFolder() {
     fs::path folder = temp / name;
     mkdir(folder.c_str(), 0700);
     if (IsPrivateFolder(folder)) return folder;
-    // Someone else holds the usual name: one fresh folder of our own for the whole run, removed
-    // when the run ends.
-    static const fs::path fallback = [&temp, &name] {
-        std::string unique = (temp / (name + "-XXXXXX")).native();
-        if (mkdtemp(unique.data()) == nullptr) return fs::path();
-        static std::string removed;
-        removed = unique;
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(removed, ignored);
-        });
-        return fs::path(unique);
-    }();
-    return fallback.empty() || !IsPrivateFolder(fallback) ? folder : fallback;
+    // Someone else holds the usual name, or it is open to others: a fresh folder of our own,
+    // used for the rest of the run (RuntimeFolder keeps it) and removed when the run ends.
+    std::string unique = (temp / (name + "-XXXXXX")).native();
+    if (mkdtemp(unique.data()) == nullptr) return folder;
+    RemoveAtExit(unique);
+    return unique;
 }
 
 }  // namespace

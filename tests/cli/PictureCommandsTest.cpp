@@ -109,6 +109,20 @@ TEST_F(PictureCommands, CommentIsShownAndSet) {
     EXPECT_EQ(Run({"comment", In("a.jpg"), "x"}).exitStatus, 1);
 }
 
+// Our own link to a picture beside it: the picture gets the comment and the link stays a link.
+// A link out of the folder is refused.
+TEST_F(PictureCommands, CommentOnALinkEditsThePictureItNames) {
+    WriteHostFile(In("t.gif"), kTinyGif);
+    fs::create_symlink("t.gif", In("link.gif"));
+    EXPECT_EQ(Run({"comment", In("link.gif"), "through the link"}).exitStatus, 0);
+    EXPECT_TRUE(fs::is_symlink(In("link.gif")));
+    EXPECT_EQ(Run({"comment", In("t.gif")}).out, "through the link\n");
+    WriteHostFile(places.top() / "outside.gif", kTinyGif);
+    fs::create_symlink(places.top() / "outside.gif", In("out.gif"));
+    EXPECT_EQ(Run({"comment", In("out.gif"), "x"}).exitStatus, 1);
+    EXPECT_EQ(ReadHostFile(places.top() / "outside.gif"), kTinyGif);
+}
+
 TEST_F(PictureCommands, EncryptAndDecryptWithAPasswordFile) {
     MakeJpeg("a.jpg");
     const std::string original = ReadHostFile(In("a.jpg"));
