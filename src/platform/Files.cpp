@@ -75,17 +75,6 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-bool CopyContents(int from, int to) {
-    std::uint8_t buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = read(from, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) return true;
-        if (WriteAllBytes(to, std::span(buffer, static_cast<std::size_t>(got)))) return false;
-    }
-}
-
 class OpenSource {
   public:
     explicit OpenSource(const std::string& path) : fd_(OpenHostFileForReading(path)) {}
@@ -107,9 +96,9 @@ bool MoveByCopy(const std::string& from, const std::string& to) {
     if (!source.IsOpen() || fstat(source.Get(), &info) != 0) return false;
     const auto copy = [&](int fd) {
         const timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
-        return CopyContents(source.Get(), fd) && futimens(fd, times) == 0
-                   ? std::error_code()
-                   : std::error_code(errno, std::generic_category());
+        if (std::error_code error = CopyAllBytes(source.Get(), fd)) return error;
+        return futimens(fd, times) == 0 ? std::error_code()
+                                        : std::error_code(errno, std::generic_category());
     };
     const mode_t mode = devicepaths::InRuntimeFolder(to) ? kOwnerOnlyMode : (info.st_mode & 0777);
     const ReplaceOptions options = ReplaceOptions::Exactly(mode).NotReplacing();

@@ -13,6 +13,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/DevicePaths.h"
 #include "platform/FilePermissions.h"
@@ -222,6 +223,17 @@ std::error_code WriteAllBytes(int fd, std::span<const std::uint8_t> bytes) {
         bytes = bytes.subspan(static_cast<std::size_t>(written));
     }
     return {};
+}
+
+std::error_code CopyAllBytes(int from, int to) {
+    std::vector<std::uint8_t> buffer(1 << 16);
+    for (;;) {
+        const ssize_t got = read(from, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return LastError();
+        if (got == 0) return {};
+        if (auto error = WriteAllBytes(to, std::span(buffer).first(std::size_t(got)))) return error;
+    }
 }
 
 std::error_code ReplaceHostFileWith(const fs::path& file, const ContentWriter& write,

@@ -58,6 +58,8 @@ std::error_code ReplaceFileContents(std::u16string_view devicePath,
 
 // Writes all bytes to `fd`, looping over short writes.
 std::error_code WriteAllBytes(int fd, std::span<const std::uint8_t> bytes);
+// Copies what is left to read from `from` into `to`: the content of a copy.
+std::error_code CopyAllBytes(int from, int to);
 
 // Removes our temporary files in `folder` whose writer has gone: those no running writer holds
 // locked, and those older than an hour where locks cannot tell. Another user's files, and
