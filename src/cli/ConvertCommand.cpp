@@ -71,6 +71,13 @@ int WriteOut(std::string_view command, Host& host, const Picture& picture, const
     if (error == std::errc::file_exists) {
         return ReportError(prefix + Quoted(out) + " exists already (--force replaces it)");
     }
+    if (error == std::errc::too_many_symbolic_link_levels) {
+        return ReportError(prefix + Quoted(out) +
+                           " is a symbolic link that is not yours or names no file beside it");
+    }
+    if (error == std::errc::permission_denied) {
+        return ReportError(prefix + Quoted(out) + " is read-only, not yours, or in such a folder");
+    }
     if (error) return ReportError(prefix + "cannot write " + Quoted(out) + ": " + error.message());
     return kExitSuccess;
 }

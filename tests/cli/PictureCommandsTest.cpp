@@ -185,6 +185,12 @@ TEST_F(PictureCommands, ConvertRefusesInAsOutAlsoThroughALink) {
         EXPECT_THAT(run.err, HasSubstr("OUT must not be IN"));
     }
     EXPECT_EQ(ReadHostFile(In("t.gif")), kTinyGif);
+    WriteHostFile(places.top() / "victim.bmp", "victim");
+    fs::create_symlink(places.top() / "victim.bmp", In("out.bmp"));
+    const auto outside = Run({"convert", In("t.gif"), In("out.bmp"), "--force"});
+    EXPECT_EQ(outside.exitStatus, 1);
+    EXPECT_THAT(outside.err, HasSubstr("is a symbolic link that is not yours or names no file"));
+    EXPECT_EQ(ReadHostFile(places.top() / "victim.bmp"), "victim");
 }
 
 TEST_F(PictureCommands, CutContainerIsRefusedAndKept) {
