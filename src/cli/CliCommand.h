@@ -39,10 +39,17 @@ int ReportError(std::string_view message);
 // The same with a pointer to --help; returns kExitUsage.
 int ReportUsageError(std::string_view message);
 
+// Whether OUT may replace an existing file (--force).
+enum class Replacing { Refused, Allowed };
+
 // Writes a picture to `out` as convert does, its type by the extension (.jpg at the default
 // quality), whole or not at all; reports a failure itself under the command's name. Returns the
 // exit status.
 int WritePictureAs(std::string_view command, const Picture& picture,
-                   const std::filesystem::path& out);
+                   const std::filesystem::path& out, Replacing replacing);
+
+// One file under two names, also through links (same device and inode); a file that does not
+// exist is no other file.
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 }  // namespace dorimo::cli

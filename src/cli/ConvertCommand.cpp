@@ -12,6 +12,7 @@
 #include "imagefiles/bmp/BmpFile.h"
 #include "imagefiles/gif/GifWriter.h"
 #include "imagefiles/jpeg/JpegFile.h"
+#include "platform/ReplaceFile.h"
 
 namespace dorimo::cli {
 namespace {
@@ -40,29 +41,47 @@ std::optional<int> ParseLevel(std::string_view text) {
     return level;
 }
 
-bool Write(Host& host, const Picture& picture, std::u16string_view path, OutputType type,
-           int level) {
+std::optional<std::vector<std::uint8_t>> Encode(Host& host, const Picture& picture, OutputType type,
+                                                int level) {
     switch (type) {
-        case OutputType::Jpeg:
-            return WriteJpegFile(host, picture, path, level);
+        case OutputType::Jpeg: {
+            std::vector<std::uint8_t> bytes;
+            if (!EncodeJpeg(host, picture, level, bytes)) return std::nullopt;
+            return bytes;
+        }
         case OutputType::Bmp:
-            return WriteBmpFile(picture, path);
+            if (!picture.HasSurface()) return std::nullopt;
+            return EncodeBmp(picture);
         case OutputType::Gif:
-            return WriteGifFile(picture, path);
+            return EncodeGif(picture);
     }
-    return false;
+    return std::nullopt;
 }
 
-// The writers replace OUT only with a complete new file, so a failed write never leaves a broken
-// OUT (nor destroys IN when the two are the same file: it was read whole before).
+// OUT is written whole or not at all (a failed write never leaves a broken OUT), and an existing
+// OUT only with --force; the message says which.
 int WriteOut(std::string_view command, Host& host, const Picture& picture, const fs::path& out,
-             OutputType type, int level) {
+             OutputType type, int level, Replacing replacing) {
     const std::string prefix = std::string(command) + ": ";
     const std::optional<std::u16string> path = PlaceFile(out);
     if (!path) return ReportError(prefix + "cannot name " + Quoted(out));
-    if (!Write(host, picture, *path, type, level)) {
-        return ReportError(prefix + "cannot write " + Quoted(out));
+    const auto bytes = Encode(host, picture, type, level);
+    if (!bytes) return ReportError(prefix + "cannot write " + Quoted(out));
+    const ReplaceOptions options = replacing == Replacing::Allowed
+                                       ? ReplaceOptions::KeepOld()
+                                       : ReplaceOptions::KeepOld().NotReplacing();
+    const std::error_code error = ReplaceFileContents(*path, *bytes, options);
+    if (error == std::errc::file_exists) {
+        return ReportError(prefix + Quoted(out) + " exists already (--force replaces it)");
     }
+    if (error == std::errc::too_many_symbolic_link_levels) {
+        return ReportError(prefix + Quoted(out) +
+                           " is a symbolic link that is not yours or names no file beside it");
+    }
+    if (error == std::errc::permission_denied) {
+        return ReportError(prefix + Quoted(out) + " is read-only, not yours, or in such a folder");
+    }
+    if (error) return ReportError(prefix + "cannot write " + Quoted(out) + ": " + error.message());
     return kExitSuccess;
 }
 
@@ -70,12 +89,15 @@ int RunConvert(std::span<const std::string_view> arguments) {
     std::vector<std::string_view> files;
     std::optional<int> level;
     constexpr std::string_view kQuality = "--quality", kQualityIs = "--quality=";
+    Replacing replacing = Replacing::Refused;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         std::optional<std::string_view> value;
         if (argument == kQuality && i + 1 < arguments.size()) value = arguments[++i];
         if (argument.starts_with(kQualityIs)) value = argument.substr(kQualityIs.size());
-        if (!value && argument != kQuality) {
+        if (argument == "--force") {
+            replacing = Replacing::Allowed;
+        } else if (!value && argument != kQuality) {
             files.push_back(argument);
         } else if (!value || !(level = ParseLevel(*value))) {
             return ReportUsageError("convert: --quality takes a level from 5 to 10");
@@ -88,6 +110,9 @@ int RunConvert(std::span<const std::string_view> arguments) {
     if (level && *type != OutputType::Jpeg) {
         return ReportUsageError("convert: --quality is for .jpg files only");
     }
+    // Rewriting a file from the picture read from it loses what the reader keeps of it only
+    // once (an animation's other frames, the comment).
+    if (IsSameFile(in, out)) return ReportUsageError("convert: OUT must not be IN");
 
     if (ReportUnreadable("convert", in)) return kExitFailure;
     ConsoleHost host;
@@ -109,24 +134,25 @@ int RunConvert(std::span<const std::string_view> arguments) {
                            " is a full-colour picture; only palette pictures (read from a GIF) "
                            "can be written as GIF");
     }
-    return WriteOut("convert", host, picture, out, *type, level.value_or(kDefaultLevel));
+    return WriteOut("convert", host, picture, out, *type, level.value_or(kDefaultLevel), replacing);
 }
 
 }  // namespace
 
-int WritePictureAs(std::string_view command, const Picture& picture, const fs::path& out) {
+int WritePictureAs(std::string_view command, const Picture& picture, const fs::path& out,
+                   Replacing replacing) {
     const std::optional<OutputType> type = TypeOf(out);
     if (!type)
         return ReportUsageError(std::string(command) + ": OUT must end in .jpg, .bmp or .gif");
     ConsoleHost host;
-    return WriteOut(command, host, picture, out, *type, kDefaultLevel);
+    return WriteOut(command, host, picture, out, *type, kDefaultLevel, replacing);
 }
 
 const CliCommand kConvertCommand = {
     "convert",
-    "  convert IN OUT [--quality 5..10]\n"
+    "  convert IN OUT [--quality 5..10] [--force]\n"
     "                         write a picture as OUT.jpg (quality level, default 8), OUT.bmp or\n"
-    "                         OUT.gif (palette pictures only)\n",
+    "                         OUT.gif (palette pictures only); an existing OUT only with --force\n",
     RunConvert,
 };
 

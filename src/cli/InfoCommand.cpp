@@ -47,13 +47,13 @@ int DescribeFile(ConsoleHost& host, const std::filesystem::path& file) {
     if (CountsAsEncrypted(*path)) {
         constexpr const char* kInnerNames[] = {" (JPEG)", " (GIF)", " (BMP)"};
         const std::optional<InnerType> inner = InnerTypeOf(*path);
-        std::cout << file.native() << ": encrypted picture"
+        std::cout << PrintableName(file) << ": encrypted picture"
                   << (inner ? kInnerNames[std::size_t(*inner)] : " of unknown type") << "\n";
         return kExitSuccess;
     }
     const std::optional<Facts> facts = Describe(host, *path);
     if (!facts) return ReportError("info: " + Quoted(file) + " is not a picture dorimo can read");
-    std::cout << file.native() << ": " << facts->width << " x " << facts->height << ", "
+    std::cout << PrintableName(file) << ": " << facts->width << " x " << facts->height << ", "
               << facts->kind << ", " << facts->frames
               << (facts->frames == 1 ? " frame" : " frames");
     if (!facts->comment.empty()) std::cout << ", comment: " << PrintableText(facts->comment);

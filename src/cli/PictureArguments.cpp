@@ -1,11 +1,16 @@
 #include "cli/PictureArguments.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 
 #include "cli/CliCommand.h"
+#include "cli/PrintableText.h"
+#include "imagefiles/PictureContainer.h"
 #include "platform/DevicePaths.h"
 #include "platform/ReadableFile.h"
+#include "platform/ReplaceFile.h"
 #include "platform/Utf8.h"
 
 namespace dorimo::cli {
@@ -18,11 +23,24 @@ std::optional<std::u16string> PlaceFile(const fs::path& file) {
     const std::u16string name = FromUtf8(absolute.filename().native());
     if (error || name.empty() || name.find(u'\\') != std::u16string::npos) return std::nullopt;
     devicepaths::SetStorageRoot(absolute.parent_path());
+    // This run's start as far as that folder goes: what killed runs left there goes now.
+    RemoveLeftoverTemporaries(absolute.parent_path());
     return u"\\" + name;
 }
 
 std::string Quoted(const fs::path& path) {
-    return "'" + path.native() + "'";
+    return "'" + PrintableName(path) + "'";
+}
+
+std::string PrintableName(const fs::path& path) {
+    return PrintableText(FromUtf8(path.native()));
+}
+
+bool IsSameFile(const fs::path& a, const fs::path& b) {
+    struct stat first {
+    }, second{};
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 std::optional<PasswordArguments> ReadPasswordArguments(std::string_view command,
@@ -61,6 +79,11 @@ std::optional<PasswordArguments> ReadPasswordArguments(std::string_view command,
     if (!line.empty() && line.back() == '\r') line.pop_back();
     result.password = FromUtf8(line);
     std::fill(line.begin(), line.end(), '\0');
+    if (!PasswordFitsCodePage(result.password)) {
+        failure = ReportError(std::string(command) + ": the password in " + Quoted(*passwordFile) +
+                              " has characters the handheld's code page (CP932) cannot hold");
+        return std::nullopt;
+    }
     if (result.password.empty()) {
         failure = ReportError(std::string(command) + ": the password file " +
                               Quoted(*passwordFile) + " starts with an empty line");

@@ -26,7 +26,9 @@ std::optional<PasswordArguments> ReadPasswordArguments(std::string_view command,
                                                        std::span<const std::string_view> arguments,
                                                        int& failure);
 
-// "'name'" for messages.
+// A file name as it may reach a terminal: control characters escaped as in PrintableText.
+std::string PrintableName(const std::filesystem::path& path);
+// "'name'" for messages, escaped as PrintableName.
 std::string Quoted(const std::filesystem::path& path);
 
 // Reports why `command` cannot read `file` ("info: 'a.gif': No such file or directory") and

@@ -22,12 +22,6 @@ bool IsGifOrBmp(const fs::path& out) {
     return extension == ".gif" || extension == ".bmp";
 }
 
-// One file under two names (also through links); an OUT that does not exist yet is not IN.
-bool SameFile(const fs::path& a, const fs::path& b) {
-    std::error_code error;
-    return fs::equivalent(a, b, error);
-}
-
 // "reducing 'IN': 42%" on a terminal, rewritten in place, once the work has taken a second: a
 // quick reduction prints nothing, and neither does one whose standard error is a file.
 class ProgressLine {
@@ -56,10 +50,19 @@ class ProgressLine {
 };
 
 int RunReduce(std::span<const std::string_view> arguments) {
-    if (arguments.size() != 2) return ReportUsageError("reduce: give IN and OUT");
-    const fs::path in(arguments[0]), out(arguments[1]);
+    std::vector<std::string_view> files;
+    Replacing replacing = Replacing::Refused;
+    for (std::string_view argument : arguments) {
+        if (argument == "--force") {
+            replacing = Replacing::Allowed;
+        } else {
+            files.push_back(argument);
+        }
+    }
+    if (files.size() != 2) return ReportUsageError("reduce: give IN and OUT");
+    const fs::path in(files[0]), out(files[1]);
     if (!IsGifOrBmp(out)) return ReportUsageError("reduce: OUT must end in .gif or .bmp");
-    if (SameFile(in, out)) return ReportUsageError("reduce: OUT must not be IN");
+    if (IsSameFile(in, out)) return ReportUsageError("reduce: OUT must not be IN");
 
     ConsoleHost host;
     const std::optional<std::u16string> inPath = PlaceFile(in);
@@ -71,14 +74,16 @@ int RunReduce(std::span<const std::string_view> arguments) {
         ProgressLine progress(in);
         ReduceTo256Colours(picture, [&](int percent) { progress.Show(percent); });
     }
-    return WritePictureAs("reduce", picture, out);
+    return WritePictureAs("reduce", picture, out, replacing);
 }
 
 }  // namespace
 
 const CliCommand kReduceCommand = {
     "reduce",
-    "  reduce IN OUT          reduce a picture to 256 colours and write it as OUT.gif or OUT.bmp\n",
+    "  reduce IN OUT [--force]\n"
+    "                         reduce a picture to 256 colours and write it as OUT.gif or OUT.bmp;\n"
+    "                         an existing OUT only with --force\n",
     RunReduce,
 };
 

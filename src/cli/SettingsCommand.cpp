@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/CliCommand.h"
+#include "cli/PictureArguments.h"
 #include "cli/PrintableText.h"
 #include "settings/SettingsFile.h"
 
@@ -81,10 +82,6 @@ void PrintRecord(std::ostream& out, const SettingsRecord& r) {
     Line(out, "paletteFile", r.paletteFile.View());
 }
 
-std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
-
 // Settings files have one size; anything else was never written as one.
 std::optional<std::uintmax_t> SizeIfNotASettingsFile(const fs::path& file) {
     std::error_code error;
@@ -108,7 +105,8 @@ int Show(const fs::path& file, bool named) {
     if (const auto size = read.opened ? SizeIfNotASettingsFile(file) : std::nullopt) {
         return ReportError("settings show: " + NotASettingsFile(file, *size));
     }
-    std::cout << "file: " << file.string() << (missing ? " (none yet: the defaults)" : "") << "\n";
+    std::cout << "file: " << PrintableName(file) << (missing ? " (none yet: the defaults)" : "")
+              << "\n";
     PrintRecord(std::cout, record);
     return kExitSuccess;
 }
@@ -130,7 +128,7 @@ int Reset(const fs::path& file, bool force) {
     if (const std::error_code error = SaveSettings(record, file)) {
         return ReportError("cannot write " + Quoted(file) + ": " + error.message());
     }
-    std::cout << "wrote the default settings to " << file.string() << "\n";
+    std::cout << "wrote the default settings to " << PrintableName(file) << "\n";
     return kExitSuccess;
 }
 

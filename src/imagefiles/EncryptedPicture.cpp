@@ -1,11 +1,17 @@
 #include "imagefiles/EncryptedPicture.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+
 #include <array>
+#include <functional>
 
 #include "imagefiles/FileNameRules.h"
 #include "imagefiles/PictureContainer.h"
 #include "imagefiles/RememberedFileTimes.h"
+#include "imagefiles/WholePicture.h"
 #include "platform/Files.h"
+#include "platform/ReplaceFile.h"
 
 namespace dorimo {
 namespace {
@@ -18,46 +24,82 @@ enum class Outcome {
     Done,
     SourceUnopenable,
     WrongPassword,
+    UnusablePassword,
     TargetUncreatable,
     ReadFailed,
     WriteFailed,
+    Incomplete,
 };
 
-// Ends a copy into `target`: the copy must have reached the storage completely, else the
-// incomplete target is removed.
-Outcome FinishCopy(File& target, std::u16string_view targetPath,
-                   std::optional<std::uint64_t> copied, std::int64_t expected) {
-    Outcome outcome = Outcome::Done;
-    if (!copied) {
-        outcome = Outcome::WriteFailed;
-    } else if (expected < 0 || *copied != std::uint64_t(expected)) {
-        outcome = Outcome::ReadFailed;
-    } else if (!target.Flush()) {
-        outcome = Outcome::WriteFailed;
+// CopyPieces' sink over the new file that ReplaceFile hands out.
+class DescriptorSink {
+  public:
+    explicit DescriptorSink(int fd) : fd_(fd) {}
+    bool Write(const void* data, std::size_t count) {
+        return !WriteAllBytes(fd_, std::span(static_cast<const std::uint8_t*>(data), count));
     }
-    if (!target.Close() && outcome == Outcome::Done) outcome = Outcome::WriteFailed;
-    if (outcome != Outcome::Done) DeleteFile(targetPath);
-    return outcome;
+
+  private:
+    int fd_;
+};
+
+std::error_code Failed() {
+    return std::make_error_code(std::errc::io_error);
+}
+
+// The deciphered file, read back from the new file before it takes its name.
+bool WrittenFileLooksWhole(int fd, InnerType type) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) return false;
+    if (info.st_size == 0) return LooksWhole(type, {});
+    void* mapped = mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_SHARED, fd, 0);
+    if (mapped == MAP_FAILED) return false;
+    const bool whole =
+        LooksWhole(type, std::span(static_cast<const std::uint8_t*>(mapped), info.st_size));
+    munmap(mapped, std::size_t(info.st_size));
+    return whole;
+}
+
+// Copies `source` (after the header, for a container) into the new file at `targetPath`, which
+// takes its name only once it is complete and flushed. `check` judges the new file before that.
+Outcome CopyIntoNewFile(File& source, std::int64_t expected, std::u16string_view targetPath,
+                        const ReplaceOptions& options, const BlowfishContext& cipher,
+                        PieceDirection direction, const std::function<Outcome(int)>& check) {
+    Outcome outcome = Outcome::TargetUncreatable;
+    const auto write = [&](int fd) -> std::error_code {
+        DescriptorSink sink(fd);
+        if (direction == PieceDirection::Encipher) {
+            const ContainerHeader header = MakeContainerHeader(cipher);
+            outcome = Outcome::WriteFailed;
+            if (!sink.Write(header.data(), header.size())) return Failed();
+        }
+        const std::optional<std::uint64_t> copied = CopyPieces(source, sink, cipher, direction);
+        outcome = !copied                                              ? Outcome::WriteFailed
+                  : expected < 0 || *copied != std::uint64_t(expected) ? Outcome::ReadFailed
+                                                                       : check(fd);
+        if (outcome != Outcome::Done) return Failed();
+        outcome = Outcome::WriteFailed;  // until the file is in place
+        return {};
+    };
+    const std::error_code error = ReplaceFileWith(targetPath, write, options);
+    if (!error) return Outcome::Done;
+    return error == std::errc::file_exists ? Outcome::TargetUncreatable : outcome;
 }
 
 Outcome EncipherFile(std::u16string_view plainPath, std::u16string_view encryptedPath,
                      std::u16string_view password) {
     File plain = File::OpenForReading(plainPath);
     if (!plain.IsOpen()) return Outcome::SourceUnopenable;
-    File container = File::CreateOrReplace(encryptedPath);
-    if (!container.IsOpen()) return Outcome::TargetUncreatable;
     BlowfishContext cipher;
     SetPasswordKey(cipher, password);
-    const ContainerHeader header = MakeContainerHeader(cipher);
-    std::optional<std::uint64_t> copied;
-    if (container.Write(header.data(), header.size())) {
-        copied = CopyPieces(plain, container, cipher, PieceDirection::Encipher);
-    }
-    return FinishCopy(container, encryptedPath, copied, plain.Size());
+    // Never over another file; the container keeps the picture's permissions.
+    const ReplaceOptions options = ReplaceOptions::Exactly(plain.Permissions()).NotReplacing();
+    return CopyIntoNewFile(plain, plain.Size(), encryptedPath, options, cipher,
+                           PieceDirection::Encipher, [](int) { return Outcome::Done; });
 }
 
 Outcome DecipherFile(std::u16string_view encryptedPath, std::u16string_view plainPath,
-                     std::u16string_view password, bool ownerOnly) {
+                     std::u16string_view password, bool temporaryCopy) {
     File container = File::OpenForReading(encryptedPath);
     if (!container.IsOpen()) return Outcome::SourceUnopenable;
     BlowfishContext cipher;
@@ -67,11 +109,18 @@ Outcome DecipherFile(std::u16string_view encryptedPath, std::u16string_view plai
         !ContainerHeaderMatches(header, cipher)) {
         return Outcome::WrongPassword;
     }
-    File plain = File::CreateOrReplace(plainPath, ownerOnly);
-    if (!plain.IsOpen()) return Outcome::TargetUncreatable;
-    const auto copied = CopyPieces(container, plain, cipher, PieceDirection::Decipher);
+    // The temporary copy is ours to overwrite; a plain file never replaces another and keeps the
+    // container's permissions.
+    const ReplaceOptions options =
+        temporaryCopy ? ReplaceOptions::OwnerOnly()
+                      : ReplaceOptions::Exactly(container.Permissions()).NotReplacing();
+    const std::optional<InnerType> type = InnerTypeOf(encryptedPath);
+    const auto check = [type](int fd) {
+        return !type || WrittenFileLooksWhole(fd, *type) ? Outcome::Done : Outcome::Incomplete;
+    };
     const std::int64_t size = container.Size();
-    return FinishCopy(plain, plainPath, copied, size < 0 ? -1 : size - std::int64_t(header.size()));
+    return CopyIntoNewFile(container, size < 0 ? -1 : size - std::int64_t(header.size()), plainPath,
+                           options, cipher, PieceDirection::Decipher, check);
 }
 
 // The texts of the encrypt and decrypt commands.
@@ -87,6 +136,10 @@ std::u16string_view CommandMessage(Outcome outcome) {
             return u"データの読み込みに失敗しました";
         case Outcome::WriteFailed:
             return u"保存に失敗しました";
+        case Outcome::UnusablePassword:
+            return kUnusablePasswordMessage;
+        case Outcome::Incomplete:
+            return u"暗号化ファイルが壊れています";
         case Outcome::Done:
             break;
     }
@@ -99,11 +152,13 @@ std::u16string_view PreviewMessage(Outcome outcome) {
         case Outcome::SourceUnopenable:
             return u"File Open error";
         case Outcome::WrongPassword:
+        case Outcome::UnusablePassword:
             return u"Invalid Password";
         case Outcome::TargetUncreatable:
         case Outcome::WriteFailed:
             return u"Temp file create error";
         case Outcome::ReadFailed:
+        case Outcome::Incomplete:
             return u"File load error";
         case Outcome::Done:
             break;
@@ -129,11 +184,18 @@ bool RefuseEmptyPassword(Host& host, std::u16string_view password) {
     return true;
 }
 
+// Encrypting under the code page's '?' would make different passwords one and the same.
+bool RefuseUnusablePassword(Host& host, std::u16string_view password) {
+    if (PasswordFitsCodePage(password)) return false;
+    Tell(host, kUnusablePasswordMessage);
+    return true;
+}
+
 }  // namespace
 
 bool EncryptPictureFile(Host& host, Picture& picture, std::u16string_view plainPath,
                         std::u16string_view encryptedPath, std::u16string_view password) {
-    if (RefuseEmptyPassword(host, password)) return false;
+    if (RefuseEmptyPassword(host, password) || RefuseUnusablePassword(host, password)) return false;
     RememberFileTimes(picture, plainPath);
     const Outcome outcome = EncipherFile(plainPath, encryptedPath, password);
     if (outcome != Outcome::Done) {
@@ -146,7 +208,7 @@ bool EncryptPictureFile(Host& host, Picture& picture, std::u16string_view plainP
 
 bool DecryptPictureFile(Host& host, Picture& picture, std::u16string_view encryptedPath,
                         std::u16string_view plainPath, std::u16string_view password) {
-    if (RefuseEmptyPassword(host, password)) return false;
+    if (RefuseEmptyPassword(host, password) || RefuseUnusablePassword(host, password)) return false;
     RememberFileTimes(picture, encryptedPath);
     const Outcome outcome = DecipherFile(encryptedPath, plainPath, password, false);
     if (outcome != Outcome::Done) {
@@ -163,7 +225,9 @@ bool OpenEncryptedPicture(Picture& picture, std::u16string_view encryptedPath,
         picture.CreateMessagePicture(200, 30, u"Password Encrypted");
         return false;
     }
-    const Outcome outcome = DecipherFile(encryptedPath, temporaryPath, password, true);
+    const Outcome outcome = PasswordFitsCodePage(password)
+                                ? DecipherFile(encryptedPath, temporaryPath, password, true)
+                                : Outcome::UnusablePassword;
     if (outcome != Outcome::Done) {
         picture.CreateMessagePicture(200, 30, PreviewMessage(outcome));
         return false;

@@ -10,15 +10,19 @@
 namespace dorimo {
 
 // Password-encrypted pictures (container layout in PictureContainer.h), keyed with the password
-// in use. The operations construct, key and discard their own cipher. A failure part-way (a read
-// error, a full disk) removes the incomplete new file and never deletes the source.
+// in use. The operations construct, key and discard their own cipher. The new file takes its name
+// only when it is complete and flushed, never over another file, with the permissions of the file
+// it comes from; only then is the source deleted. A failure part-way (a read error, a full disk,
+// a container cut short, a password the code page cannot hold) leaves no new file and keeps the
+// source.
 
 // Replaces the plain file by its container; the container gets the plain file's times. Messages
 // through the host; `picture` serves only to park the file times.
 bool EncryptPictureFile(Host& host, Picture& picture, std::u16string_view plainPath,
                         std::u16string_view encryptedPath, std::u16string_view password);
-// Replaces the container by the plain file, with the container's times; a wrong password creates
-// nothing and leaves the container as it was.
+// Replaces the container by the plain file, with the container's times; a wrong password, or a
+// container whose picture does not reach its end (LooksWhole), creates nothing and leaves the
+// container as it was.
 bool DecryptPictureFile(Host& host, Picture& picture, std::u16string_view encryptedPath,
                         std::u16string_view plainPath, std::u16string_view password);
 // Deciphers the container into a temporary copy (owner-only) for viewing; failures become

@@ -13,6 +13,13 @@ void SetPasswordKey(BlowfishContext& cipher, std::u16string_view password) {
     SecureWipe(key.data(), key.size());
 }
 
+bool PasswordFitsCodePage(std::u16string_view password) {
+    std::string bytes = WideToMultiByte(password);
+    const bool fits = MultiByteToWide(bytes) == password;
+    SecureWipe(bytes.data(), bytes.size());
+    return fits;
+}
+
 ContainerHeader MakeContainerHeader(const BlowfishContext& cipher) {
     ContainerHeader header{};  // the filler is zero bytes
     std::memcpy(header.data(), kContainerCheck, sizeof kContainerCheck);

@@ -29,6 +29,13 @@ using ContainerHeader = std::array<std::uint8_t, kContainerHeaderSize>;
 // byte; the key bytes are wiped afterwards.
 void SetPasswordKey(BlowfishContext& cipher, std::u16string_view password);
 
+// Whether every character of the password has its own bytes in CP932: one the code page lacks
+// would become its default character, and "été" would key the same cipher as "?t?". The
+// encrypting operations and the password dialog refuse such a password with this message.
+bool PasswordFitsCodePage(std::u16string_view password);
+inline constexpr std::u16string_view kUnusablePasswordMessage =
+    u"パスワードに使用できない文字が含まれています";
+
 ContainerHeader MakeContainerHeader(const BlowfishContext& cipher);
 // The password is right when the deciphered header holds the check string and its zero byte;
 // the filler is not compared.

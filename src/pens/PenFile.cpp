@@ -4,6 +4,7 @@
 
 #include "platform/Files.h"
 #include "platform/Host.h"
+#include "platform/ReplaceFile.h"
 
 namespace dorimo {
 namespace {
@@ -24,10 +25,9 @@ bool MagicMatches(std::span<const std::uint8_t> header) {
     return true;
 }
 
-// Writes `bytes` to a new or truncated file and tells the user how it went.
+// Replaces the file whole and tells the user how it went.
 bool SaveWithMessages(Host& host, std::u16string_view path, std::span<const std::uint8_t> bytes) {
-    File file = File::CreateOrReplace(path);
-    const bool saved = file.IsOpen() && file.Write(bytes.data(), bytes.size()) && file.Close();
+    const bool saved = !ReplaceFileContents(path, bytes, ReplaceOptions::KeepOld());
     host.ShowMessage(saved ? kSaved : kCreateFailed, MessageButtons::Ok);
     return saved;
 }

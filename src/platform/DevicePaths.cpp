@@ -98,8 +98,11 @@ struct Place {
     std::size_t partsUsed = 0;
 };
 
-Place PlaceOf(std::vector<std::u16string_view>& parts) {
-    if (StartsWithParts(parts, std::span(&kRuntimePart, 1))) return {RuntimeFolder(), 1};
+// "\windows\" is a folder prefix only: "\windows" itself is a file or folder at the root.
+Place PlaceOf(std::vector<std::u16string_view>& parts, bool folder) {
+    if (StartsWithParts(parts, std::span(&kRuntimePart, 1)) && (parts.size() > 1 || folder)) {
+        return {RuntimeFolder(), 1};
+    }
     if (StartsWithParts(parts, kProgramFolderParts)) {
         const std::size_t used = kProgramFolderParts.size();
         for (std::u16string_view data : kDataSubfolders) {
@@ -154,13 +157,13 @@ std::u16string ProgramFolder() {
 
 fs::path ToHost(std::u16string_view devicePath) {
     std::vector<std::u16string_view> parts = Components(devicePath);
-    const Place place = PlaceOf(parts);
+    const bool folder = !devicePath.empty() && IsSeparator(devicePath.back());
+    const Place place = PlaceOf(parts, folder);
     std::string host = place.base.native();
     for (std::size_t i = place.partsUsed; i < parts.size(); ++i) {
         if (host.empty() || host.back() != '/') host += '/';
         host += ToUtf8(parts[i]);
     }
-    const bool folder = !devicePath.empty() && IsSeparator(devicePath.back());
     if (folder && (host.empty() || host.back() != '/')) host += '/';
     return host;
 }
@@ -200,12 +203,25 @@ fs::path DataFolder() {
 
 namespace {
 
-// A folder only we can enter: ours, a real folder (not a link), no access for others.
+// A folder only we can enter: ours, a real folder (not a link), 0700. One that has been open to
+// others is not trusted: they may have left something in it.
 bool IsPrivateFolder(const fs::path& folder) {
     struct stat info {};
     if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
-    if (info.st_uid != geteuid()) return false;
-    return (info.st_mode & 077) == 0 || chmod(folder.c_str(), 0700) == 0;
+    return info.st_uid == geteuid() && (info.st_mode & 07777) == 0700;
+}
+
+void RemoveAtExit(const std::string& folder) {
+    static std::mutex mutex;
+    static std::vector<std::string> folders;
+    std::lock_guard lock(mutex);
+    if (folders.empty()) {
+        std::atexit([] {
+            std::error_code ignored;
+            for (const std::string& made : folders) fs::remove_all(made, ignored);
+        });
+    }
+    folders.push_back(folder);
 }
 
 fs::path MakeRuntimeFolder() {
@@ -220,10 +236,12 @@ fs::path MakeRuntimeFolder() {
     fs::path folder = temp / name;
     mkdir(folder.c_str(), 0700);
     if (IsPrivateFolder(folder)) return folder;
-    // Someone else holds the usual name: a fresh folder of our own for this run.
+    // Someone else holds the usual name, or it is open to others: a fresh folder of our own,
+    // used for the rest of the run (RuntimeFolder keeps it) and removed when the run ends.
     std::string unique = (temp / (name + "-XXXXXX")).native();
-    if (mkdtemp(unique.data()) != nullptr) return unique;
-    return folder;
+    if (mkdtemp(unique.data()) == nullptr) return folder;
+    RemoveAtExit(unique);
+    return unique;
 }
 
 }  // namespace

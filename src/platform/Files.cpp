@@ -71,86 +71,41 @@ bool StatPath(const std::string& path, struct stat& info) {
     return stat(path.c_str(), &info) == 0;
 }
 
-bool WriteAll(int fd, const void* data, std::size_t count) {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    while (count > 0) {
-        const ssize_t written = write(fd, bytes, count);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-bool CopyContents(int from, int to) {
-    std::uint8_t buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = read(from, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) return true;
-        if (!WriteAll(to, buffer, static_cast<std::size_t>(got))) return false;
-    }
-}
-
-struct OpenSource {
-    int fd = -1;
-    struct stat info {};
+class OpenSource {
+  public:
+    explicit OpenSource(const std::string& path) : fd_(OpenHostFileForReading(path)) {}
     ~OpenSource() {
-        if (fd >= 0) close(fd);
+        if (fd_ >= 0) close(fd_);
     }
+    bool IsOpen() const { return fd_ >= 0; }
+    int Get() const { return fd_; }
+
+  private:
+    int fd_;
 };
 
-// Opens a regular file for reading, or returns -1. The open does not wait: a FIFO would block
-// until something wrote to it, so it is opened non-blocking, its type checked, and only a
-// regular file is kept (made blocking again, which regular files ignore anyway).
-int OpenRegularForReading(const std::string& path, struct stat& info) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return -1;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-bool OpenRegularFile(const std::string& path, OpenSource& source) {
-    source.fd = OpenRegularForReading(path, source.info);
-    return source.fd >= 0;
-}
-
-// Copies the source into the new file `to` and carries the write time over.
-bool FillCopy(const OpenSource& source, int to) {
-    const timespec times[2] = {{0, UTIME_OMIT}, source.info.st_mtim};
-    return CopyContents(source.fd, to) && futimens(to, times) == 0;
-}
-
-mode_t NewFileMode(const std::string& target, mode_t sourceMode) {
-    return devicepaths::InRuntimeFolder(target) ? kOwnerOnlyMode : (sourceMode & 0777);
-}
-
-bool CopyToNewFile(const OpenSource& source, const std::string& target, bool flush) {
-    const mode_t mode = NewFileMode(target, source.info.st_mode);
-    const int to = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (to < 0) return false;
-    bool ok = fchmod(to, mode) == 0 && FillCopy(source, to);
-    if (ok && flush) ok = fsync(to) == 0;
-    if (close(to) == 0 && ok) return true;
-    unlink(target.c_str());
-    return false;
-}
-
-// The copy replaces the target whole, so the target is never half written and copying a file
-// onto itself leaves it whole.
-bool CopyOverTarget(const OpenSource& source, const std::string& target) {
-    const auto copy = [&source](int to) {
-        return FillCopy(source, to) ? std::error_code()
-                                    : std::error_code(errno, std::generic_category());
+// Across file systems: a complete, flushed copy under the new name (never over another file), with
+// the source's mode and write time; the source goes only after that.
+bool MoveByCopy(const std::string& from, const std::string& to) {
+    const OpenSource source(from);
+    struct stat info {};
+    if (!source.IsOpen() || fstat(source.Get(), &info) != 0) return false;
+    const auto copy = [&](int fd) {
+        const timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+        if (std::error_code error = CopyAllBytes(source.Get(), fd)) return error;
+        return futimens(fd, times) == 0 ? std::error_code()
+                                        : std::error_code(errno, std::generic_category());
     };
-    return !ReplaceHostFileWith(target, copy,
-                                ReplaceOptions::Exactly(NewFileMode(target, source.info.st_mode)));
+    const mode_t mode = devicepaths::InRuntimeFolder(to) ? kOwnerOnlyMode : (info.st_mode & 0777);
+    const ReplaceOptions options = ReplaceOptions::Exactly(mode).NotReplacing();
+    if (ReplaceHostFileWith(to, copy, options)) return false;
+    if (unlink(from.c_str()) == 0) return true;
+    unlink(to.c_str());
+    return false;
 }
 
 // For file systems without RENAME_NOREPLACE: a hard link fails on an existing name just as well.
@@ -167,34 +122,28 @@ bool MoveByLink(const std::string& from, const std::string& to) {
     return rename(from.c_str(), to.c_str()) == 0;
 }
 
-// Across file systems: a complete, flushed copy first; the source goes only after that.
-bool MoveByCopy(const std::string& from, const std::string& to) {
-    OpenSource source;
-    if (!OpenRegularFile(from, source) || !CopyToNewFile(source, to, true)) return false;
-    if (unlink(from.c_str()) == 0) return true;
-    unlink(to.c_str());
-    return false;
-}
-
 }  // namespace
 
-File File::OpenForReading(std::u16string_view devicePath) {
-    struct stat info {};
-    return File(OpenRegularForReading(HostPath(devicePath), info));
+int OpenHostFileForReading(const std::filesystem::path& file) {
+    // Decided before opening: opening a FIFO waits for a writer, and a device may act on it.
+    struct stat before {};
+    if (stat(file.c_str(), &before) != 0) return -1;
+    if (!S_ISREG(before.st_mode)) {
+        errno = S_ISDIR(before.st_mode) ? EISDIR : EINVAL;
+        return -1;
+    }
+    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat opened {};
+    if (fd >= 0 && (fstat(fd, &opened) != 0 || !SameFile(before, opened))) {
+        close(fd);
+        errno = EINVAL;  // swapped for something else meanwhile
+        return -1;
+    }
+    return fd;
 }
 
-File File::CreateOrReplace(std::u16string_view devicePath, bool ownerOnly) {
-    const std::string path = HostPath(devicePath);
-    const bool ownerOnlyFile = ownerOnly || devicepaths::InRuntimeFolder(path);
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC,
-                        ownerOnlyFile ? kOwnerOnlyMode : 0666);
-    if (fd < 0) return File();
-    // An existing file keeps its mode through O_TRUNC; a private one must not.
-    if (ownerOnlyFile && fchmod(fd, kOwnerOnlyMode) != 0) {
-        close(fd);
-        return File();
-    }
-    return File(fd);
+File File::OpenForReading(std::u16string_view devicePath) {
+    return File(OpenHostFileForReading(devicepaths::ToHost(devicePath)));
 }
 
 File::File(File&& other) noexcept : fd_(other.fd_) {
@@ -227,10 +176,6 @@ std::size_t File::Read(void* into, std::size_t count) {
     return total;
 }
 
-bool File::Write(const void* data, std::size_t count) {
-    return fd_ >= 0 && WriteAll(fd_, data, count);
-}
-
 bool File::Seek(std::int64_t position) {
     return fd_ >= 0 && position >= 0 && lseek(fd_, position, SEEK_SET) == position;
 }
@@ -244,8 +189,9 @@ std::int64_t File::Size() const {
     return fd_ >= 0 && fstat(fd_, &info) == 0 ? info.st_size : -1;
 }
 
-bool File::Flush() {
-    return fd_ >= 0 && fsync(fd_) == 0;
+std::uint32_t File::Permissions() const {
+    struct stat info {};
+    return fd_ >= 0 && fstat(fd_, &info) == 0 ? info.st_mode & 0777 : 0;
 }
 
 bool File::Close() {
@@ -323,14 +269,6 @@ bool MoveFile(std::u16string_view fromDevicePath, std::u16string_view toDevicePa
         default:
             return false;
     }
-}
-
-bool CopyFile(std::u16string_view fromDevicePath, std::u16string_view toDevicePath,
-              bool failIfExists) {
-    OpenSource source;
-    if (!OpenRegularFile(HostPath(fromDevicePath), source)) return false;
-    const std::string to = HostPath(toDevicePath);
-    return failIfExists ? CopyToNewFile(source, to, false) : CopyOverTarget(source, to);
 }
 
 std::optional<FileTimes> GetFileTimes(std::u16string_view devicePath) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,15 +27,15 @@ enum FileAttribute : std::uint32_t {
     kAttributeTemporary = 0x100,
 };
 
+// A descriptor open for reading on a regular host file, or -1 with errno set: anything else (a
+// FIFO, a device, a socket, a folder) is refused before it is opened, so nothing blocks on it.
+int OpenHostFileForReading(const std::filesystem::path& file);
+
 // An open file on the host, named by its handheld path; closed when destroyed.
 class File {
   public:
-    // Opens a regular file; anything else (a folder, a FIFO, a device) is refused at once,
-    // without waiting for a writer.
+    // Regular files only (see OpenHostFileForReading). Files are written through ReplaceFile.
     static File OpenForReading(std::u16string_view devicePath);
-    // Creates the file or truncates an existing one, open for writing and reading. Private files
-    // (temporary copies, the settings) and every file in "\windows\" are owner-only.
-    static File CreateOrReplace(std::u16string_view devicePath, bool ownerOnly = false);
 
     File() = default;
     File(File&&) noexcept;
@@ -44,14 +45,11 @@ class File {
     bool IsOpen() const { return fd_ >= 0; }
     // Reads up to `count` bytes; fewer at the end of the file, 0 at the end or on an error.
     std::size_t Read(void* into, std::size_t count);
-    // Writes all `count` bytes or returns false.
-    bool Write(const void* data, std::size_t count);
     bool Seek(std::int64_t position);
     std::int64_t Position() const;
-    std::int64_t Size() const;  // -1 when unknown
-    // Waits until the written bytes are on the storage.
-    bool Flush();
-    // Closes now; false when the last writes did not reach the storage.
+    std::int64_t Size() const;          // -1 when unknown
+    std::uint32_t Permissions() const;  // the permission bits, 0 when unknown
+    // Closes now; false when it was not open.
     bool Close();
 
   private:
@@ -92,9 +90,6 @@ bool DeleteFile(std::u16string_view devicePath);
 // Moves or renames a file. Never replaces an existing target (that fails, as on the handheld);
 // across file systems it copies completely and flushes before it deletes the source.
 bool MoveFile(std::u16string_view fromDevicePath, std::u16string_view toDevicePath);
-// Copies a file, replacing the target unless failIfExists.
-bool CopyFile(std::u16string_view fromDevicePath, std::u16string_view toDevicePath,
-              bool failIfExists);
 
 // File times. Linux keeps a birth time on most file systems but cannot set one: the creation
 // time reads as the birth time (the last status change where there is none), and setting it is

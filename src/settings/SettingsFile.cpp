@@ -1,6 +1,5 @@
 #include "settings/SettingsFile.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "crypto/BlowfishContext.h"
 #include "platform/DevicePaths.h"
+#include "platform/Files.h"
 #include "platform/ReplaceFile.h"
 
 namespace dorimo {
@@ -41,7 +41,7 @@ SettingsFileRead LoadSettings(SettingsRecord& record) {
 
 SettingsFileRead LoadSettings(SettingsRecord& record, const std::filesystem::path& file) {
     SettingsFileRead result;
-    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenHostFileForReading(file);
     if (fd < 0) {
         result.error = {errno, std::generic_category()};
         ResetToDefaults(record);

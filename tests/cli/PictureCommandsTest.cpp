@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -138,11 +140,11 @@ TEST_F(PictureCommands, ConvertThatCannotWriteKeepsTheOldOut) {
     const std::string old(3000, 'o');
     WriteHostFile(In("b.bmp"), old);
     testing::CliRun full;
-    WithFileSizeLimit(1024, [&] { full = Run({"convert", In("a.jpg"), In("b.bmp")}); });
+    WithFileSizeLimit(1024, [&] { full = Run({"convert", In("a.jpg"), In("b.bmp"), "--force"}); });
     EXPECT_EQ(full.exitStatus, 1);
     EXPECT_THAT(full.err, HasSubstr("cannot write"));
     fs::permissions(In("b.bmp"), fs::perms(0444));
-    const auto readOnly = Run({"convert", In("a.jpg"), In("b.bmp")});
+    const auto readOnly = Run({"convert", In("a.jpg"), In("b.bmp"), "--force"});
     EXPECT_EQ(readOnly.exitStatus, 1);
     EXPECT_EQ(ReadHostFile(In("b.bmp")), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(places.root()), {}), 2);
@@ -154,6 +156,20 @@ TEST_F(PictureCommands, CommentIsShownAndSet) {
     EXPECT_EQ(Run({"comment", In("t.gif")}).out, "メモ one\n");
     MakeJpeg("a.jpg");
     EXPECT_EQ(Run({"comment", In("a.jpg"), "x"}).exitStatus, 1);
+}
+
+// Our own link to a picture beside it: the picture gets the comment and the link stays a link.
+// A link out of the folder is refused.
+TEST_F(PictureCommands, CommentOnALinkEditsThePictureItNames) {
+    WriteHostFile(In("t.gif"), kTinyGif);
+    fs::create_symlink("t.gif", In("link.gif"));
+    EXPECT_EQ(Run({"comment", In("link.gif"), "through the link"}).exitStatus, 0);
+    EXPECT_TRUE(fs::is_symlink(In("link.gif")));
+    EXPECT_EQ(Run({"comment", In("t.gif")}).out, "through the link\n");
+    WriteHostFile(places.top() / "outside.gif", kTinyGif);
+    fs::create_symlink(places.top() / "outside.gif", In("out.gif"));
+    EXPECT_EQ(Run({"comment", In("out.gif"), "x"}).exitStatus, 1);
+    EXPECT_EQ(ReadHostFile(places.top() / "outside.gif"), kTinyGif);
 }
 
 TEST_F(PictureCommands, EncryptAndDecryptWithAPasswordFile) {
@@ -192,6 +208,105 @@ TEST_F(PictureCommands, EncryptNeedsAPasswordFileAndKeepsExistingFiles) {
     EXPECT_THAT(run.err, HasSubstr("exists already"));
     EXPECT_EQ(ReadHostFile(In("a.jpg.enc")), "an older container");
     EXPECT_TRUE(fs::exists(In("a.jpg")));
+}
+
+TEST_F(PictureCommands, ConvertReplacesAnExistingOutOnlyWithForce) {
+    MakeJpeg("a.jpg");
+    WriteHostFile(In("b.bmp"), "older");
+    const auto refused = Run({"convert", In("a.jpg"), In("b.bmp")});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_THAT(refused.err, HasSubstr("exists already (--force replaces it)"));
+    EXPECT_EQ(ReadHostFile(In("b.bmp")), "older");
+    EXPECT_EQ(Run({"convert", In("a.jpg"), In("b.bmp"), "--force"}).exitStatus, 0);
+    EXPECT_EQ(fs::file_size(In("b.bmp")), 54u + 144u * 33u);
+    WriteHostFile(In("t.gif"), kTinyGif);
+    EXPECT_EQ(Run({"reduce", In("t.gif"), In("b.bmp")}).exitStatus, 1);
+    EXPECT_EQ(Run({"reduce", In("t.gif"), In("b.bmp"), "--force"}).exitStatus, 0);
+}
+
+// Reading an animation and writing it back would keep one frame and replace the comment.
+TEST_F(PictureCommands, ConvertRefusesInAsOutAlsoThroughALink) {
+    WriteHostFile(In("t.gif"), kTinyGif);
+    fs::create_symlink("t.gif", In("link.gif"));
+    for (const char* out : {"t.gif", "link.gif"}) {
+        const auto run = Run({"convert", In("t.gif"), In(out), "--force"});
+        EXPECT_EQ(run.exitStatus, 2) << out;
+        EXPECT_THAT(run.err, HasSubstr("OUT must not be IN"));
+    }
+    EXPECT_EQ(ReadHostFile(In("t.gif")), kTinyGif);
+    WriteHostFile(places.top() / "victim.bmp", "victim");
+    fs::create_symlink(places.top() / "victim.bmp", In("out.bmp"));
+    const auto outside = Run({"convert", In("t.gif"), In("out.bmp"), "--force"});
+    EXPECT_EQ(outside.exitStatus, 1);
+    EXPECT_THAT(outside.err, HasSubstr("is a symbolic link that is not yours or names no file"));
+    EXPECT_EQ(ReadHostFile(places.top() / "victim.bmp"), "victim");
+}
+
+TEST_F(PictureCommands, CutContainerIsRefusedAndKept) {
+    MakeJpeg("a.jpg");
+    WriteHostFile(places.top() / "pw", "secret\n");
+    const std::string pw = (places.top() / "pw").native();
+    ASSERT_EQ(Run({"encrypt", In("a.jpg"), "--password-file", pw}).exitStatus, 0);
+    const std::string container = ReadHostFile(In("a.jpg.enc"));
+    const std::string cut = container.substr(0, container.size() - 100);
+    WriteHostFile(In("a.jpg.enc"), cut);
+    const auto run = Run({"decrypt", In("a.jpg.enc"), "--password-file", pw});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_THAT(run.err, HasSubstr("is left as it was"));
+    EXPECT_EQ(ReadHostFile(In("a.jpg.enc")), cut);
+    EXPECT_FALSE(fs::exists(In("a.jpg")));
+}
+
+TEST_F(PictureCommands, ModesCarryThroughEncryptAndDecrypt) {
+    MakeJpeg("a.jpg");
+    fs::permissions(In("a.jpg"), fs::perms(0600));
+    WriteHostFile(places.top() / "pw", "secret\n");
+    const std::string pw = (places.top() / "pw").native();
+    ASSERT_EQ(Run({"encrypt", In("a.jpg"), "--password-file", pw}).exitStatus, 0);
+    EXPECT_EQ(PermissionsOf(In("a.jpg.enc")), 0600u);
+    ASSERT_EQ(Run({"decrypt", In("a.jpg.enc"), "--password-file", pw}).exitStatus, 0);
+    EXPECT_EQ(PermissionsOf(In("a.jpg")), 0600u);
+}
+
+TEST_F(PictureCommands, PasswordTheCodePageCannotHoldIsRefused) {
+    MakeJpeg("a.jpg");
+    WriteHostFile(places.top() / "pw", "été\n");
+    const auto run =
+        Run({"encrypt", In("a.jpg"), "--password-file", (places.top() / "pw").native()});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_THAT(run.err, HasSubstr("CP932"));
+    EXPECT_FALSE(fs::exists(In("a.jpg.enc")));
+}
+
+// Refused at once rather than waiting for a writer that never comes.
+TEST_F(PictureCommands, FifoIsRefusedAtOnce) {
+    ASSERT_EQ(mkfifo(In("f.gif").c_str(), 0600), 0);
+    EXPECT_EQ(Run({"info", In("f.gif")}).exitStatus, 1);
+    EXPECT_EQ(Run({"convert", In("f.gif"), In("o.bmp")}).exitStatus, 1);
+    EXPECT_EQ(Run({"settings", "show", In("f.gif")}).exitStatus, 1);
+}
+
+// "\windows\" is the private folder only as a folder prefix.
+TEST_F(PictureCommands, FileNamedWindowsIsRead) {
+    WriteHostFile(In("windows"), kTinyGif);
+    const auto run = Run({"info", In("windows")});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("1 x 1, GIF"));
+}
+
+TEST_F(PictureCommands, EscapeSequencesInNamesArePrintedEscaped) {
+    const std::string name = "a\x1b]0;owned\x07\x1b[2J.gif";
+    WriteHostFile(In(name), kTinyGif);
+    WriteHostFile(In("x\x1b[31m.gif"), "no picture");
+    const auto good = Run({"info", In(name)});
+    const auto bad = Run({"info", In("x\x1b[31m.gif")});
+    EXPECT_EQ(good.exitStatus, 0);
+    EXPECT_EQ(bad.exitStatus, 1);
+    for (const std::string& text : {good.out, good.err, bad.out, bad.err}) {
+        EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+        EXPECT_EQ(text.find('\x07'), std::string::npos) << text;
+    }
+    EXPECT_THAT(good.out, HasSubstr("a<U+001B>]0;owned<U+0007><U+001B>[2J.gif: 1 x 1"));
 }
 
 }  // namespace

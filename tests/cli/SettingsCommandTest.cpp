@@ -66,6 +66,18 @@ TEST_F(SettingsCommand, ResetWritesTheDefaultsToTheProgramsSettingsFile) {
     EXPECT_THAT(show.out, HasSubstr("folderCount: 1\nfolders[0]: \\My Documents\\\n"));
 }
 
+// The settings file as our own link into the storage root: the file it names gets the defaults.
+TEST_F(SettingsCommand, ResetThroughALinkWritesTheFileItNames) {
+    const fs::path real = places.root() / "real.cfg";
+    WriteHostFile(real, std::string(kSettingsFileSize, 'x'));
+    fs::create_directories(places.config() / "dorimo");
+    fs::create_symlink(real, places.config() / "dorimo" / "qkdori.cfg");
+    const auto reset = Run({"settings", "reset"});
+    EXPECT_EQ(reset.exitStatus, 0) << reset.err;
+    EXPECT_TRUE(fs::is_symlink(places.config() / "dorimo" / "qkdori.cfg"));
+    EXPECT_EQ(fs::file_size(real), kSettingsFileSize);
+}
+
 TEST_F(SettingsCommand, AFileOfAnotherSizeIsNoSettingsFileToShow) {
     WriteHostFile(file, std::string(100, 'x'));
     const auto run = Run({"settings", "show", file.string()});

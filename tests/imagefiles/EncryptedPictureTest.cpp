@@ -75,21 +75,22 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ContainerSizeTest,
                          testing::Values(SizeCase{0, 0}, SizeCase{255, 255}, SizeCase{256, 0},
                                          SizeCase{300, 44}, SizeCase{200000, 200000 % 256}));
 
+// A name of no picture type: the bytes are not checked for a whole picture.
 TEST_F(EncryptedPictureTest, DecryptGivesBackTheFileAndItsTimes) {
     const std::string plain = Bytes(1000);
-    WriteHostFile(HostPath("a.jpg"), plain);
+    WriteHostFile(HostPath("a.bin"), plain);
     const FileTimes times{0, 132000000000000000, 131000000000000000};
-    ASSERT_TRUE(SetFileTimes(DevicePath("a.jpg"), times));
+    ASSERT_TRUE(SetFileTimes(DevicePath("a.bin"), times));
     ASSERT_TRUE(
-        EncryptPictureFile(host, scratch, DevicePath("a.jpg"), DevicePath("a.jpg.enc"), kPassword));
-    EXPECT_EQ(GetFileTimes(DevicePath("a.jpg.enc"))->lastWrite, times.lastWrite);
+        EncryptPictureFile(host, scratch, DevicePath("a.bin"), DevicePath("a.bin.enc"), kPassword));
+    EXPECT_EQ(GetFileTimes(DevicePath("a.bin.enc"))->lastWrite, times.lastWrite);
     ASSERT_TRUE(
-        DecryptPictureFile(host, scratch, DevicePath("a.jpg.enc"), DevicePath("a.jpg"), kPassword));
-    const auto after = GetFileTimes(DevicePath("a.jpg"));  // before reading moves the access time
+        DecryptPictureFile(host, scratch, DevicePath("a.bin.enc"), DevicePath("a.bin"), kPassword));
+    const auto after = GetFileTimes(DevicePath("a.bin"));  // before reading moves the access time
     EXPECT_EQ(after->lastWrite, times.lastWrite);
     EXPECT_EQ(after->lastAccess, times.lastAccess);
-    EXPECT_EQ(ReadHostFile(HostPath("a.jpg")), plain);
-    EXPECT_FALSE(fs::exists(HostPath("a.jpg.enc")));
+    EXPECT_EQ(ReadHostFile(HostPath("a.bin")), plain);
+    EXPECT_FALSE(fs::exists(HostPath("a.bin.enc")));
     EXPECT_TRUE(host.messages().empty());
 }
 
@@ -117,10 +118,11 @@ TEST_F(EncryptedPictureTest, AnyFillerAfterTheCheckStringIsAccepted) {
     header.fill('f');
     std::copy_n(kContainerCheck, sizeof kContainerCheck, header.begin());
     cipher.encipherBuffer(header.data(), header.size());
-    WriteHostFile(HostPath("f.gif.enc"), std::string(header.begin(), header.end()) + "GIF89a");
+    const std::string gif("GIF89a\1\0\1\0\0\0\0;", 14);  // a whole GIF without a picture
+    WriteHostFile(HostPath("f.gif.enc"), std::string(header.begin(), header.end()) + gif);
     ASSERT_TRUE(
         DecryptPictureFile(host, scratch, DevicePath("f.gif.enc"), DevicePath("f.gif"), kPassword));
-    EXPECT_EQ(ReadHostFile(HostPath("f.gif")), "GIF89a");
+    EXPECT_EQ(ReadHostFile(HostPath("f.gif")), gif);
 }
 
 TEST_F(EncryptedPictureTest, EmptyPasswordTouchesNothing) {
@@ -157,13 +159,68 @@ TEST_F(EncryptedPictureTest, MissingFilesAreReported) {
 }
 
 TEST_F(EncryptedPictureTest, FullDiskPartWayKeepsTheSource) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     WriteHostFile(HostPath("big.jpg"), Bytes(100000));
-    fs::create_symlink("/dev/full", HostPath("big.jpg.enc"));
-    EXPECT_FALSE(EncryptPictureFile(host, scratch, DevicePath("big.jpg"), DevicePath("big.jpg.enc"),
-                                    kPassword));
+    WithFileSizeLimit(50000, [&] {
+        EXPECT_FALSE(EncryptPictureFile(host, scratch, DevicePath("big.jpg"),
+                                        DevicePath("big.jpg.enc"), kPassword));
+    });
     EXPECT_EQ(Messages(), std::vector<std::u16string>{u"保存に失敗しました"});
     EXPECT_EQ(ReadHostFile(HostPath("big.jpg")), Bytes(100000));
+    EXPECT_EQ(std::distance(fs::directory_iterator(places.root()), {}), 1);
+}
+
+// A name that is taken, even by a link to nowhere, is never written through.
+TEST_F(EncryptedPictureTest, ExistingTargetNamesAreNeverReplaced) {
+    WriteHostFile(HostPath("a.jpg"), "plain");
+    fs::create_symlink(places.top() / "elsewhere", HostPath("a.jpg.enc"));
+    EXPECT_FALSE(
+        EncryptPictureFile(host, scratch, DevicePath("a.jpg"), DevicePath("a.jpg.enc"), kPassword));
+    EXPECT_FALSE(fs::exists(places.top() / "elsewhere"));
+    EXPECT_EQ(ReadHostFile(HostPath("a.jpg")), "plain");
+    EXPECT_EQ(Messages(), std::vector<std::u16string>{u"出力先ファイルを開けませんでした"});
+}
+
+// The header holds no length: a cut container shows as a picture that does not reach its end.
+TEST_F(EncryptedPictureTest, CutContainerIsRefusedAndKept) {
+    Picture picture;
+    picture.CreateSurface(64, 64);
+    std::fill_n(picture.bits(), picture.imageSize, 0x40);
+    ASSERT_TRUE(WriteJpegFile(host, picture, DevicePath("c.jpg"), 8));
+    const std::string container = Encrypt(ReadHostFile(HostPath("c.jpg")));
+    fs::remove(HostPath("p.jpg"));
+    for (std::size_t cut :
+         {std::size_t(1), std::size_t(2), std::size_t(300), container.size() - 40}) {
+        const std::string shorter = container.substr(0, container.size() - cut);
+        WriteHostFile(HostPath("p.jpg.enc"), shorter);
+        EXPECT_FALSE(DecryptPictureFile(host, scratch, DevicePath("p.jpg.enc"), DevicePath("p.jpg"),
+                                        kPassword))
+            << cut;
+        EXPECT_FALSE(fs::exists(HostPath("p.jpg")));
+        EXPECT_EQ(ReadHostFile(HostPath("p.jpg.enc")), shorter);
+    }
+    EXPECT_EQ(host.messages().back().text, u"暗号化ファイルが壊れています");
+}
+
+TEST_F(EncryptedPictureTest, ModesCarryAcross) {
+    WriteHostFile(HostPath("m.bin"), "plain");
+    fs::permissions(HostPath("m.bin"), fs::perms(0600));
+    ASSERT_TRUE(
+        EncryptPictureFile(host, scratch, DevicePath("m.bin"), DevicePath("m.bin.enc"), kPassword));
+    EXPECT_EQ(PermissionsOf(HostPath("m.bin.enc")), 0600u);
+    fs::permissions(HostPath("m.bin.enc"), fs::perms(0640));
+    ASSERT_TRUE(
+        DecryptPictureFile(host, scratch, DevicePath("m.bin.enc"), DevicePath("m.bin"), kPassword));
+    EXPECT_EQ(PermissionsOf(HostPath("m.bin")), 0640u);
+}
+
+TEST_F(EncryptedPictureTest, PasswordTheCodePageCannotHoldIsRefused) {
+    WriteHostFile(HostPath("e.jpg"), "plain");
+    EXPECT_TRUE(PasswordFitsCodePage(u"ひみつ・pass"));
+    EXPECT_FALSE(PasswordFitsCodePage(u"été"));
+    EXPECT_FALSE(
+        EncryptPictureFile(host, scratch, DevicePath("e.jpg"), DevicePath("e.jpg.enc"), u"été"));
+    EXPECT_EQ(Messages(), std::vector<std::u16string>{std::u16string(kUnusablePasswordMessage)});
+    EXPECT_FALSE(fs::exists(HostPath("e.jpg.enc")));
 }
 
 TEST_F(EncryptedPictureTest, PreviewDeciphersIntoAPrivateEncodedCopy) {

@@ -1,7 +1,9 @@
 #include "platform/DevicePaths.h"
 
-#include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "platform/StorageCards.h"
 #include "platform/TestPlaces.h"
@@ -37,6 +39,7 @@ TEST_F(DevicePathsTest, MapsEachPlace) {
         {u"\\写真\\絵.gif", root / "写真/絵.gif"},
         {u"\\windows\\qkdr_tdec.dej", runtime / "qkdr_tdec.dej"},
         {u"\\Windows\\", runtime / ""},
+        {u"\\windows", root / "windows"},  // a folder prefix only: this is a file at the root
         {program + u"qkdori.cfg", config / "qkdori.cfg"},
         {program + u"pen\\a.pen", data / "pen/a.pen"},
         {program + u"Palette\\p.bmp", data / "palette/p.bmp"},
@@ -125,6 +128,40 @@ TEST_F(DevicePathsTest, RuntimeFolderRefusesALinkPlantedUnderItsName) {
     EXPECT_EQ(folder.parent_path(), temp);
     EXPECT_FALSE(fs::is_symlink(folder));
     EXPECT_EQ(PermissionsOf(folder), 0700u);
+}
+
+// A folder of ours that others could enter is not trusted; the one fallback serves the whole run
+// and goes when the run ends.
+TEST_F(DevicePathsTest, RuntimeFolderOpenToOthersGivesOneFallbackRemovedAtExit) {
+    const fs::path temp = places.top() / "tmp";
+    fs::create_directories(temp);
+    places.SetEnvironment("XDG_RUNTIME_DIR", std::nullopt);
+    places.SetEnvironment("TMPDIR", temp.native());
+    const fs::path usual = temp / ("dorimo-" + std::to_string(geteuid()));
+    fs::create_directory(usual);
+    fs::permissions(usual, fs::perms(0755));
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string first = RuntimeFolder().native(), second = RuntimeFolder().native();
+        const std::string answer = first == second && fs::is_directory(first) ? first : "";
+        static_cast<void>(write(pipeEnds[1], answer.data(), answer.size()));
+        std::exit(0);  // the exit handlers run
+    }
+    close(pipeEnds[1]);
+    char buffer[4096];
+    const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_GT(got, 0);
+    const fs::path fallback(std::string(buffer, std::size_t(got)));
+    EXPECT_NE(fallback, usual);
+    EXPECT_EQ(fallback.parent_path(), temp);
+    EXPECT_FALSE(fs::exists(fallback));
+    EXPECT_EQ(PermissionsOf(usual), 0755u);
 }
 
 TEST(StorageCardsTest, ListsMountPointsOnly) {

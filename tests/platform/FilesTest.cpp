@@ -1,6 +1,10 @@
 #include "platform/Files.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <vector>
@@ -29,14 +33,8 @@ class FilesTest : public testing::Test {
     }
 };
 
-TEST_F(FilesTest, WritesReadsAndSeeks) {
-    File out = File::CreateOrReplace(u"\\a.bin");
-    ASSERT_TRUE(out.IsOpen());
-    EXPECT_TRUE(out.Write("hello world", 11));
-    EXPECT_EQ(out.Size(), 11);
-    EXPECT_TRUE(out.Close());
-    EXPECT_FALSE(out.Close());
-
+TEST_F(FilesTest, ReadsAndSeeks) {
+    WriteHostFile(places.root() / "a.bin", "hello world");
     File in = File::OpenForReading(u"\\a.bin");
     ASSERT_TRUE(in.IsOpen());
     char buffer[16] = {};
@@ -50,6 +48,19 @@ TEST_F(FilesTest, WritesReadsAndSeeks) {
     EXPECT_FALSE(File::OpenForReading(u"\\missing.bin").IsOpen());
     fs::create_directory(places.root() / "folder");
     EXPECT_FALSE(File::OpenForReading(u"\\folder").IsOpen());
+    EXPECT_TRUE(in.Close());
+    EXPECT_FALSE(in.Close());
+}
+
+// Refused before opening: a FIFO without a writer would block the reader for ever.
+TEST_F(FilesTest, OnlyRegularFilesOpenForReading) {
+    ASSERT_EQ(mkfifo((places.root() / "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(File::OpenForReading(u"\\fifo").IsOpen());
+    EXPECT_EQ(OpenHostFileForReading("/dev/null"), -1);
+    EXPECT_EQ(errno, EINVAL);
+    WriteHostFile(places.root() / "a.bin", "x");
+    fs::create_symlink("a.bin", places.root() / "link.bin");
+    EXPECT_TRUE(File::OpenForReading(u"\\link.bin").IsOpen());
 }
 
 TEST_F(FilesTest, FindsByWildcardIgnoringCaseWithAttributes) {
@@ -133,33 +144,6 @@ TEST_F(FilesTest, MoveAcrossFileSystemsCopiesThenDeletes) {
     EXPECT_EQ(ReadHostFile(shmFolder / "b.jpg"), "other");
     EXPECT_EQ(ReadHostFile(places.root() / "b.jpg"), "kept");
     fs::remove_all(shmFolder);
-}
-
-TEST_F(FilesTest, PrivateFilesAreOwnerOnly) {
-    const fs::path existing = devicepaths::RuntimeFolder() / "qkdr_tdec.dej";
-    WriteHostFile(existing, "old");
-    fs::permissions(existing, fs::perms(0644));
-    File replaced = File::CreateOrReplace(u"\\windows\\qkdr_tdec.dej");
-    ASSERT_TRUE(replaced.IsOpen());
-    EXPECT_EQ(replaced.Size(), 0);
-    EXPECT_EQ(PermissionsOf(existing), 0600u);
-
-    ASSERT_TRUE(File::CreateOrReplace(u"\\settings.cfg", true).IsOpen());
-    EXPECT_EQ(PermissionsOf(places.root() / "settings.cfg"), 0600u);
-    ASSERT_TRUE(CopyFile(u"\\settings.cfg", u"\\windows\\copy", true));
-    EXPECT_EQ(PermissionsOf(places.runtime() / "dorimo/copy"), 0600u);
-}
-
-TEST_F(FilesTest, CopyReplacesOnlyWhenAsked) {
-    WriteHostFile(places.root() / "a.jpg", "source");
-    WriteHostFile(places.root() / "b.jpg", "target");
-    EXPECT_FALSE(CopyFile(u"\\a.jpg", u"\\b.jpg", true));
-    EXPECT_EQ(ReadHostFile(places.root() / "b.jpg"), "target");
-    EXPECT_TRUE(CopyFile(u"\\a.jpg", u"\\b.jpg", false));
-    EXPECT_EQ(ReadHostFile(places.root() / "b.jpg"), "source");
-    EXPECT_TRUE(CopyFile(u"\\a.jpg", u"\\a.jpg", false));  // onto itself: still whole
-    EXPECT_EQ(ReadHostFile(places.root() / "a.jpg"), "source");
-    EXPECT_EQ(std::distance(fs::directory_iterator(places.root()), fs::directory_iterator()), 2);
 }
 
 TEST_F(FilesTest, FileTimesRoundTrip) {

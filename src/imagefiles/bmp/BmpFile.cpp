@@ -45,8 +45,7 @@ std::vector<std::uint8_t> EncodeBmp(const Picture& picture) {
 bool WriteBmpFile(const Picture& picture, std::u16string_view path) {
     if (!picture.HasSurface()) return false;
     try {
-        return !ReplaceFileContents(path, EncodeBmp(picture),
-                                    ReplaceOptions::KeepOld().RefusingReadOnly());
+        return !ReplaceFileContents(path, EncodeBmp(picture), ReplaceOptions::KeepOld());
     } catch (const std::bad_alloc&) {
         return false;  // no memory for the file's bytes: nothing is written
     }

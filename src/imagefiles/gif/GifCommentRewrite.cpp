@@ -36,8 +36,7 @@ bool RewriteGifComment(Picture& picture, std::u16string_view path, std::u16strin
     if (!original) return false;
     const auto rewritten = WithNewGifComment(*original, comment);
     const bool replaced =
-        rewritten &&
-        !ReplaceFileContents(path, *rewritten, ReplaceOptions::KeepOld().RefusingReadOnly());
+        rewritten && !ReplaceFileContents(path, *rewritten, ReplaceOptions::KeepOld());
     if (!replaced) return false;
     RestoreFileTimes(picture, path);
     return true;

@@ -98,8 +98,7 @@ std::optional<Bytes> EncodeGif(const Picture& picture) {
 
 bool WriteGifFile(const Picture& picture, std::u16string_view path) {
     const auto bytes = EncodeGif(picture);
-    return bytes &&
-           !ReplaceFileContents(path, *bytes, ReplaceOptions::KeepOld().RefusingReadOnly());
+    return bytes && !ReplaceFileContents(path, *bytes, ReplaceOptions::KeepOld());
 }
 
 }  // namespace dorimo

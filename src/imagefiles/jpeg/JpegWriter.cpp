@@ -56,7 +56,7 @@ bool WriteJpegFile(Host& host, const Picture& picture, std::u16string_view path,
     if (!EncodeJpeg(host, picture, level, file)) return false;
     // Every way storing can fail shows the library's write-error text, as when the library wrote
     // the file itself.
-    if (ReplaceFileContents(path, file, ReplaceOptions::KeepOld().RefusingReadOnly())) {
+    if (ReplaceFileContents(path, file, ReplaceOptions::KeepOld())) {
         ShowJpegMessage(host, JERR_FILE_WRITE);
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
-// Copying a file as CopyFile does with overwriting allowed: an existing target is replaced, a
-// read-only one (no owner write permission) makes the copy fail and stays untouched.
+// Copying a file as CopyFile does with overwriting allowed: an existing target is replaced, whole
+// or not at all (through the platform's replacing routine); a read-only one, or one of another
+// user, makes the copy fail and stays untouched.
 
 #include <filesystem>
 

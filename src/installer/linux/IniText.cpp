@@ -2,19 +2,33 @@
 
 #include <iconv.h>
 
-#include <fstream>
-#include <sstream>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/Files.h"
 
 namespace carrow {
 
 std::optional<std::string> ReadIniText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    std::string text = std::move(contents).str();
-    if (IsUtf8(text)) return text;
-    return Cp932ToUtf8(text).value_or(text);
+    // Regular files only: a FIFO in its place would keep the installer waiting.
+    const int fd = dorimo::OpenHostFileForReading(file);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        bytes.append(buffer, std::size_t(got));
+    }
+    close(fd);
+    return DecodeIniText(std::move(bytes));
+}
+
+std::string DecodeIniText(std::string bytes) {
+    if (IsUtf8(bytes)) return bytes;
+    return Cp932ToUtf8(bytes).value_or(bytes);
 }
 
 bool IsUtf8(std::string_view text) {

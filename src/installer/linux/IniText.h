@@ -9,8 +9,10 @@
 
 namespace carrow {
 
-// Nothing when the file cannot be read.
+// Nothing when the file cannot be read or is not a regular file.
 std::optional<std::string> ReadIniText(const std::filesystem::path& file);
+// A file's bytes as UTF-8 text: as they are when they are UTF-8, else read as CP932.
+std::string DecodeIniText(std::string bytes);
 
 bool IsUtf8(std::string_view text);
 

@@ -75,11 +75,16 @@ std::string CutToCharacters(std::string_view text, std::size_t limit) {
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
                               std::string_view key, std::string_view fallback,
                               std::size_t bufferSize) {
+    const std::optional<std::string> text = ReadIniText(file);
+    return ProfileStringFromText(text.value_or(""), section, key, fallback, bufferSize);
+}
+
+std::string ProfileStringFromText(std::string_view text, std::string_view section,
+                                  std::string_view key, std::string_view fallback,
+                                  std::size_t bufferSize) {
     const std::size_t limit = bufferSize == 0 ? 0 : bufferSize - 1;
-    if (const auto text = ReadIniText(file)) {
-        std::istringstream in(*text);
-        if (auto value = FindValue(in, section, key)) return CutToCharacters(*value, limit);
-    }
+    std::istringstream in{std::string(text)};
+    if (auto value = FindValue(in, section, key)) return CutToCharacters(*value, limit);
     return CutToCharacters(fallback, limit);
 }
 

@@ -16,6 +16,11 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
                               std::string_view key, std::string_view fallback,
                               std::size_t bufferSize);
 
+// The same over the text of an ini file already read (ReadIniText).
+std::string ProfileStringFromText(std::string_view text, std::string_view section,
+                                  std::string_view key, std::string_view fallback,
+                                  std::size_t bufferSize);
+
 // The first `limit` characters of UTF-8 text.
 std::string CutToCharacters(std::string_view text, std::size_t limit);
 
