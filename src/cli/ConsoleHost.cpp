@@ -1,18 +1,46 @@
 #include "cli/ConsoleHost.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "cli/CliCommand.h"
 #include "cli/PrintableText.h"
+#include "imagefiles/PictureContainer.h"
 #include "platform/TcpSocket.h"
 
 namespace dorimo::cli {
+namespace {
+
+// The command line speaks English: the system's own messages that its commands can meet, in its
+// words. Anything else is shown as the system wrote it.
+constexpr std::pair<std::u16string_view, std::string_view> kInOwnWords[] = {
+    {u"ファイルを開けませんでした", "cannot open the file"},
+    {u"パスワードが間違っています", "wrong password"},
+    {u"出力先ファイルを開けませんでした", "cannot create the new file"},
+    {u"データの読み込みに失敗しました", "reading failed"},
+    {u"保存に失敗しました", "writing failed"},
+    {u"暗号化ファイルが壊れています", "the encrypted file is damaged"},
+    {u"ファイルの削除に失敗しました",
+     "the new file is complete, but the old one could not be removed"},
+    {u"パスワードを設定して下さい", "no password given"},
+    {kUnusablePasswordMessage, "the password has characters CP932 cannot hold"},
+};
+
+std::string InOwnWords(std::u16string_view text) {
+    for (const auto& [system, own] : kInOwnWords) {
+        if (text == system) return std::string(own);
+    }
+    return PrintableText(text);
+}
+
+}  // namespace
 
 MessageAnswer ConsoleHost::ShowMessage(std::u16string_view text, MessageButtons buttons,
                                        MessageIcon, std::u16string_view caption) {
     const std::string about = subject_.empty() ? "" : subject_ + ": ";
-    ReportError(about + (caption.empty() ? PrintableText(text)
-                                         : PrintableText(caption) + ": " + PrintableText(text)));
+    ReportError(about + (caption.empty() ? InOwnWords(text)
+                                         : PrintableText(caption) + ": " + InOwnWords(text)));
     switch (buttons) {
         case MessageButtons::Ok:
             return MessageAnswer::Ok;

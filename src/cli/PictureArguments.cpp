@@ -3,11 +3,15 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iostream>
 #include <iterator>
 
 #include "cli/CliCommand.h"
 #include "cli/PrintableText.h"
+#include "crypto/BlowfishContext.h"
+#include "crypto/SecureWipe.h"
 #include "imagefiles/PictureContainer.h"
+#include "platform/CodePage.h"
 #include "platform/DevicePaths.h"
 #include "platform/ReadableFile.h"
 #include "platform/ReplaceFile.h"
@@ -89,6 +93,14 @@ std::optional<PasswordArguments> ReadPasswordArguments(std::string_view command,
                               Quoted(*passwordFile) + " starts with an empty line");
         return std::nullopt;
     }
+    // The key is the password's CP932 bytes, of which the cipher uses the first 72.
+    std::string key = WideToMultiByte(result.password);
+    if (key.size() > BlowfishContext::kLongestUsedKey) {
+        std::cerr << "dorimo-cli: " << command << ": warning: the password in "
+                  << Quoted(*passwordFile) << " is " << key.size() << " bytes; only its first "
+                  << BlowfishContext::kLongestUsedKey << " count\n";
+    }
+    SecureWipe(key.data(), key.size());
     return result;
 }
 

@@ -19,6 +19,8 @@ namespace dorimo {
 // one operation. Nothing is allocated after construction.
 class BlowfishContext {
   public:
+    static constexpr std::size_t kLongestUsedKey = 72;  // bytes of a key that reach the P-array
+
     BlowfishContext();                                 // holds the unkeyed tables
     ~BlowfishContext();                                // wipes the key-dependent tables
     BlowfishContext(const BlowfishContext&) = delete;  // no stray copies of key material

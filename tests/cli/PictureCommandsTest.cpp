@@ -185,7 +185,12 @@ TEST_F(PictureCommands, EncryptAndDecryptWithAPasswordFile) {
     const auto wrong =
         Run({"decrypt", In("a.jpg.enc"), "--password-file", (places.top() / "wrong").native()});
     EXPECT_EQ(wrong.exitStatus, 1);
-    EXPECT_THAT(wrong.err, HasSubstr("パスワードが間違っています"));
+    EXPECT_THAT(wrong.err, HasSubstr("wrong password"));  // in the command line's own words
+    // Only the first 72 bytes of a password count: a longer one is used, with a warning.
+    WriteHostFile(places.top() / "long", std::string(80, 'k') + "\n");
+    const auto longer =
+        Run({"decrypt", In("a.jpg.enc"), "--password-file", (places.top() / "long").native()});
+    EXPECT_THAT(longer.err, HasSubstr("is 80 bytes; only its first 72 count"));
     EXPECT_FALSE(fs::exists(In("a.jpg")));
 
     EXPECT_EQ(Run({"decrypt", In("a.jpg.enc"), "--password-file", pw}).exitStatus, 0);
