@@ -32,6 +32,7 @@ extern const CliCommand kCommentCommand;
 extern const CliCommand kEncryptCommand;
 extern const CliCommand kDecryptCommand;
 extern const CliCommand kReduceCommand;
+extern const CliCommand kRenameCommand;
 
 // "dorimo-cli: MESSAGE" on standard error; returns kExitFailure.
 int ReportError(std::string_view message);

@@ -14,7 +14,7 @@ namespace {
 // add it here. Usage and dispatch follow from this table.
 constexpr std::array kCommands = {
     &kSettingsCommand, &kInfoCommand,    &kConvertCommand, &kCommentCommand,
-    &kEncryptCommand,  &kDecryptCommand, &kReduceCommand,
+    &kEncryptCommand,  &kDecryptCommand, &kReduceCommand,  &kRenameCommand,
 };
 
 void PrintUsage(std::ostream& out) {
