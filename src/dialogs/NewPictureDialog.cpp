@@ -1,5 +1,6 @@
 #include "dialogs/NewPictureDialog.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace dorimo {
@@ -7,9 +8,10 @@ namespace {
 
 int LeadingNumber(std::u16string_view text) {
     int value = 0;
-    for (char16_t c : text.substr(0, NewPictureDialog::kMaxDigits)) {
+    for (char16_t c : text) {
         if (c < u'0' || c > u'9') break;
-        value = value * 10 + (c - u'0');
+        // Past the largest side any longer number is refused the same, and must not overflow.
+        value = std::min(value * 10 + (c - u'0'), NewPictureDialog::kMaxSide + 1);
     }
     return value;
 }
