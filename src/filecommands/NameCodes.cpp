@@ -45,15 +45,22 @@ std::u16string ExpandDateCodes(std::u16string_view text, const LocalDateTime& wh
     return ReplaceAll(result, u"%_", u"%");
 }
 
+LocalDateTime LocalTimeOf(std::int64_t unixSeconds) {
+    const std::time_t seconds = static_cast<std::time_t>(unixSeconds);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+            local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+LocalDateTime LocalNow() {
+    return LocalTimeOf(std::time(nullptr));
+}
+
 bool FileCreationTime(std::u16string_view devicePath, LocalDateTime& when) {
     const std::optional<FileTimes> times = GetFileTimes(devicePath);
     if (!times) return false;
-    const std::time_t seconds =
-        static_cast<std::time_t>(times->creation / kTicksPerSecond - kSecondsFrom1601To1970);
-    std::tm local{};
-    if (localtime_r(&seconds, &local) == nullptr) return false;
-    when = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-            local.tm_hour,        local.tm_min,     local.tm_sec};
+    when = LocalTimeOf(times->creation / kTicksPerSecond - kSecondsFrom1601To1970);
     return true;
 }
 

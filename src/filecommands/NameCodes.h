@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ struct LocalDateTime {
 // by "%". Each code runs once over the whole text, left to right; what a step inserts is not
 // looked at again, so "%_y" gives "%y". A text without "%" is left as it is.
 std::u16string ExpandDateCodes(std::u16string_view text, const LocalDateTime& when);
+
+// A moment given in seconds since 1970 (UTC), and the present, in local time.
+LocalDateTime LocalTimeOf(std::int64_t unixSeconds);
+LocalDateTime LocalNow();
 
 // The creation time of a file as local time; false when the file is not found.
 bool FileCreationTime(std::u16string_view devicePath, LocalDateTime& when);
