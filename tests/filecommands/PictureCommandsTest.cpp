@@ -115,6 +115,7 @@ TEST_F(PictureCommandsTest, TheCommentIsEditedAndWrittenBack) {
     ASSERT_TRUE(WriteGifFile(Paint(art, true), u"\\m.gif"));
     Preview(u"\\m.gif");
     host.OnDialog<CommentDialog>([](CommentDialog& dialog) {
+        EXPECT_EQ(dialog.comment, u"Mobile Painting dori 06:05");
         dialog.comment = u"夕焼け";
         return DialogResult::Ok;
     });
