@@ -6,6 +6,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "imagefiles/OpenPicture.h"
 #include "qt/host/QtHost.h"
 
 #include <algorithm>
@@ -52,17 +53,27 @@ bool PrintPicturePage(QPagedPaintDevice& device, const QImage& picture) {
     return painter.end();
 }
 
-void ShowPrintPreview(Host& host, QWidget* parent, const Picture& picture) {
-    const QImage copy = PrintImageOf(picture);
+void ShowPrintPreview(Host& host, QWidget* parent, const QImage& picture) {
     QPrinter printer(QPrinter::HighResolution);
-    if (copy.isNull() || !printer.isValid()) {
+    if (picture.isNull() || !printer.isValid()) {
         host.ShowMessage(kPrinterFailure, MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
     QPrintPreviewDialog preview(&printer, parent);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&copy](QPrinter* target) { PrintPicturePage(*target, copy); });
+                     [&picture](QPrinter* target) { PrintPicturePage(*target, picture); });
     preview.exec();
+}
+
+void PrintPreviewPicture(Host& host, QWidget* parent, Picture& preview) {
+    const std::u16string path = preview.path;
+    OpenPictureFile(host, preview, path, false, false);
+    if (preview.loaded != 0) {
+        const QImage copy = PrintImageOf(preview);
+        preview.ReleaseSurface();  // the preview keeps its own copy while it is open
+        ShowPrintPreview(host, parent, copy);
+    }
+    OpenPictureFile(host, preview, path, false, true);
 }
 
 }  // namespace dorimo

@@ -21,8 +21,12 @@ QImage PrintImageOf(const Picture& picture);
 // (FitOnPage). The device's margins are set to none for the drawing.
 bool PrintPicturePage(QPagedPaintDevice& device, const QImage& picture);
 
-// The print command: Qt's print preview, which prints on request, over a copy of the picture.
-// When no printer can be had the failure text is shown instead.
-void ShowPrintPreview(Host& host, QWidget* parent, const Picture& picture);
+// Qt's print preview of one picture page, which prints on request. When no printer can be had
+// the failure text is shown instead.
+void ShowPrintPreview(Host& host, QWidget* parent, const QImage& picture);
+
+// PRINT: the previewed picture read again without its information line, its copy in the print
+// preview (the preview's own surface released meanwhile), and read again with the line after.
+void PrintPreviewPicture(Host& host, QWidget* parent, Picture& preview);
 
 }  // namespace dorimo

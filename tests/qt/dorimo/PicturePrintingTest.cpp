@@ -5,6 +5,7 @@
 
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QPrintPreviewDialog>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,9 +13,14 @@
 #include <optional>
 #include <vector>
 
+#include "imagefiles/OpenPicture.h"
+#include "imagefiles/bmp/BmpFile.h"
 #include "platform/Launcher.h"
+#include "platform/ScriptedHost.h"
 #include "platform/TestPlaces.h"
 #include "qt/dorimo/PicturePrinting.h"
+#include "qt/host/QtHost.h"
+#include "qt/support/ModalScript.h"
 
 namespace dorimo {
 namespace {
@@ -100,6 +106,24 @@ TEST(PicturePrinting, ThePictureIsFittedIntoThePrintableRectangleOfThePage) {
         }
         EXPECT_TRUE(page->WhiteAt(placed.right + 2, midY)) << c.what;
     }
+}
+
+TEST(PicturePrinting, ThePreviewPrintsACopyAndThePictureIsShownAgainAfterwards) {
+    TestPlaces places;
+    Picture art;
+    ASSERT_TRUE(art.CreateSurface(30, 20));
+    ASSERT_TRUE(WriteBmpFile(art, u"\\p.bmp"));
+    QtHost host;
+    Picture preview;
+    ASSERT_TRUE(OpenPictureFile(host, preview, u"\\p.bmp", false, true));
+    qttest::ModalScript script;
+    script.Then<QPrintPreviewDialog>([&preview](QPrintPreviewDialog& dialog) {
+        EXPECT_FALSE(preview.HasSurface());  // released while the preview has its copy
+        dialog.reject();
+    });
+    PrintPreviewPicture(host, nullptr, preview);
+    EXPECT_EQ(preview.loaded, 1);
+    EXPECT_TRUE(preview.HasSurface());
 }
 
 }  // namespace
