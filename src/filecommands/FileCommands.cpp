@@ -12,6 +12,7 @@
 #include "filecommands/DesktopTrash.h"
 #include "filecommands/OpenWith.h"
 #include "filecommands/RenameProposal.h"
+#include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/jpeg/JpegFile.h"
 #include "picture/Picture.h"
 #include "platform/DevicePaths.h"
@@ -49,6 +50,9 @@ std::optional<std::u16string> DeleteSelected(Host& host, std::u16string_view fol
         host.ShowMessage(kDeleteFailed, MessageButtons::Ok, MessageIcon::Error);
         return std::nullopt;
     }
+    // Its deciphered copy must not outlive an encrypted picture.
+    if (const auto copy = TemporaryCopyFor(name); copy && CountsAsEncrypted(name))
+        DeleteFile(*copy);
     return std::u16string(name);
 }
 

@@ -24,7 +24,8 @@ inline constexpr const char16_t* kNoProgram = u"起動するアプリケーシ�
 inline constexpr const char16_t* kCreateFailed = u"イメージの作成に失敗しました";
 
 // DEL: asks, then moves the file to the desktop Trash (deleting it only where no trash can be
-// had). Gives the deleted name, which then selects nothing.
+// had); an encrypted picture's deciphered copy goes with it. Gives the deleted name, which then
+// selects nothing.
 std::optional<std::u16string> DeleteSelected(Host& host, std::u16string_view folder,
                                              std::u16string_view name);
 

@@ -8,9 +8,12 @@
 #include "dialogs/NewPictureDialog.h"
 #include "dialogs/ProgramPickerDialog.h"
 #include "dialogs/RenameDialog.h"
+#include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/OpenPicture.h"
 #include "imagefiles/jpeg/JpegFile.h"
 #include "picture/Picture.h"
+#include "platform/DevicePaths.h"
+#include "platform/Files.h"
 #include "platform/ScriptedHost.h"
 #include "platform/TestPlaces.h"
 
@@ -115,6 +118,15 @@ TEST_F(FileCommandsTest, DeleteAsksAndPutsTheFileIntoTheTrash) {
     host.QueueAnswer(MessageAnswer::Yes);
     EXPECT_FALSE(DeleteSelected(host, kFolder, u"d.jpg"));  // gone already
     EXPECT_EQ(host.messages().back().text, kDeleteFailed);
+}
+
+TEST_F(FileCommandsTest, DeletingAnEncryptedPictureRemovesItsDecipheredCopy) {
+    WriteHostFile(Host("e.jpg.enc"), std::string(40, 'x'));
+    const std::u16string copy(*TemporaryCopyFor(u"e.jpg.enc"));
+    WriteHostFile(devicepaths::ToHost(copy), "deciphered");
+    host.QueueAnswer(MessageAnswer::Yes);
+    EXPECT_EQ(DeleteSelected(host, kFolder, u"e.jpg.enc"), u"e.jpg.enc");
+    EXPECT_FALSE(FileExists(copy));
 }
 
 TEST_F(FileCommandsTest, OpenWithAShortProgramTextSaysSoEvenWithoutASelection) {
