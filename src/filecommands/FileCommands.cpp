@@ -1,6 +1,5 @@
 #include "filecommands/FileCommands.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "dialogs/MoveDialog.h"
@@ -28,11 +27,9 @@ std::u16string Joined(std::u16string_view folder, std::u16string_view name) {
     return std::u16string(folder) + std::u16string(name);
 }
 
+// "%.4d%.2d%.2d_%.2d%.2d%.2d.jpg": the date codes of rename patterns give just that.
 std::u16string NewPictureName(const LocalDateTime& now) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4d%.2d%.2d_%.2d%.2d%.2d.jpg", now.year, now.month, now.day,
-                  now.hour, now.minute, now.second);
-    return {text, text + std::strlen(text)};
+    return ExpandDateCodes(u"%y%m%d_%H%M%S.jpg", now);
 }
 
 }  // namespace
