@@ -97,5 +97,34 @@ TEST_F(DesktopTrashTest, AFileOnACardGoesToTheCardsOwnTrash) {
     fs::remove_all(folder);
 }
 
+// Where the card's trash folder is not the user's own (another user made it), no trash can be had
+// there: only then is the file deleted. As nobody, so that the foreign folder is foreign.
+TEST_F(DesktopTrashTest, WithoutATrashOfItsOwnTheFileIsDeleted) {
+    constexpr uid_t kNobody = 65534;
+    struct stat shm {};
+    if (stat("/dev/shm", &shm) != 0 || geteuid() != 0) {
+        GTEST_SKIP() << "needs root to make a trash folder that belongs to another user";
+    }
+    const fs::path foreign = fs::path("/dev/shm") / (".Trash-" + std::to_string(kNobody));
+    if (fs::exists(foreign)) GTEST_SKIP() << foreign << " exists already";
+    fs::create_directory(foreign);  // root's, not nobody's
+    char folderName[] = "/dev/shm/dorimo-card-XXXXXX";
+    ASSERT_NE(mkdtemp(folderName), nullptr);
+    const fs::path folder = folderName;
+    fs::permissions(folder, fs::perms(0777));
+    WriteHostFile(folder / "n.jpg", "n");
+    fs::permissions(folder / "n.jpg", fs::perms(0666));
+    fs::permissions(places.top(), fs::perms(0777));  // nobody's data folder goes here
+
+    const std::optional<bool> deleted = RunWithoutRoot(
+        [&] { return MoveHostFileToTrash(folder / "n.jpg") == TrashOutcome::Deleted; });
+    const bool gone = !fs::exists(folder / "n.jpg");
+    fs::remove_all(foreign);
+    fs::remove_all(folder);
+    if (!deleted) GTEST_SKIP() << "cannot give up root here";
+    EXPECT_TRUE(*deleted);
+    EXPECT_TRUE(gone);
+}
+
 }  // namespace
 }  // namespace dorimo
