@@ -5,8 +5,8 @@
 #include "browser/BrowserMenu.h"
 #include "browser/IconHelpDialog.h"
 #include "browser/PasswordDialog.h"
-#include "browser/ProgramPickerDialog.h"
 #include "crypto/SecureWipe.h"
+#include "filecommands/FileCommands.h"
 #include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/OpenPicture.h"
 #include "settings/SettingsFile.h"
@@ -292,13 +292,8 @@ void BrowserWindow::ClearPassword() {
 }
 
 void BrowserWindow::PickProgram() {
-    ProgramPickerDialog dialog;
-    dialog.programText = settings_.openWithProgram.View();
-    dialog.programs = ScanPrograms(kStartMenuFolder);
-    if (host_.RunModal(dialog) != DialogResult::Ok) return;
-    // Cut to the field's 259 characters.
-    settings_.openWithProgram.Assign(ExpandProgramPath(dialog.programText));
-    SaveSettings(settings_);
+    // The stored path is cut to the field's 259 characters.
+    if (ChooseProgram(host_, settings_)) SaveSettings(settings_);
 }
 
 void BrowserWindow::OnCloseRequest() {

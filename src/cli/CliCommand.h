@@ -33,6 +33,7 @@ extern const CliCommand kEncryptCommand;
 extern const CliCommand kDecryptCommand;
 extern const CliCommand kReduceCommand;
 extern const CliCommand kMailCommand;
+extern const CliCommand kRenameCommand;
 
 // "dorimo-cli: MESSAGE" on standard error; returns kExitFailure.
 int ReportError(std::string_view message);

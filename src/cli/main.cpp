@@ -15,7 +15,7 @@ namespace {
 // add it here. Usage and dispatch follow from this table.
 constexpr std::array kCommands = {
     &kSettingsCommand, &kInfoCommand,    &kConvertCommand, &kCommentCommand,
-    &kEncryptCommand,  &kDecryptCommand, &kReduceCommand,  &kMailCommand,
+    &kEncryptCommand,  &kDecryptCommand, &kReduceCommand,  &kMailCommand, &kRenameCommand,
 };
 
 void PrintUsage(std::ostream& out) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "mail/LocalTime.h"
+#include "platform/LocalTime.h"
 #include "mail/MailMessage.h"
 #include "platform/Host.h"
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/TextReplace.h"
 #include "platform/Utf8.h"
 
 namespace dorimo {
@@ -15,13 +16,6 @@ std::u16string Number(int value, bool twoDigits) {
     std::string digits = std::to_string(value);
     if (twoDigits && digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
     return FromUtf8(digits);
-}
-
-void ReplaceAll(std::u16string& text, std::u16string_view code, std::u16string_view by) {
-    for (std::size_t at = text.find(code); at != std::u16string::npos;
-         at = text.find(code, at + by.size())) {
-        text.replace(at, code.size(), by);
-    }
 }
 
 }  // namespace
@@ -39,7 +33,7 @@ std::u16string ExpandSubjectCodes(std::u16string_view subject, const LocalTime& 
         {u"%S", Number(time.second, true)},
         {u"%_", u"%"},
     };
-    for (const auto& [code, by] : codes) ReplaceAll(text, code, by);
+    for (const auto& [code, by] : codes) ReplaceEach(text, code, by);
     return text;
 }
 

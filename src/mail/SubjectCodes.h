@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "mail/LocalTime.h"
+#include "platform/LocalTime.h"
 
 namespace dorimo {
 

@@ -5,7 +5,7 @@
 #include "BrowserFixtures.h"
 #include "browser/BrowserMenu.h"
 #include "browser/PasswordDialog.h"
-#include "browser/ProgramPickerDialog.h"
+#include "dialogs/ProgramPickerDialog.h"
 #include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/gif/GifTestFiles.h"
 #include "platform/DevicePaths.h"
@@ -144,30 +144,22 @@ TEST_F(BrowserWindowTest, TheMenuCarriesItsTextsAndCommands) {
     EXPECT_EQ(front.closes, 1);
 }
 
-TEST_F(BrowserWindowTest, TheProgramPickerListsTheStartMenuShortAndStoresTheFullPath) {
-    const auto menu = devicepaths::ToHost(u"\\Windows\\スタート メニュー\\");
-    std::filesystem::create_directories(menu / "Programs");
-    WriteHostFile(menu / "Programs" / "Foo.lnk", "x");
-    WriteHostFile(menu / "Paint.exe", "x");
-    WriteHostFile(menu / "readme.txt", "x");
+TEST_F(BrowserWindowTest, TheProgramCommandStoresTheChosenProgramAndSavesTheSettings) {
     OpenBrowser();
     std::u16string typed;
     host.OnDialog<ProgramPickerDialog>([&](ProgramPickerDialog& dialog) {
-        EXPECT_EQ(dialog.programs,
-                  (std::vector<std::u16string>{u"ST:\\Paint.exe", u"ST:\\Programs\\Foo.lnk"}));
         EXPECT_EQ(dialog.programText, std::u16string(browser->settings().openWithProgram.View()));
         dialog.programText = typed;
         return DialogResult::Ok;
     });
-    typed = u"ST:\\Programs\\Foo.lnk";
+    typed = u"/usr/bin/viewer";
     browser->RunCommand(kCommandOpenWithProgram);
-    EXPECT_EQ(browser->settings().openWithProgram.View(),
-              u"\\Windows\\スタート メニュー\\Programs\\Foo.lnk");
+    EXPECT_EQ(browser->settings().openWithProgram.View(), u"/usr/bin/viewer");
     SettingsRecord saved;
     LoadSettings(saved);
     EXPECT_EQ(saved.openWithProgram.View(), browser->settings().openWithProgram.View());
 
-    typed = u"\\" + std::u16string(300, u'p');
+    typed = u"/" + std::u16string(300, u'p');
     browser->RunCommand(kCommandOpenWithProgram);
     EXPECT_EQ(browser->settings().openWithProgram.View().size(), 259u);
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mail/LocalTime.h"
+#include "platform/LocalTime.h"
 #include "mail/SubjectCodes.h"
 #include "platform/TestPlaces.h"
 

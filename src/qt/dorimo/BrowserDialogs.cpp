@@ -1,6 +1,5 @@
 #include "qt/dorimo/BrowserDialogs.h"
 
-#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -11,7 +10,6 @@
 
 #include "browser/IconHelpDialog.h"
 #include "browser/PasswordDialog.h"
-#include "browser/ProgramPickerDialog.h"
 #include "iconbar/IconBarArt.h"
 #include "icons/ProgramIcons.h"
 #include "qt/host/IconImage.h"
@@ -47,22 +45,6 @@ std::unique_ptr<QDialog> PasswordView(PasswordDialog& model, QWidget* parent) {
     return dialog;
 }
 
-std::unique_ptr<QDialog> ProgramPickerView(ProgramPickerDialog& model, QWidget* parent) {
-    auto dialog = std::make_unique<QDialog>(parent);
-    dialog->setWindowTitle(ToQString(ProgramPickerDialog::kTitle));
-    auto* layout = new QVBoxLayout(dialog.get());
-    auto* combo = new QComboBox(dialog.get());
-    combo->setObjectName(QStringLiteral("program"));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::InsertAlphabetically);
-    for (const auto& program : model.programs) combo->addItem(ToQString(program));
-    combo->setEditText(ToQString(model.programText));
-    layout->addWidget(combo);
-    AddOkCancel(dialog.get(), layout,
-                [combo, &model] { model.programText = FromQString(combo->currentText()); });
-    return dialog;
-}
-
 // Closed with its title bar's close button only.
 std::unique_ptr<QDialog> IconHelpView(IconHelpDialog& model, QWidget* parent) {
     auto dialog = std::make_unique<QDialog>(parent);
@@ -94,7 +76,6 @@ QIcon ProgramIcon() {
 
 void RegisterBrowserDialogs() {
     RegisterDialog<PasswordDialog>(PasswordView);
-    RegisterDialog<ProgramPickerDialog>(ProgramPickerView);
     RegisterDialog<IconHelpDialog>(IconHelpView);
 }
 

@@ -4,7 +4,7 @@
 
 namespace dorimo {
 
-// The local time as the mail's date codes and Date header read it, once per message.
+// A moment in local time, split as date codes and mail headers read it.
 struct LocalTime {
     int year = 0;
     int month = 1;    // 1..12

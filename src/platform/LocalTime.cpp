@@ -1,4 +1,4 @@
-#include "mail/LocalTime.h"
+#include "platform/LocalTime.h"
 
 namespace dorimo {
 

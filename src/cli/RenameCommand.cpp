@@ -1,0 +1,74 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/CliCommand.h"
+#include "cli/ConsoleHost.h"
+#include "cli/PictureArguments.h"
+#include "dialogs/SaveDialog.h"
+#include "filecommands/RenameProposal.h"
+#include "platform/Files.h"
+#include "platform/Utf8.h"
+#include "settings/SettingsFile.h"
+
+namespace dorimo::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Renames one file as the browser's NAME proposes it; prints "old -> new".
+int RenameOne(Host& host, const fs::path& file, const SettingsRecord& settings, bool dryRun) {
+    const std::optional<std::u16string> path = PlaceFile(file);
+    if (!path || !FileExists(*path)) return ReportError("rename: cannot find " + Quoted(file));
+    const std::u16string name = path->substr(1);
+    const std::u16string proposal = ProposeRename(host, u"\\", name, settings);
+    // A stored pattern may hold anything: the new name must still be one file in this folder.
+    if (!SaveDialog::IsPlainFileName(proposal)) {
+        return ReportError("rename: the rule gives " + Quoted(file) +
+                           " a name that is no plain file name: " + ToUtf8(proposal));
+    }
+    const fs::path renamed = file.parent_path() / ToUtf8(proposal);
+    std::cout << file.string() << " -> " << renamed.string() << "\n";
+    if (proposal == name) return kExitSuccess;
+    if (FileExists(u"\\" + proposal) || FolderExists(u"\\" + proposal)) {
+        return ReportError("rename: " + Quoted(renamed) + " exists already; " + Quoted(file) +
+                           " keeps its name");
+    }
+    if (dryRun || MoveFile(*path, u"\\" + proposal)) return kExitSuccess;
+    return ReportError("rename: cannot rename " + Quoted(file));
+}
+
+int RunRename(std::span<const std::string_view> arguments) {
+    std::vector<fs::path> files;
+    bool dryRun = false;
+    for (std::string_view argument : arguments) {
+        if (argument == "--dry-run") {
+            dryRun = true;
+        } else if (argument.starts_with("--")) {
+            return ReportUsageError("rename: unknown option '" + std::string(argument) + "'");
+        } else {
+            files.emplace_back(argument);
+        }
+    }
+    if (files.empty()) return ReportUsageError("rename: give the files to rename");
+    SettingsRecord settings;
+    LoadSettings(settings);
+    ConsoleHost host;
+    int status = kExitSuccess;
+    for (const fs::path& file : files) {
+        if (RenameOne(host, file, settings, dryRun) != kExitSuccess) status = kExitFailure;
+    }
+    return status;
+}
+
+}  // namespace
+
+const CliCommand kRenameCommand = {
+    "rename",
+    "  rename FILE... [--dry-run]\n"
+    "                         rename pictures by the stored rename rules, never over another\n"
+    "                         file, printing \"old -> new\"; --dry-run only prints\n",
+    RunRename,
+};
+
+}  // namespace dorimo::cli

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/Host.h"
+
+namespace dorimo {
+
+// The rename dialog "Rename": the new name of a file, proposed by the caller.
+class RenameDialog final : public DialogModel {
+  public:
+    static constexpr const char16_t* kTitle = u"Rename";
+
+    RenameDialog(Host& host, std::u16string_view proposal) : newName(proposal), host_(host) {}
+
+    // OK: refuses, with a message, a name that is empty or not one plain file name (a folder
+    // separator, "..", a control character); false keeps the dialog open.
+    bool Ok();
+
+    std::u16string newName;
+
+  private:
+    Host& host_;
+};
+
+}  // namespace dorimo

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "filecommands/NameCodes.h"
+#include "platform/Host.h"
+#include "settings/SettingsRecord.h"
+
+namespace dorimo {
+
+// The browser's file commands on the file `name` in the folder `folder` (ending in "\"), without
+// the browser itself: each asks and reports through the host and says what the browser does
+// afterwards. Where a command gives a name, the browser refills its list, selects that name and
+// shows it (its finish step); nothing means the list and the selection stay as they were.
+
+inline constexpr const char16_t* kDeleteQuestion = u"%sを削除しますか？";
+inline constexpr const char16_t* kDeleteFailed = u"ファイルの削除に失敗しました";
+inline constexpr const char16_t* kRenameFailed = u"名前の変更に失敗しました";
+inline constexpr const char16_t* kNoFolders = u"使用フォルダが設定されていません";
+inline constexpr const char16_t* kMoveFailed = u"ファイルの移動に失敗しました";
+inline constexpr const char16_t* kNoProgram = u"起動するアプリケーションを設定して下さい";
+inline constexpr const char16_t* kCreateFailed = u"イメージの作成に失敗しました";
+
+// DEL: asks, then moves the file to the desktop Trash (deleting it only where no trash can be
+// had); an encrypted picture's deciphered copy goes with it. Gives the deleted name, which then
+// selects nothing.
+std::optional<std::u16string> DeleteSelected(Host& host, std::u16string_view folder,
+                                             std::u16string_view name);
+
+// NAME: the rename dialog with the rules' proposal; the file gets the name given there, never
+// over another file and never outside its folder. Gives the new name.
+std::optional<std::u16string> RenameSelected(Host& host, std::u16string_view folder,
+                                             std::u16string_view name,
+                                             const SettingsRecord& settings);
+
+// MOVE: the move dialog over every registered folder (none registered is said first, even
+// with no file selected). Gives the moved name, which no longer is in the folder.
+std::optional<std::u16string> MoveSelected(Host& host, std::u16string_view folder,
+                                           std::u16string_view name,
+                                           const SettingsRecord& settings);
+
+// OPEN: starts the stored program on the file (a stored text of fewer than 3 characters is said
+// first, even with no file selected). Whether the program started is not reported.
+void OpenSelected(Host& host, std::u16string_view folder, std::u16string_view name,
+                  const SettingsRecord& settings);
+
+// BEAM: sends the file with bluetooth-sendto where that is installed; nothing is shown.
+void BeamSelected(std::u16string_view folder, std::u16string_view name);
+
+// The program dialog: the programs of the application folders, the stored one in the field; on
+// OK the full path is stored. True when the record changed (the caller saves it).
+bool ChooseProgram(Host& host, SettingsRecord& settings);
+
+// NEW: the new-picture dialog (240 × 320 proposed on every screen), then a white JPEG named by
+// `now` ("%.4d%.2d%.2d_%.2d%.2d%.2d.jpg") in the folder, never over another file. Refused
+// without a folder. Gives the new name.
+std::optional<std::u16string> NewPicture(Host& host, std::u16string_view folder,
+                                         const LocalTime& now);
+
+}  // namespace dorimo
