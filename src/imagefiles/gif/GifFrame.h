@@ -13,10 +13,10 @@ GifColourTable FrameColourTable(const GifImage& image, const GifColourTable& glo
 // Makes the table the picture's palette.
 void TakeOverPalette(Picture& picture, const GifColourTable& table);
 
-// Gathers the frame's compressed data, decodes it and draws it into the picture's surface at
-// the frame's place: rows in their proper order also for interlaced frames, pixels of the
-// transparent index left as they were, pixels outside the picture skipped. False only when the
-// memory for the frame cannot be had.
+// Decodes the frame straight from the file and draws it, a run of rows at a time, into the
+// picture's surface at the frame's place: rows in their proper order also for interlaced frames,
+// pixels of the transparent index left as they were, pixels outside the picture skipped. False only
+// when the memory for the frame cannot be had.
 bool DrawGifFrame(Picture& picture, ByteSpan file, const GifImage& image,
                   const GifColourTable& table, int transparentIndex);
 
