@@ -79,7 +79,8 @@ bool DecodeWith(Host& host, Picture& picture, Attach&& attach) {
     jpeg_progress_mgr progress{};
     if (!StartDecoding(codec, progress, attach)) return false;
     jpeg_decompress_struct& info = codec.info;
-    if (!picture.CreateSurface(std::int32_t(info.output_width), std::int32_t(info.output_height)) ||
+    if (!picture.CreateSurfaceToOverwrite(std::int32_t(info.output_width),
+                                          std::int32_t(info.output_height)) ||
         !picture.HasSurface()) {
         return false;
     }
