@@ -16,6 +16,10 @@ constexpr std::size_t kLongestString = kMaxCodes;
 // that no byte needs a bounds test of its own.
 constexpr std::size_t kPadding = 16;
 constexpr std::size_t kInputChunk = std::size_t{16} << 10;
+// The window is tested before each table code and each refill, not before literals: room for
+// the longest string, one literal per code of a chunk (codes have two bits at least) and the
+// words stored past the end.
+constexpr std::size_t kReserve = kLongestString + kInputChunk * 8 / 2 + kPadding;
 // Small enough to stay in the cache, large enough that keeping the table's strings from run to
 // run costs little.
 constexpr std::size_t kMinWindow = std::size_t{256} << 10;
@@ -45,6 +49,23 @@ std::unique_ptr<std::uint8_t[]> AllocateBytes(std::size_t count) {
     return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[count]);
 }
 
+// The buffers of the last decoder on this thread that ended with a window of the first size:
+// memory fresh from the system for every frame cost more than decoding a small picture, and an
+// animation needs the same again for each of its frames. A decoder takes them, so two at once
+// never share them.
+struct SpareBuffers {
+    std::unique_ptr<std::uint8_t[]> input;
+    std::unique_ptr<std::uint8_t[]> window;
+    std::unique_ptr<EmittedString[]> table;
+};
+thread_local SpareBuffers spare;
+
+template <class T>
+std::unique_ptr<T[]> SpareOrNew(std::unique_ptr<T[]>& kept, std::size_t count) {
+    if (kept) return std::move(kept);
+    return std::unique_ptr<T[]>(new (std::nothrow) T[count]);
+}
+
 }  // namespace
 
 GifLzwDecoder::GifLzwDecoder(ByteSpan file, std::size_t dataStart, int minCodeSize,
@@ -56,12 +77,21 @@ GifLzwDecoder::GifLzwDecoder(ByteSpan file, std::size_t dataStart, int minCodeSi
     nextFree_ = (1u << minCodeSize) + 2;
 }
 
+GifLzwDecoder::~GifLzwDecoder() {
+    if (!input_ || !table_ || capacity_ != kMinWindow) return;
+    spare.input = std::move(input_);
+    spare.window = std::move(window_);
+    spare.table = std::move(table_);
+}
+
 std::span<const std::uint8_t> GifLzwDecoder::Next() {
     if (done_ || failed_) return {};
     if (!window_) {
-        input_ = AllocateBytes(kInputChunk + kPadding);
-        table_.reset(new (std::nothrow) EmittedString[kMaxCodes]);
-        failed_ = !input_ || !table_ || !Grow(kMinWindow);
+        input_ = SpareOrNew(spare.input, kInputChunk + kPadding);
+        table_ = SpareOrNew(spare.table, kMaxCodes);
+        window_ = SpareOrNew(spare.window, kMinWindow);
+        capacity_ = kMinWindow;
+        failed_ = !input_ || !table_ || !window_;
         if (!failed_) Refill();
     } else {
         failed_ = !MakeRoom();
@@ -137,7 +167,7 @@ bool GifLzwDecoder::MakeRoom() {
         table[code].start -= static_cast<std::uint32_t>(tableFrom);
     }
     written_ = kept;
-    const std::size_t wanted = 2 * kept + kLongestString + kPadding;
+    const std::size_t wanted = 2 * kept + kReserve;
     return wanted <= capacity_ || Grow(std::max(wanted, 2 * capacity_));
 }
 
@@ -163,11 +193,12 @@ void GifLzwDecoder::Decode() {
     std::size_t written = written_;
     std::size_t previousLength = previousLength_;  // the previous string ends at `written`
     const std::size_t end = written + remaining_;  // where the frame is full
-    const std::size_t highWater = capacity_ - kLongestString - kPadding;
+    const std::size_t highWater = capacity_ - kReserve;
 
-    while (written <= highWater) {
+    for (;;) {
         if (bit + width > totalBits) {
             bit_ = bit;
+            if (written > highWater) break;
             if (!Refill()) {
                 done_ = true;
                 break;
@@ -184,10 +215,18 @@ void GifLzwDecoder::Decode() {
             out[written] = static_cast<std::uint8_t>(code);
             length = 1;
         } else if (code > endCode && code < nextFree) {
+            if (written > highWater) {
+                bit -= width;  // read again in the next run
+                break;
+            }
             const EmittedString string = table[code];
             length = string.length;
             CopyEarlierString(out + written, out + string.start, std::min(length, room));
         } else if (code == nextFree && previousLength != 0) {
+            if (written > highWater) {
+                bit -= width;
+                break;
+            }
             // The string being defined by this very code: the previous one plus its first byte.
             const std::uint8_t* previous = out + written - previousLength;
             length = previousLength + 1;

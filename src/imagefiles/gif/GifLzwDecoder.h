@@ -19,6 +19,9 @@ namespace dorimo {
 class GifLzwDecoder {
   public:
     GifLzwDecoder(ByteSpan file, std::size_t dataStart, int minCodeSize, std::size_t count);
+    ~GifLzwDecoder();
+    GifLzwDecoder(const GifLzwDecoder&) = delete;
+    GifLzwDecoder& operator=(const GifLzwDecoder&) = delete;
 
     // The next indices in stream order, valid until the next call; empty at the end of the
     // stream, once `count` came, or when memory for the output cannot be had (then failed()).
