@@ -113,6 +113,17 @@ class FramePainter {
         }
     }
 
+    // The pixels the data did not reach, from where it ended to the frame's last row, black.
+    void BlackenRest() {
+        for (; streamRow_ < image_.height; ++streamRow_, StartRow()) {
+            if (row_ != nullptr && column_ < columns_) {
+                std::memset(row_ + std::size_t(column_) * 3, 0,
+                            std::size_t(columns_ - column_) * 3);
+            }
+            column_ = 0;
+        }
+    }
+
   private:
     void StartRow() {
         const int frameRow = image_.interlaced ? interlaced_.Next() : streamRow_;
@@ -156,20 +167,21 @@ void TakeOverPalette(Picture& picture, const GifColourTable& table) {
 }
 
 bool DrawGifFrame(Picture& picture, ByteSpan file, const GifImage& image,
-                  const GifColourTable& table, int transparentIndex) {
+                  const GifColourTable& table, int transparentIndex, GifFrameRest rest) {
     const std::size_t wanted = RowsToDecode(picture, image) * image.width;
     if (wanted == 0 || !picture.HasSurface()) return true;
     GifLzwDecoder decoder(file, image.dataStart, image.minCodeSize, wanted);
     FramePainter painter(picture, image, table, transparentIndex);
     for (auto run = decoder.Next(); !run.empty(); run = decoder.Next()) painter.Paint(run);
+    if (rest == GifFrameRest::Black) painter.BlackenRest();
     return !decoder.failed();
 }
 
 bool ShowGifFrame(Picture& picture, ByteSpan file, const GifScreen& screen, const GifBlock& block,
-                  int transparentIndex) {
+                  int transparentIndex, GifFrameRest rest) {
     const GifColourTable table = FrameColourTable(block.image, screen.globalTable);
     TakeOverPalette(picture, table);
-    if (!DrawGifFrame(picture, file, block.image, table, transparentIndex)) return false;
+    if (!DrawGifFrame(picture, file, block.image, table, transparentIndex, rest)) return false;
     picture.nextFramePos = static_cast<std::int32_t>(block.end);
     return true;
 }

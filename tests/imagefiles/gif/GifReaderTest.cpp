@@ -186,12 +186,19 @@ TEST(GifReader, APictureOfTheSameSizeIsReadIntoTheSameSurface) {
     Picture cutAlone;
     ASSERT_TRUE(Read(cutAlone, cut));
     ASSERT_EQ(cutAlone.ReadPixel(39, 9), kBlack);  // the frame's data ends before its last row
+    Bytes cutInterlaced = GifBuilder()
+                              .Header(40, 10, kFour)
+                              .Image(0, 0, 40, 10, testing::RandomIndices(400, 6), {}, true)
+                              .bytes();
+    cutInterlaced.resize(cutInterlaced.size() - 40);
+    const Bytes noFrame = GifBuilder().Header(40, 10, kFour).Trailer().bytes();
     const Bytes wider =
         GifBuilder().Header(41, 10, kFour).Image(0, 0, 20, 10, Bytes(200, 2)).Trailer().bytes();
     Picture picture;
     ASSERT_TRUE(Read(picture, white));
     std::uint8_t* const surface = picture.bits();
-    for (const Bytes* gif : std::initializer_list<const Bytes*>{&placed, &white, &cut}) {
+    for (const Bytes* gif :
+         std::initializer_list<const Bytes*>{&placed, &white, &cut, &cutInterlaced, &noFrame}) {
         ASSERT_TRUE(Read(picture, white));
         ASSERT_TRUE(Read(picture, *gif));
         EXPECT_EQ(picture.bits(), surface);
