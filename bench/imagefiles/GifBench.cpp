@@ -1,5 +1,6 @@
 // Our GIF decoder and encoder side by side with giflib's DGifSlurp and EGifPutLine, inputs in
-// memory: a photo-like 2000 × 2000 picture reduced to 256 colours, and 320 × 240 random indices.
+// memory: a photo-like 2000 × 2000 picture reduced to 256 colours (and the same at 500² to 4000²),
+// and 320 × 240 random indices.
 // Throughput is in bytes of indices (pixels) per second.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
@@ -10,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,15 +26,16 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The photo is made once with ImageMagick and kept beside the program: it takes a while.
-Bytes PhotoGif() {
-    const auto path =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "gif_bench_photo.gif";
+// The photos are made once with ImageMagick and kept beside the program: they take a while.
+Bytes PhotoGif(int side = 2000) {
+    const std::string name =
+        side == 2000 ? "gif_bench_photo.gif" : "gif_bench_photo_" + std::to_string(side) + ".gif";
+    const auto path = std::filesystem::read_symlink("/proc/self/exe").parent_path() / name;
     if (!std::filesystem::exists(path)) {
-        const std::string command =
-            "convert -seed 1 -size 2000x2000 plasma:fractal -blur 0x1.5 -depth 8 -colors 256 "
-            "'" +
-            path.string() + "'";
+        const std::string size = std::to_string(side) + "x" + std::to_string(side);
+        const std::string command = "convert -seed 1 -size " + size +
+                                    " plasma:fractal -blur 0x1.5 -depth 8 -colors 256 '" +
+                                    path.string() + "'";
         if (std::system(command.c_str()) != 0) return {};
     }
     std::ifstream file(path, std::ios::binary);
@@ -156,6 +160,47 @@ void GiflibEncode(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(size);
     Name(state);
 }
+
+// The scaling rows: the photo at side state.range(0), by us and by giflib.
+const Bytes& PhotoGifOfSide(int side) {
+    static std::map<int, Bytes> photos;
+    auto& photo = photos[side];
+    if (photo.empty()) photo = PhotoGif(side);
+    return photo;
+}
+
+void OursDecodeSide(benchmark::State& state) {
+    const Bytes& gif = PhotoGifOfSide(static_cast<int>(state.range(0)));
+    if (gif.empty()) return state.SkipWithError("no input");
+    dorimo::Picture picture;
+    for (auto _ : state) {
+        dorimo::ReadGifBytes(picture, gif, false, nullptr);
+        benchmark::DoNotOptimize(picture.bits());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+}
+
+void GiflibDecodeSide(benchmark::State& state) {
+    const Bytes& gif = PhotoGifOfSide(static_cast<int>(state.range(0)));
+    if (gif.empty()) return state.SkipWithError("no input");
+    for (auto _ : state) {
+        dorimo::testing::GiflibSource source{&gif};
+        int error = 0;
+        GifFileType* file = DGifOpen(&source, dorimo::testing::GiflibReadFromMemory, &error);
+        DGifSlurp(file);
+        benchmark::DoNotOptimize(file->SavedImages[0].RasterBits);
+        DGifCloseFile(file, &error);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+}
+
+BENCHMARK(OursDecodeSide)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(GiflibDecodeSide)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond);
 
 // Argument 0: the photo, 1: random indices.
 BENCHMARK(OursDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

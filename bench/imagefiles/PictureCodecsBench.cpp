@@ -162,14 +162,15 @@ void JpegDecodeTurbo(benchmark::State& state) {
     CountPixels(state, source);
 }
 
-// The same decode into a surface made afresh for each picture, as a reader must: the surface's
-// zero fill is part of every read of ours.
+// The same decode into a surface made afresh for each picture, as our reader did before it kept
+// a surface of the right size: fresh pages are part of every read then.
 void JpegDecodeTurboNewSurface(benchmark::State& state) {
     const Picture& source = PictureFor(state.range(0));
     const auto& jpeg = JpegFor(state.range(0));
     Picture picture;
     tjhandle handle = tjInitDecompress();
     for (auto _ : state) {
+        picture.ReleaseSurface();
         picture.CreateSurface(source.width, source.height);
         tjDecompress2(handle, jpeg.data(), jpeg.size(), picture.bits(), source.width, source.stride,
                       source.height, TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
@@ -178,8 +179,9 @@ void JpegDecodeTurboNewSurface(benchmark::State& state) {
     CountPixels(state, source);
 }
 
-// The scaling rows: the photo at side state.range(0), decoded by us, by TurboJPEG into one
-// reused buffer, and by TurboJPEG into a surface made afresh each time.
+// The scaling rows: the photo at side state.range(0), decoded by us (into the picture's kept
+// surface), by TurboJPEG into one reused buffer, and by TurboJPEG into a surface made afresh each
+// time.
 void JpegDecodeSideOurs(benchmark::State& state) {
     SilentHost host;
     Picture picture;
@@ -196,7 +198,10 @@ void JpegDecodeSideTurbo(benchmark::State& state) {
     picture.CreateSurface(side, side);
     tjhandle handle = tjInitDecompress();
     for (auto _ : state) {
-        if (kFresh) picture.CreateSurface(side, side);
+        if (kFresh) {
+            picture.ReleaseSurface();
+            picture.CreateSurface(side, side);
+        }
         tjDecompress2(handle, jpeg.data(), jpeg.size(), picture.bits(), side, picture.stride, side,
                       TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
     }

@@ -1,11 +1,9 @@
 #include "imagefiles/FileBytes.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <new>
 #include <utility>
 
+#include "picture/PageMemory.h"
 #include "platform/Files.h"
 
 namespace dorimo {
@@ -18,32 +16,6 @@ std::optional<std::pair<File, std::size_t>> OpenWhole(std::u16string_view path) 
     const std::int64_t size = file.Size();
     if (size < 0 || size > kMaxFileBytes) return std::nullopt;
     return std::pair{std::move(file), static_cast<std::size_t>(size)};
-}
-
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
-// Fresh zero pages for `size` bytes, starting on a huge-page boundary from kHugePage on (the
-// kernel backs only aligned ranges with huge pages): the mapping is made larger and trimmed.
-// `mapped` is what to unmap later, the size rounded up to whole pages.
-std::uint8_t* MapPages(std::size_t size, std::size_t& mapped) {
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const std::size_t pages = (size + page - 1) / page * page;
-    const bool huge = size >= kHugePage;
-    const std::size_t slack = huge ? kHugePage : 0;
-    void* area =
-        mmap(nullptr, pages + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (area == MAP_FAILED) return nullptr;
-    auto* start = static_cast<std::uint8_t*>(area);
-    if (huge) {
-        const std::size_t head =
-            (kHugePage - reinterpret_cast<std::uintptr_t>(start) % kHugePage) % kHugePage;
-        if (head > 0) munmap(start, head);
-        if (slack > head) munmap(start + head + pages, slack - head);
-        start += head;
-        madvise(start, pages, MADV_HUGEPAGE);
-    }
-    mapped = pages;
-    return start;
 }
 
 }  // namespace
@@ -85,7 +57,7 @@ FileContent& FileContent::operator=(FileContent&& other) noexcept {
 }
 
 FileContent::~FileContent() {
-    if (base_ != nullptr) munmap(base_, mapped_);
+    if (base_ != nullptr) UnmapPages(base_, mapped_);
 }
 
 }  // namespace dorimo

@@ -5,17 +5,28 @@
 #include <limits>
 #include <utility>
 
+#include "picture/PageMemory.h"
 #include "picture/Raster.h"
 #include "platform/TextDraw.h"
 
 namespace dorimo {
 
 void Picture::FreeBits::operator()(std::uint8_t* bits) const {
-    std::free(bits);
+    if (mapped != 0) {
+        UnmapPages(bits, mapped);
+    } else {
+        std::free(bits);
+    }
 }
 
 Picture::Bits Picture::AllocateBits(std::int32_t size) {
-    return Bits(static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(size), 1)));
+    constexpr std::size_t kOwnPages = std::size_t{1} << 20;
+    const auto bytes = static_cast<std::size_t>(size);
+    if (bytes < kOwnPages)
+        return Bits(static_cast<std::uint8_t*>(std::calloc(bytes, 1)), FreeBits{});
+    std::size_t mapped = 0;
+    std::uint8_t* bits = MapPages(bytes, mapped);
+    return Bits(bits, FreeBits{bits ? mapped : 0});
 }
 
 void Picture::SetGeometry(std::int32_t newWidth, std::int32_t newHeight, std::int32_t newStride,
@@ -30,7 +41,24 @@ void Picture::SetGeometry(std::int32_t newWidth, std::int32_t newHeight, std::in
     header.sizeImage = static_cast<std::uint32_t>(newImageSize);
 }
 
+// A surface of the size is kept as it is; the rest of the picture is reset as for a new one.
+bool Picture::KeepsSurfaceOf(std::int32_t newWidth, std::int32_t newHeight) {
+    if (!bits_ || newWidth != width || newHeight != height) return false;
+    kind = PictureKind::None;
+    decrypted = false;
+    loaded = 0;
+    ReleaseUndoSurface();
+    paletteCount = 0;
+    hasTransparency = 0;
+    SetGeometry(width, height, stride, imageSize);
+    return true;
+}
+
 bool Picture::CreateSurface(std::int32_t newWidth, std::int32_t newHeight) {
+    if (KeepsSurfaceOf(newWidth, newHeight)) {
+        std::memset(bits_.get(), 0, static_cast<std::size_t>(imageSize));
+        return true;
+    }
     ReleaseSurface();
     ReleaseUndoSurface();
     paletteCount = 0;
@@ -45,6 +73,17 @@ bool Picture::CreateSurface(std::int32_t newWidth, std::int32_t newHeight) {
     if (!bits_) return false;
     SetGeometry(newWidth, newHeight, static_cast<std::int32_t>(newStride),
                 static_cast<std::int32_t>(size));
+    return true;
+}
+
+bool Picture::CreateSurfaceToOverwrite(std::int32_t newWidth, std::int32_t newHeight) {
+    if (!KeepsSurfaceOf(newWidth, newHeight)) return CreateSurface(newWidth, newHeight);
+    const std::size_t used = std::size_t(width) * 3;
+    const std::size_t padding = std::size_t(stride) - used;
+    if (padding == 0) return true;
+    for (std::int32_t row = 0; row < height; ++row) {
+        std::memset(bits_.get() + std::size_t(row) * std::size_t(stride) + used, 0, padding);
+    }
     return true;
 }
 

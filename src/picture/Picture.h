@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,8 +69,12 @@ class Picture {
 
     // Fails, leaving no surface, for a size of 0 or less or one whose bytes do not fit in
     // imageSize or in memory. Releases the undo surface too, which must keep the same size. The
-    // new pixels are zero bytes (black): readers may rely on it.
+    // pixels are zero bytes (black): readers may rely on it. A surface that has the size already
+    // is kept and cleared, which costs less than fresh memory.
     bool CreateSurface(std::int32_t newWidth, std::int32_t newHeight);
+    // The same for readers that write every pixel: a surface kept keeps its pixels too (only the
+    // bytes that pad the rows stay zero), so a picture read again costs no clearing.
+    bool CreateSurfaceToOverwrite(std::int32_t newWidth, std::int32_t newHeight);
     void ReleaseSurface();
     bool CreateMessagePicture(std::int32_t newWidth, std::int32_t newHeight,
                               std::u16string_view text);
@@ -98,12 +103,16 @@ class Picture {
     COLORREF PaletteColour(int index) const;
 
   private:
-    // Surfaces come zeroed from calloc, so even a huge one costs no time until it is drawn on.
+    // Surfaces come zeroed from the system, so even a huge one costs no time until it is drawn
+    // on; from a megabyte on they are pages of their own, on huge pages where the system has
+    // them. `mapped` is 0 for the small ones, which come from calloc.
     struct FreeBits {
+        std::size_t mapped;  // value-initialised to 0 by the empty pointer
         void operator()(std::uint8_t* bits) const;
     };
     using Bits = std::unique_ptr<std::uint8_t, FreeBits>;
     static Bits AllocateBits(std::int32_t size);
+    bool KeepsSurfaceOf(std::int32_t newWidth, std::int32_t newHeight);
     void SetGeometry(std::int32_t newWidth, std::int32_t newHeight, std::int32_t newStride,
                      std::int32_t newImageSize);
 

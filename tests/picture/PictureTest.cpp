@@ -131,6 +131,73 @@ TEST(Picture, ANewSurfaceDropsTheUndoSurface) {
     EXPECT_EQ(picture.undoPresent, 0);
 }
 
+struct SizeCase {
+    int width;
+    int height;
+};
+
+// Small surfaces come from the heap, those of a megabyte and more are pages of their own.
+class PictureSameSize : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(PictureSameSize, CreateSurfaceKeepsTheBufferAndClearsIt) {
+    const auto [width, height] = GetParam();
+    Picture picture;
+    ASSERT_TRUE(picture.CreateSurface(width, height));
+    std::memset(picture.bits(), 0x5A, std::size_t(picture.imageSize));
+    picture.loaded = 1;
+    picture.paletteCount = 4;
+    ASSERT_TRUE(picture.CreateUndoSurface());
+    std::uint8_t* const before = picture.bits();
+    ASSERT_TRUE(picture.CreateSurface(width, height));
+    EXPECT_EQ(picture.bits(), before);
+    EXPECT_EQ(picture.loaded, 0);
+    EXPECT_EQ(picture.paletteCount, 0);
+    EXPECT_EQ(picture.undoPresent, 0);
+    const std::uint8_t* bits = picture.bits();
+    EXPECT_TRUE(std::all_of(bits, bits + picture.imageSize, [](auto b) { return b == 0; }));
+}
+
+TEST_P(PictureSameSize, CreateSurfaceToOverwriteKeepsThePixelsAndZeroPadding) {
+    const auto [width, height] = GetParam();
+    Picture picture;
+    ASSERT_TRUE(picture.CreateSurfaceToOverwrite(width, height));
+    const std::uint8_t* bits = picture.bits();
+    EXPECT_TRUE(std::all_of(bits, bits + picture.imageSize, [](auto b) { return b == 0; }));
+    std::memset(picture.bits(), 0x5A, std::size_t(picture.imageSize));
+    std::uint8_t* const before = picture.bits();
+    ASSERT_TRUE(picture.CreateSurfaceToOverwrite(width, height));
+    EXPECT_EQ(picture.bits(), before);
+    const std::size_t used = std::size_t(width) * 3;
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* at = picture.bits() + std::size_t(row) * std::size_t(picture.stride);
+        ASSERT_TRUE(std::all_of(at, at + used, [](auto b) { return b == 0x5A; })) << row;
+        ASSERT_TRUE(std::all_of(at + used, at + picture.stride, [](auto b) { return b == 0; }))
+            << row;
+    }
+}
+
+TEST_P(PictureSameSize, AnotherSizeGetsAZeroedSurfaceOfThatSize) {
+    const auto [width, height] = GetParam();
+    Picture picture;
+    ASSERT_TRUE(picture.CreateSurface(width, height));
+    std::memset(picture.bits(), 0x5A, std::size_t(picture.imageSize));
+    ASSERT_TRUE(picture.CreateSurfaceToOverwrite(width + 1, height));
+    EXPECT_EQ(picture.width, width + 1);
+    EXPECT_EQ(picture.imageSize, StrideFor(width + 1) * height);
+    const std::uint8_t* bits = picture.bits();
+    EXPECT_TRUE(std::all_of(bits, bits + picture.imageSize, [](auto b) { return b == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PictureSameSize,
+                         testing::Values(SizeCase{5, 3}, SizeCase{640, 480}, SizeCase{1001, 999},
+                                         SizeCase{2000, 2000}));
+
+TEST(Picture, LargeSurfacesStartOnAHugePageBoundary) {
+    Picture picture;
+    ASSERT_TRUE(picture.CreateSurface(2000, 2000));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(picture.bits()) % (std::uintptr_t{2} << 20), 0u);
+}
+
 TEST(Picture, SwapWithUndoExchangesEveryByteAndKeepsTheSizes) {
     Picture picture;
     ASSERT_TRUE(picture.CreateSurface(47, 33));  // rows padded: 144 bytes for 141

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <new>
+#include <span>
 
 #include "imagefiles/gif/GifLzwDecoder.h"
 
@@ -11,32 +10,10 @@ namespace dorimo {
 
 namespace {
 
-// The most indices one frame may decode into memory; a frame announcing more is drawn as far
-// as this goes. Pictures themselves are capped lower than this by the reader.
+// The most indices one frame may decode; a frame announcing more is drawn as far as this goes,
+// which bounds the time a damaged header can cost. Pictures themselves are capped lower than this
+// by the reader.
 constexpr std::size_t kMaxFrameIndices = std::size_t{1} << 26;
-
-std::unique_ptr<std::uint8_t[]> AllocateBytes(std::size_t count) {
-    return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[count]);
-}
-
-// Room for a frame's compressed data and its indices. Each thread keeps its room from frame to
-// frame: memory fresh from the system for every frame cost more than decoding a small picture,
-// and an animation needs the same room again for each of its frames. Room above the cap is
-// only borrowed, in `borrowed`, so that one huge picture does not stay in memory.
-std::uint8_t* FrameRoom(std::size_t count, std::unique_ptr<std::uint8_t[]>& borrowed) {
-    constexpr std::size_t kMaxKeptRoom = std::size_t{1} << 20;
-    if (count > kMaxKeptRoom) {
-        borrowed = AllocateBytes(count);
-        return borrowed.get();
-    }
-    thread_local std::unique_ptr<std::uint8_t[]> kept;
-    thread_local std::size_t keptSize = 0;
-    if (keptSize < count) {
-        kept = AllocateBytes(count);
-        keptSize = kept ? count : 0;
-    }
-    return kept.get();
-}
 
 // The frame row that the n-th row of an interlaced stream belongs to: rows 0, 8, 16, … first,
 // then 4, 12, …, then 2, 6, …, then the odd rows.
@@ -106,25 +83,75 @@ std::size_t RowsToDecode(const Picture& picture, const GifImage& image) {
     return std::min<std::size_t>(visible, kMaxFrameIndices / std::size_t(image.width));
 }
 
-void PaintIndices(Picture& picture, const GifImage& image, const std::uint8_t* indices,
-                  std::size_t decoded, const GifColourTable& table, int transparentIndex) {
-    const PackedColours colours = PackColours(table);
-    const PixelBuffer surface = picture.Surface();
-    const int columns = std::min(image.width, picture.width - image.left);
-    InterlacedRows interlaced(image.height);
-    for (std::size_t done = 0, streamRow = 0; done < decoded; done += image.width, ++streamRow) {
-        const int frameRow = image.interlaced ? interlaced.Next() : static_cast<int>(streamRow);
-        const int y = image.top + frameRow;
-        const int count = static_cast<int>(std::min<std::size_t>(columns, decoded - done));
-        if (y >= picture.height) continue;
-        std::uint8_t* to = surface.bits + surface.OffsetOf(image.left, y);
-        if (transparentIndex == kNoTransparentIndex) {
-            PaintOpaqueRun(to, indices + done, count, colours);
-        } else {
-            PaintRunWithTransparency(to, indices + done, count, colours, transparentIndex);
+// Paints the indices as the decoder hands them over, each run into the rows it belongs to, so
+// that the frame's indices are never held whole.
+class FramePainter {
+  public:
+    FramePainter(Picture& picture, const GifImage& image, const GifColourTable& table,
+                 int transparentIndex)
+        : colours_(PackColours(table)),
+          surface_(picture.Surface()),
+          image_(image),
+          columns_(std::min(image.width, picture.width - image.left)),
+          transparentIndex_(transparentIndex),
+          interlaced_(image.height) {
+        StartRow();
+    }
+
+    void Paint(std::span<const std::uint8_t> indices) {
+        while (!indices.empty()) {
+            const std::size_t count =
+                std::min<std::size_t>(indices.size(), std::size_t(image_.width - column_));
+            PaintPiece(indices.data(), static_cast<int>(count));
+            indices = indices.subspan(count);
+            column_ += static_cast<int>(count);
+            if (column_ == image_.width) {
+                column_ = 0;
+                ++streamRow_;
+                StartRow();
+            }
         }
     }
-}
+
+    // The pixels the data did not reach, from where it ended to the frame's last row, black.
+    void BlackenRest() {
+        for (; streamRow_ < image_.height; ++streamRow_, StartRow()) {
+            if (row_ != nullptr && column_ < columns_) {
+                std::memset(row_ + std::size_t(column_) * 3, 0,
+                            std::size_t(columns_ - column_) * 3);
+            }
+            column_ = 0;
+        }
+    }
+
+  private:
+    void StartRow() {
+        const int frameRow = image_.interlaced ? interlaced_.Next() : streamRow_;
+        const int y = image_.top + frameRow;
+        row_ = y < surface_.height ? surface_.bits + surface_.OffsetOf(image_.left, y) : nullptr;
+    }
+
+    void PaintPiece(const std::uint8_t* indices, int count) {
+        const int visible = std::min(count, columns_ - column_);
+        if (row_ == nullptr || visible <= 0) return;
+        std::uint8_t* to = row_ + std::size_t(column_) * 3;
+        if (transparentIndex_ == kNoTransparentIndex) {
+            PaintOpaqueRun(to, indices, visible, colours_);
+        } else {
+            PaintRunWithTransparency(to, indices, visible, colours_, transparentIndex_);
+        }
+    }
+
+    const PackedColours colours_;
+    const PixelBuffer surface_;
+    const GifImage& image_;
+    const int columns_;  // columns of the frame inside the picture
+    const int transparentIndex_;
+    InterlacedRows interlaced_;
+    int streamRow_ = 0;
+    int column_ = 0;
+    std::uint8_t* row_ = nullptr;  // the current row's first pixel; null outside the picture
+};
 
 }  // namespace
 
@@ -140,28 +167,21 @@ void TakeOverPalette(Picture& picture, const GifColourTable& table) {
 }
 
 bool DrawGifFrame(Picture& picture, ByteSpan file, const GifImage& image,
-                  const GifColourTable& table, int transparentIndex) {
+                  const GifColourTable& table, int transparentIndex, GifFrameRest rest) {
     const std::size_t wanted = RowsToDecode(picture, image) * image.width;
     if (wanted == 0 || !picture.HasSurface()) return true;
-    std::size_t payload = 0;
-    SkipSubBlocks(file, image.dataStart, &payload);
-    std::unique_ptr<std::uint8_t[]> borrowed;
-    std::uint8_t* const data = FrameRoom(payload + wanted + 2 * kGifLzwPadding, borrowed);
-    if (!data) return false;
-    const std::size_t gathered = GatherSubBlocks(file, image.dataStart, data, payload);
-    std::memset(data + gathered, 0, kGifLzwPadding);
-
-    std::uint8_t* const indices = data + payload + kGifLzwPadding;
-    const std::size_t decoded = DecodeGifLzw(data, gathered, image.minCodeSize, indices, wanted);
-    PaintIndices(picture, image, indices, decoded, table, transparentIndex);
-    return true;
+    GifLzwDecoder decoder(file, image.dataStart, image.minCodeSize, wanted);
+    FramePainter painter(picture, image, table, transparentIndex);
+    for (auto run = decoder.Next(); !run.empty(); run = decoder.Next()) painter.Paint(run);
+    if (rest == GifFrameRest::Black) painter.BlackenRest();
+    return !decoder.failed();
 }
 
 bool ShowGifFrame(Picture& picture, ByteSpan file, const GifScreen& screen, const GifBlock& block,
-                  int transparentIndex) {
+                  int transparentIndex, GifFrameRest rest) {
     const GifColourTable table = FrameColourTable(block.image, screen.globalTable);
     TakeOverPalette(picture, table);
-    if (!DrawGifFrame(picture, file, block.image, table, transparentIndex)) return false;
+    if (!DrawGifFrame(picture, file, block.image, table, transparentIndex, rest)) return false;
     picture.nextFramePos = static_cast<std::int32_t>(block.end);
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
+#include <new>
 
 namespace dorimo {
 
@@ -10,13 +10,21 @@ namespace {
 
 constexpr unsigned kMaxCodes = 4096;
 constexpr int kMaxCodeWidth = 12;
+// Each string of the table is one byte longer than an earlier one, so none is longer than this.
+constexpr std::size_t kLongestString = kMaxCodes;
+// Spare bytes behind the input and the output: the decoder loads and stores whole words there so
+// that no byte needs a bounds test of its own.
+constexpr std::size_t kPadding = 16;
+constexpr std::size_t kInputChunk = std::size_t{16} << 10;
+// The window is tested before each table code and each refill, not before literals: room for
+// the longest string, one literal per code of a chunk (codes have two bits at least) and the
+// words stored past the end.
+constexpr std::size_t kReserve = kLongestString + kInputChunk * 8 / 2 + kPadding;
+// Small enough to stay in the cache, large enough that keeping the table's strings from run to
+// run costs little.
+constexpr std::size_t kMinWindow = std::size_t{256} << 10;
 
-// A string of the table as the place in the output where it was emitted. A GIF frame holds at
-// most 65535 × 65535 indices, so 32 bits reach every place, and an entry fits one load.
-struct EmittedString {
-    std::uint32_t start;
-    std::uint32_t length;
-};
+using EmittedString = GifLzwDecoder::EmittedString;
 
 // Copies a string that was emitted earlier in the output. The source always ends at or before
 // the destination, so loading each word before storing it copies the wanted bytes correctly;
@@ -37,46 +45,191 @@ inline std::uint32_t Load32(const std::uint8_t* at) {
     return value;
 }
 
+std::unique_ptr<std::uint8_t[]> AllocateBytes(std::size_t count) {
+    return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[count]);
+}
+
+// The buffers of the last decoder on this thread that ended with a window of the first size:
+// memory fresh from the system for every frame cost more than decoding a small picture, and an
+// animation needs the same again for each of its frames. A decoder takes them, so two at once
+// never share them.
+struct SpareBuffers {
+    std::unique_ptr<std::uint8_t[]> input;
+    std::unique_ptr<std::uint8_t[]> window;
+    std::unique_ptr<EmittedString[]> table;
+};
+thread_local SpareBuffers spare;
+
+template <class T>
+std::unique_ptr<T[]> SpareOrNew(std::unique_ptr<T[]>& kept, std::size_t count) {
+    if (kept) return std::move(kept);
+    return std::unique_ptr<T[]>(new (std::nothrow) T[count]);
+}
+
 }  // namespace
+
+GifLzwDecoder::GifLzwDecoder(ByteSpan file, std::size_t dataStart, int minCodeSize,
+                             std::size_t count)
+    : file_(file), at_(dataStart), minCodeSize_(minCodeSize), remaining_(count) {
+    done_ = minCodeSize < 1 || minCodeSize > kMaxCodeWidth - 1 || count == 0;
+    if (done_) return;
+    width_ = minCodeSize + 1;
+    nextFree_ = (1u << minCodeSize) + 2;
+}
+
+GifLzwDecoder::~GifLzwDecoder() {
+    if (!input_ || !table_ || capacity_ != kMinWindow) return;
+    spare.input = std::move(input_);
+    spare.window = std::move(window_);
+    spare.table = std::move(table_);
+}
+
+std::span<const std::uint8_t> GifLzwDecoder::Next() {
+    if (done_ || failed_) return {};
+    if (!window_) {
+        input_ = SpareOrNew(spare.input, kInputChunk + kPadding);
+        table_ = SpareOrNew(spare.table, kMaxCodes);
+        window_ = SpareOrNew(spare.window, kMinWindow);
+        capacity_ = kMinWindow;
+        failed_ = !input_ || !table_ || !window_;
+        if (!failed_) Refill();
+    } else {
+        failed_ = !MakeRoom();
+    }
+    if (failed_) return {};
+    const std::size_t runStart = written_;
+    Decode();
+    return {window_.get() + runStart, written_ - runStart};
+}
+
+bool GifLzwDecoder::Refill() {
+    if (inputEnded_) return false;
+    std::uint8_t* const input = input_.get();
+    const std::size_t from = bit_ >> 3;
+    const std::size_t kept = inputSize_ - from;
+    std::memmove(input, input + from, kept);
+    bit_ &= 7;
+    std::size_t size = kept;
+    while (size < kInputChunk) {
+        if (blockLeft_ == 0) {
+            if (at_ >= file_.size() || file_[at_] == 0) {
+                inputEnded_ = true;
+                break;
+            }
+            // A sub-block cut short by the end of the file gives what it holds.
+            blockLeft_ = std::min<std::size_t>(file_[at_], file_.size() - at_ - 1);
+            ++at_;
+            continue;
+        }
+        const std::size_t count = std::min(blockLeft_, kInputChunk - size);
+        std::memcpy(input + size, file_.data() + at_, count);
+        size += count;
+        at_ += count;
+        blockLeft_ -= count;
+    }
+    std::memset(input + size, 0, kPadding);
+    inputSize_ = size;
+    return size > kept;
+}
+
+bool GifLzwDecoder::Grow(std::size_t capacity) {
+    auto window = AllocateBytes(capacity);
+    if (!window) return false;
+    if (window_) std::memcpy(window.get(), window_.get(), written_);
+    window_ = std::move(window);
+    capacity_ = capacity;
+    return true;
+}
+
+// The table's strings lie side by side in the output: each entry is the string before it plus the
+// first byte of the next, so together they span one stretch from the first entry on. That
+// stretch and the previous string, which codes extend from where it lies, are all the next run
+// needs of the output; they are moved to the window's start.
+bool GifLzwDecoder::MakeRoom() {
+    const unsigned firstEntry = (1u << minCodeSize_) + 2;
+    EmittedString* const table = table_.get();
+    const std::size_t previousFrom = written_ - previousLength_;
+    std::size_t tableFrom = previousFrom;
+    std::size_t tableTo = previousFrom;
+    if (nextFree_ > firstEntry) {
+        tableFrom = table[firstEntry].start;
+        tableTo = table[nextFree_ - 1].start + table[nextFree_ - 1].length;
+    }
+    // A full table stops growing, and the previous string may then lie far behind it.
+    const bool onePiece = tableTo >= previousFrom;
+    const std::size_t tableBytes = onePiece ? written_ - tableFrom : tableTo - tableFrom;
+    const std::size_t kept = onePiece ? tableBytes : tableBytes + previousLength_;
+
+    std::uint8_t* const window = window_.get();
+    std::memmove(window, window + tableFrom, tableBytes);
+    if (!onePiece) std::memmove(window + tableBytes, window + previousFrom, previousLength_);
+    for (unsigned code = firstEntry; code < nextFree_; ++code) {
+        table[code].start -= static_cast<std::uint32_t>(tableFrom);
+    }
+    written_ = kept;
+    const std::size_t wanted = 2 * kept + kReserve;
+    return wanted <= capacity_ || Grow(std::max(wanted, 2 * capacity_));
+}
 
 // The string of a table code always lies in the output already: it is the previous string plus
 // the first byte of the string that followed it, and those two were emitted side by side. So the
 // table keeps only where a string starts and how long it is, and emitting a code is one short
 // copy instead of a walk along a prefix chain. Literals, the bulk of the codes in noisy
 // pictures, are stored directly: taking them through the table and a word copy made such
-// pictures decode at half the speed.
-std::size_t DecodeGifLzw(const std::uint8_t* data, std::size_t size, int minCodeSize,
-                         std::uint8_t* out, std::size_t count) {
-    if (minCodeSize < 1 || minCodeSize > kMaxCodeWidth - 1 || count == 0) return 0;
-    count = std::min<std::size_t>(count, std::numeric_limits<std::uint32_t>::max());
-    const unsigned clearCode = 1u << minCodeSize;
+// pictures decode at half the speed. A run ends when the window is nearly full.
+void GifLzwDecoder::Decode() {
+    const unsigned clearCode = 1u << minCodeSize_;
     const unsigned endCode = clearCode + 1;
-    const int firstWidth = minCodeSize + 1;
+    const int firstWidth = minCodeSize_ + 1;
     const unsigned firstMask = (1u << firstWidth) - 1;
+    // The run works on a copy of the table on the stack: there the compiler knows that storing
+    // indices cannot change it, which made noisy pictures decode a fifth faster.
+    EmittedString table[kMaxCodes];
+    std::copy(table_.get() + endCode + 1, table_.get() + nextFree_, table + endCode + 1);
+    std::uint8_t* const out = window_.get();
+    const std::uint8_t* const data = input_.get();
+    std::size_t totalBits = inputSize_ * 8;
+    std::size_t bit = bit_;
+    int width = width_;
+    unsigned mask = (1u << width) - 1;
+    unsigned nextFree = nextFree_;
+    std::size_t written = written_;
+    std::size_t previousLength = previousLength_;  // the previous string ends at `written`
+    const std::size_t end = written + remaining_;  // where the frame is full
+    const std::size_t highWater = capacity_ - kReserve;
 
-    EmittedString table[kMaxCodes];  // entries from endCode + 1 up, as codes define them
-    const std::size_t totalBits = size * 8;
-    std::size_t bit = 0;
-    int width = firstWidth;
-    unsigned mask = firstMask;  // (1 << width) - 1
-    unsigned nextFree = endCode + 1;
-    std::size_t written = 0;
-    std::size_t previousLength = 0;  // 0: no previous string since the last clear code; the
-                                     // previous string always ends where `written` points
-
-    while (bit + width <= totalBits) {
+    for (;;) {
+        if (bit + width > totalBits) {
+            bit_ = bit;
+            if (written > highWater) break;
+            if (!Refill()) {
+                done_ = true;
+                break;
+            }
+            bit = bit_;
+            totalBits = inputSize_ * 8;
+            continue;
+        }
         const unsigned code = (Load32(data + (bit >> 3)) >> (bit & 7)) & mask;
         bit += width;
-        const std::size_t room = count - written;  // never 0 here
+        const std::size_t room = end - written;  // never 0 here
         std::size_t length;
         if (code < clearCode) {
             out[written] = static_cast<std::uint8_t>(code);
             length = 1;
         } else if (code > endCode && code < nextFree) {
+            if (written > highWater) {
+                bit -= width;  // read again in the next run
+                break;
+            }
             const EmittedString string = table[code];
             length = string.length;
             CopyEarlierString(out + written, out + string.start, std::min(length, room));
         } else if (code == nextFree && previousLength != 0) {
+            if (written > highWater) {
+                bit -= width;
+                break;
+            }
             // The string being defined by this very code: the previous one plus its first byte.
             const std::uint8_t* previous = out + written - previousLength;
             length = previousLength + 1;
@@ -89,11 +242,16 @@ std::size_t DecodeGifLzw(const std::uint8_t* data, std::size_t size, int minCode
             previousLength = 0;
             continue;
         } else if (code == endCode) {
+            done_ = true;
             break;
         } else {
             continue;  // not in the table yet: a damaged stream, drawn as nothing
         }
-        if (length >= room) return count;  // the frame is full; the rest of the data is ignored
+        if (length >= room) {  // the frame is full; the rest of the data is ignored
+            written = end;
+            done_ = true;
+            break;
+        }
 
         if (previousLength != 0 && nextFree < kMaxCodes) {
             table[nextFree] = {static_cast<std::uint32_t>(written - previousLength),
@@ -107,7 +265,13 @@ std::size_t DecodeGifLzw(const std::uint8_t* data, std::size_t size, int minCode
         previousLength = length;
         written += length;
     }
-    return written;
+    std::copy(table + endCode + 1, table + nextFree, table_.get() + endCode + 1);
+    bit_ = bit;
+    width_ = width;
+    nextFree_ = nextFree;
+    previousLength_ = previousLength;
+    remaining_ = end - written;
+    written_ = written;
 }
 
 }  // namespace dorimo

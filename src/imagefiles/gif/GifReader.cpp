@@ -1,5 +1,7 @@
 #include "imagefiles/gif/GifReader.h"
 
+#include <cstring>
+
 #include "imagefiles/FileBytes.h"
 #include "imagefiles/FileNameRules.h"
 #include "imagefiles/InfoOverlay.h"
@@ -13,17 +15,34 @@ namespace dorimo {
 
 namespace {
 
-
+// The surface may still hold an earlier picture of the same size: the screen's background,
+// black, is drawn only where the first frame leaves it to show (BlackenUnlessCovered).
 bool StartSurface(Picture& picture, const GifScreen& screen) {
     if (!PictureSizeAcceptable(screen.width, screen.height)) return false;
-    // The new surface is black already: the screen's background before any frame.
-    return picture.CreateSurface(screen.width, screen.height) && picture.HasSurface();
+    return picture.CreateSurfaceToOverwrite(screen.width, screen.height) && picture.HasSurface();
+}
+
+bool CoversScreen(const GifImage& image, const GifScreen& screen) {
+    return image.left == 0 && image.top == 0 && image.width >= screen.width &&
+           image.height >= screen.height;
+}
+
+// Makes the whole surface the black background, unless it is the background already or the
+// frame about to be drawn covers it (then the frame blackens what its data does not reach).
+GifFrameRest BlackenUnlessCovered(Picture& picture, const GifImage* image, const GifScreen& screen,
+                                  bool& background) {
+    if (background) return GifFrameRest::KeepBelow;
+    background = true;
+    if (image != nullptr && CoversScreen(*image, screen)) return GifFrameRest::Black;
+    std::memset(picture.bits(), 0, static_cast<std::size_t>(picture.imageSize));
+    return GifFrameRest::KeepBelow;
 }
 
 // Before the first frame, a graphic control block with a transparent colour makes the whole
 // screen that colour, always taken from the global table.
 void TakeOverFirstTransparency(Picture& picture, const GifScreen& screen,
-                               const GifGraphicControl& control, int& transparentIndex) {
+                               const GifGraphicControl& control, int& transparentIndex,
+                               bool& background) {
     if (!control.hasTransparency) {
         transparentIndex = kNoTransparentIndex;
         return;
@@ -35,6 +54,7 @@ void TakeOverFirstTransparency(Picture& picture, const GifScreen& screen,
     picture.transparentBlue = rgb[2];
     picture.transparentIndex = control.transparentIndex;
     FillColour(picture.Surface(), 0, 0, picture.width, picture.height, rgb[0], rgb[1], rgb[2]);
+    background = true;
     transparentIndex = control.transparentIndex;
 }
 
@@ -49,6 +69,7 @@ bool ReadGifBytes(Picture& picture, ByteSpan bytes, bool countFrames, std::u16st
     picture.frameCount = 0;
     picture.frameDelayMs = 0;
     int transparentIndex = kNoTransparentIndex;
+    bool background = false;  // the whole surface shows the screen's background
     std::u16string text;
     std::vector<std::size_t> starts;
     if (frameStarts) starts.push_back(screen->blocksStart);
@@ -62,7 +83,8 @@ bool ReadGifBytes(Picture& picture, ByteSpan bytes, bool countFrames, std::u16st
                     picture.frameDelayMs = block.control.delayCentiseconds * 10;
                 }
                 if (picture.frameCount == 0) {
-                    TakeOverFirstTransparency(picture, *screen, block.control, transparentIndex);
+                    TakeOverFirstTransparency(picture, *screen, block.control, transparentIndex,
+                                              background);
                 }
                 break;
             case GifBlockKind::Application:
@@ -73,7 +95,9 @@ bool ReadGifBytes(Picture& picture, ByteSpan bytes, bool countFrames, std::u16st
                 break;
             case GifBlockKind::Image:
                 if (++picture.frameCount == 1) {
-                    if (!ShowGifFrame(picture, bytes, *screen, block, transparentIndex)) {
+                    const GifFrameRest rest =
+                        BlackenUnlessCovered(picture, &block.image, *screen, background);
+                    if (!ShowGifFrame(picture, bytes, *screen, block, transparentIndex, rest)) {
                         return false;
                     }
                     reading = countFrames;
@@ -87,6 +111,7 @@ bool ReadGifBytes(Picture& picture, ByteSpan bytes, bool countFrames, std::u16st
                 return false;
         }
     }
+    BlackenUnlessCovered(picture, nullptr, *screen, background);  // no frame: all background
     picture.kind = PictureKind::Gif;
     picture.decrypted = false;
     picture.loaded = 1;

@@ -46,15 +46,26 @@ void ConvertCmykRow(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION width, bo
     }
 }
 
-void ReadRows(jpeg_decompress_struct& info, Picture& picture, JSAMPLE* cmykRow) {
+// Every row of the surface, top row first, as the library fills them: handed over all at once so
+// that it writes as many rows per call as it has ready.
+std::vector<JSAMPROW> SurfaceRows(const Picture& picture) {
+    std::vector<JSAMPROW> rows(static_cast<std::size_t>(picture.height));
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        rows[y] = picture.bits() + (rows.size() - 1 - y) * std::size_t(picture.stride);
+    }
+    return rows;
+}
+
+void ReadRows(jpeg_decompress_struct& info, JSAMPROW* rows, JSAMPLE* cmykRow) {
     while (info.output_scanline < info.output_height) {
-        std::uint8_t* row =
-            picture.bits() + std::size_t(info.output_height - 1 - info.output_scanline) *
-                                 std::size_t(picture.stride);
-        JSAMPROW target = cmykRow != nullptr ? cmykRow : row;
-        jpeg_read_scanlines(&info, &target, 1);
-        if (cmykRow != nullptr)
-            ConvertCmykRow(cmykRow, row, info.output_width, info.saw_Adobe_marker);
+        JSAMPROW* target = rows + info.output_scanline;
+        if (cmykRow == nullptr) {
+            jpeg_read_scanlines(&info, target, info.output_height - info.output_scanline);
+            continue;
+        }
+        std::uint8_t* const row = *target;
+        jpeg_read_scanlines(&info, &cmykRow, 1);
+        ConvertCmykRow(cmykRow, row, info.output_width, info.saw_Adobe_marker);
     }
 }
 
@@ -79,14 +90,16 @@ bool DecodeWith(Host& host, Picture& picture, Attach&& attach) {
     jpeg_progress_mgr progress{};
     if (!StartDecoding(codec, progress, attach)) return false;
     jpeg_decompress_struct& info = codec.info;
-    if (!picture.CreateSurface(std::int32_t(info.output_width), std::int32_t(info.output_height)) ||
+    if (!picture.CreateSurfaceToOverwrite(std::int32_t(info.output_width),
+                                          std::int32_t(info.output_height)) ||
         !picture.HasSurface()) {
         return false;
     }
     std::vector<JSAMPLE> cmykRow(info.out_color_space == JCS_CMYK ? info.output_width * 4 : 0);
     JSAMPLE* scratch = cmykRow.empty() ? nullptr : cmykRow.data();
+    std::vector<JSAMPROW> rows = SurfaceRows(picture);
     return JpegProtected(codec.errors, [&] {
-        ReadRows(info, picture, scratch);
+        ReadRows(info, rows.data(), scratch);
         jpeg_finish_decompress(&info);
     });
 }

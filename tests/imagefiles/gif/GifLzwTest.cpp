@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "imagefiles/gif/GifBlocks.h"
@@ -30,12 +32,31 @@ Bytes PackCodes(const std::vector<std::pair<unsigned, int>>& codes) {
     return out;
 }
 
-Bytes Decode(Bytes data, int minCodeSize, std::size_t count) {
-    const std::size_t size = data.size();
-    data.resize(size + kGifLzwPadding);
-    Bytes out(count + kGifLzwPadding);
-    out.resize(DecodeGifLzw(data.data(), size, minCodeSize, out.data(), count));
+// The data as a chain of sub-blocks of `blockLength` bytes (the last one shorter) and its
+// terminator.
+Bytes Block(const Bytes& data, std::size_t blockLength) {
+    Bytes blocks;
+    for (std::size_t at = 0; at < data.size(); at += blockLength) {
+        const std::size_t length = std::min(blockLength, data.size() - at);
+        blocks.push_back(static_cast<std::uint8_t>(length));
+        blocks.insert(blocks.end(), data.begin() + at, data.begin() + at + length);
+    }
+    blocks.push_back(0);
+    return blocks;
+}
+
+Bytes DecodeBlocks(const Bytes& blocks, int minCodeSize, std::size_t count) {
+    GifLzwDecoder decoder(blocks, 0, minCodeSize, count);
+    Bytes out;
+    for (auto run = decoder.Next(); !run.empty(); run = decoder.Next()) {
+        out.insert(out.end(), run.begin(), run.end());
+    }
+    EXPECT_FALSE(decoder.failed());
     return out;
+}
+
+Bytes Decode(const Bytes& data, int minCodeSize, std::size_t count) {
+    return DecodeBlocks(Block(data, 255), minCodeSize, count);
 }
 
 // The data of the sub-blocks, and the length of each.
@@ -115,6 +136,114 @@ TEST(GifLzwDecoder, GarbageOfEveryByteValueStaysBounded) {
     for (int size = 1; size <= 11; ++size) {
         const Bytes noise = testing::RandomIndices(3000, size);
         EXPECT_LE(Decode(noise, size, 5000).size(), 5000u);
+    }
+}
+
+TEST(GifLzwDecoder, SubBlocksOfAnyLengthGiveTheSameIndices) {
+    const Bytes indices = testing::RandomIndices(50000, 3);
+    const Bytes data = Encode(indices);
+    for (std::size_t length : {1, 2, 7, 200, 255}) {
+        EXPECT_EQ(DecodeBlocks(Block(data, length), 8, indices.size()), indices) << length;
+    }
+}
+
+TEST(GifLzwDecoder, AChainCutShortByTheEndOfTheFileGivesWhatItHolds) {
+    const Bytes indices = testing::RandomIndices(5000, 4);
+    const Bytes data = Encode(indices);
+    Bytes blocks = Block(data, 255);
+    blocks.resize(blocks.size() - 100);  // no terminator, the last block 99 bytes short
+    const Bytes cut(data.begin(), data.end() - 99);
+    EXPECT_EQ(DecodeBlocks(blocks, 8, indices.size()), Decode(cut, 8, indices.size()));
+}
+
+// Packs codes at the widths a decoder reads them with, for a stream without clear codes after
+// the first: the width grows as the table does, up to 12 bits.
+class CodePacker {
+  public:
+    explicit CodePacker(int minCodeSize)
+        : nextFree_((1u << minCodeSize) + 2), width_(minCodeSize + 1) {
+        codes_.push_back({1u << minCodeSize, width_});
+    }
+    // Every code but the first after the clear defines an entry.
+    void Add(unsigned code) {
+        codes_.push_back({code, width_});
+        if (!first_ && nextFree_ < 4096) {
+            ++nextFree_;
+            if (nextFree_ == (1u << width_) && width_ < 12) ++width_;
+        }
+        first_ = false;
+    }
+    unsigned nextFree() const { return nextFree_; }
+    Bytes Packed(unsigned endCode) {
+        codes_.push_back({endCode, width_});
+        return PackCodes(codes_);
+    }
+
+  private:
+    std::vector<std::pair<unsigned, int>> codes_;
+    unsigned nextFree_;
+    int width_;
+    bool first_ = true;
+};
+
+TEST(GifLzwDecoder, LongStringsOfAFullTableSurviveMoreOutputThanTheDecoderKeeps) {
+    // Zeros: code 258 + n is n + 2 zeros. The table fills without a clear code, and its longest
+    // string is then used for megabytes, more than the decoder's window holds.
+    CodePacker packer(8);
+    packer.Add(0);
+    std::size_t expected = 1;
+    for (unsigned code = 258; code < 4096; ++code) {
+        packer.Add(code);
+        expected += code - 256;
+    }
+    for (int i = 0; i < 600; ++i) {
+        packer.Add(4095);
+        expected += 3839;
+    }
+    packer.Add(258);
+    packer.Add(1);
+    const Bytes out = Decode(packer.Packed(257), 8, expected + 2 + 10);
+    ASSERT_EQ(out.size(), expected + 3);
+    EXPECT_EQ(std::count(out.begin(), out.end() - 1, 0), std::ptrdiff_t(expected + 2));
+    EXPECT_EQ(out.back(), 1);
+}
+
+// The textbook decoder: every string of the table held whole.
+Bytes PlainDecode(const std::vector<unsigned>& codes, std::size_t literals) {
+    std::vector<Bytes> table;
+    for (unsigned i = 0; i < literals + 2; ++i) table.push_back({std::uint8_t(i)});
+    Bytes out, previous;
+    for (unsigned code : codes) {
+        Bytes string = code < table.size() ? table[code] : previous;
+        if (code >= table.size()) string.push_back(previous[0]);
+        if (!previous.empty() && table.size() < 4096) {
+            table.push_back(previous);
+            table.back().push_back(string[0]);
+        }
+        out.insert(out.end(), string.begin(), string.end());
+        previous = string;
+    }
+    return out;
+}
+
+TEST(GifLzwDecoder, RandomStreamsWithoutClearCodesDecodeAsTheTextbookDecoderDoes) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 random(seed);
+        CodePacker packer(8);
+        std::vector<unsigned> codes;
+        for (int i = 0; i < 150000; ++i) {
+            // Literals, strings of the table, and now and then the code being defined.
+            const unsigned pick = random() % 8;
+            unsigned code = random() % 256;
+            if (i > 0 && pick == 0 && packer.nextFree() < 4096) code = packer.nextFree();
+            if (pick > 1 && packer.nextFree() > 258)
+                code = 258 + random() % (packer.nextFree() - 258);
+            codes.push_back(code);
+            packer.Add(code);
+        }
+        const Bytes expected = PlainDecode(codes, 256);
+        ASSERT_GT(expected.size(), std::size_t{1} << 19);  // more than the decoder keeps
+        EXPECT_EQ(Decode(packer.Packed(257), 8, expected.size()), expected) << seed;
     }
 }
 

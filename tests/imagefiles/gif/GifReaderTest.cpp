@@ -171,6 +171,48 @@ TEST(GifReader, DrawsAFrameAtItsPlace) {
     EXPECT_EQ(testing::FirstWrongPixel(picture, expected), "");
 }
 
+// A picture read before leaves nothing behind: the background of a frame that covers part of
+// the screen, and the rows a cut frame never reaches, are black as in a fresh picture.
+TEST(GifReader, APictureOfTheSameSizeIsReadIntoTheSameSurface) {
+    const Bytes white =
+        GifBuilder().Header(40, 10, kFour).Image(0, 0, 40, 10, Bytes(400, 3)).Trailer().bytes();
+    const Bytes placed = GifBuilder()
+                             .Header(40, 10, kFour)
+                             .Image(10, 5, 20, 3, testing::RandomIndices(60, 5))
+                             .Trailer()
+                             .bytes();
+    Bytes cut = GifBuilder().Header(40, 10, kFour).Image(0, 0, 40, 10, Bytes(400, 1)).bytes();
+    cut.resize(cut.size() - 4);
+    Picture cutAlone;
+    ASSERT_TRUE(Read(cutAlone, cut));
+    ASSERT_EQ(cutAlone.ReadPixel(39, 9), kBlack);  // the frame's data ends before its last row
+    Bytes cutInterlaced = GifBuilder()
+                              .Header(40, 10, kFour)
+                              .Image(0, 0, 40, 10, testing::RandomIndices(400, 6), {}, true)
+                              .bytes();
+    cutInterlaced.resize(cutInterlaced.size() - 40);
+    const Bytes noFrame = GifBuilder().Header(40, 10, kFour).Trailer().bytes();
+    const Bytes wider =
+        GifBuilder().Header(41, 10, kFour).Image(0, 0, 20, 10, Bytes(200, 2)).Trailer().bytes();
+    Picture picture;
+    ASSERT_TRUE(Read(picture, white));
+    std::uint8_t* const surface = picture.bits();
+    for (const Bytes* gif :
+         std::initializer_list<const Bytes*>{&placed, &white, &cut, &cutInterlaced, &noFrame}) {
+        ASSERT_TRUE(Read(picture, white));
+        ASSERT_TRUE(Read(picture, *gif));
+        EXPECT_EQ(picture.bits(), surface);
+        Picture fresh;
+        ASSERT_TRUE(Read(fresh, *gif));
+        EXPECT_EQ(testing::FirstWrongPixel(picture, testing::PixelsOf(fresh)), "");
+    }
+    ASSERT_TRUE(Read(picture, wider));
+    Picture fresh;
+    ASSERT_TRUE(Read(fresh, wider));
+    EXPECT_EQ(picture.width, 41);
+    EXPECT_EQ(testing::FirstWrongPixel(picture, testing::PixelsOf(fresh)), "");
+}
+
 struct FramePlace {
     const char* name;
     int left, top, width, height;

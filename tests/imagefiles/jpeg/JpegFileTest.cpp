@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
 
 #include "imagefiles/InfoOverlay.h"
 #include "imagefiles/PictureTestSupport.h"
@@ -80,6 +81,31 @@ TEST_P(JpegRoundTripTest, KeepsSizeAndColours) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, JpegRoundTripTest,
                          testing::Values(SizeCase{1, 1}, SizeCase{47, 33}, SizeCase{240, 320}));
+
+TEST_F(JpegFileTest, ASecondPictureOfTheSameSizeIsReadIntoTheSameSurface) {
+    Picture pattern, uniform, wider;
+    FillPattern(pattern, 47, 33);
+    PaintUniform(uniform, 47, 33, MakeColour(200, 30, 90));
+    FillPattern(wider, 48, 33);
+    Write(pattern, "a.jpg");
+    Write(uniform, "b.jpg");
+    Write(wider, "c.jpg");
+    Picture read;
+    ASSERT_TRUE(ReadJpegFile(host, read, DevicePath("a.jpg"), false));
+    std::uint8_t* const surface = read.bits();
+    ASSERT_TRUE(ReadJpegFile(host, read, DevicePath("b.jpg"), false));
+    EXPECT_EQ(read.bits(), surface);
+    Picture fresh;
+    ASSERT_TRUE(ReadJpegFile(host, fresh, DevicePath("b.jpg"), false));
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(read.bits()), read.imageSize),
+              std::string_view(reinterpret_cast<const char*>(fresh.bits()), fresh.imageSize));
+    ASSERT_TRUE(ReadJpegFile(host, read, DevicePath("c.jpg"), false));
+    ASSERT_TRUE(ReadJpegFile(host, fresh, DevicePath("c.jpg"), false));
+    EXPECT_EQ(read.width, 48);
+    EXPECT_EQ(read.imageSize, fresh.imageSize);
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(read.bits()), read.imageSize),
+              std::string_view(reinterpret_cast<const char*>(fresh.bits()), fresh.imageSize));
+}
 
 TEST_F(JpegFileTest, PureRedStaysRedInAnotherViewer) {
     Picture red;
