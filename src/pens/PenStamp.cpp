@@ -172,10 +172,9 @@ alignas(16) constexpr std::uint8_t kLaneMask[64] = {
 // shuffles, byte b of chunk k taking the weight of pixel (16k + b) / 3. A chunk's bytes past
 // the row get weight 0, which leaves them as they are, so a chunk may reach past the row's end
 // into the rest of the buffer; only the last bytes of the buffer are blended one by one.
-__attribute__((target("ssse3"))) void StampRowsSsse3(const PixelBuffer& target,
-                                                     const PreparedTip& tip, int ox, int oy,
-                                                     const TipRows& rows, COLORREF colour,
-                                                     int fraction, PreparedTip::Axis axis) {
+__attribute__((target("ssse3"), always_inline)) inline void StampRowsVector(
+    const PixelBuffer& target, const PreparedTip& tip, int ox, int oy, const TipRows& rows,
+    COLORREF colour, int fraction, PreparedTip::Axis axis) {
     const __m128i zero = _mm_setzero_si128();
     __m128i spread[3], colourLow[3], colourHigh[3];
     const std::uint8_t components[3] = {BlueOf(colour), GreenOf(colour), RedOf(colour)};
@@ -225,6 +224,19 @@ __attribute__((target("ssse3"))) void StampRowsSsse3(const PixelBuffer& target,
             BlendChunk(chunk, alpha[k / 3], spread[k % 3], colourLow[k % 3], colourHigh[k % 3]);
         }
     }
+}
+// The same code for SSSE3, and with the AVX2 processors' three-operand encoding of it.
+__attribute__((target("ssse3"))) void StampRowsSsse3(const PixelBuffer& target,
+                                                     const PreparedTip& tip, int ox, int oy,
+                                                     const TipRows& rows, COLORREF colour,
+                                                     int fraction, PreparedTip::Axis axis) {
+    StampRowsVector(target, tip, ox, oy, rows, colour, fraction, axis);
+}
+__attribute__((target("avx2"))) void StampRowsAvx2(const PixelBuffer& target,
+                                                   const PreparedTip& tip, int ox, int oy,
+                                                   const TipRows& rows, COLORREF colour,
+                                                   int fraction, PreparedTip::Axis axis) {
+    StampRowsVector(target, tip, ox, oy, rows, colour, fraction, axis);
 }
 #endif
 
@@ -299,11 +311,11 @@ void StampSolid(const PixelBuffer& target, const PenTip& tip, float x, float y, 
 
 bool Available(StampRows rows) {
 #ifdef DORIMO_STAMP_SSSE3
-    static const bool ssse3 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("ssse3") != 0;
-    }();
-    return rows == StampRows::kPlain || ssse3;
+    __builtin_cpu_init();
+    static const bool ssse3 = __builtin_cpu_supports("ssse3") != 0;
+    static const bool avx2 = __builtin_cpu_supports("avx2") != 0;
+    return rows == StampRows::kPlain || (rows == StampRows::kSsse3 && ssse3) ||
+           (rows == StampRows::kAvx2 && avx2);
 #else
     return rows == StampRows::kPlain;
 #endif
@@ -317,6 +329,9 @@ void StampFraction(const PixelBuffer& target, const PreparedTip& tip, float x, f
     if (stamped.empty()) return;
     const int fraction = FractionOf(axis == PreparedTip::kVertical ? y : x);
 #ifdef DORIMO_STAMP_SSSE3
+    if (rows == StampRows::kAvx2) {
+        return StampRowsAvx2(target, tip, ox, oy, stamped, colour, fraction, axis);
+    }
     if (rows == StampRows::kSsse3) {
         return StampRowsSsse3(target, tip, ox, oy, stamped, colour, fraction, axis);
     }
@@ -326,7 +341,10 @@ void StampFraction(const PixelBuffer& target, const PreparedTip& tip, float x, f
 
 namespace {
 StampRows BestRows() {
-    return Available(StampRows::kSsse3) ? StampRows::kSsse3 : StampRows::kPlain;
+    static const StampRows best = Available(StampRows::kAvx2)    ? StampRows::kAvx2
+                                  : Available(StampRows::kSsse3) ? StampRows::kSsse3
+                                                                 : StampRows::kPlain;
+    return best;
 }
 }  // namespace
 

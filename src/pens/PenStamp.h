@@ -76,9 +76,10 @@ void StampVerticalFraction(const PixelBuffer& target, const PreparedTip& tip, fl
 void StampHorizontalFraction(const PixelBuffer& target, const PreparedTip& tip, float x, float y,
                              COLORREF colour);
 
-// How an anti-aliased stamp blends its rows, with the same bytes either way: a loop over the
-// cells, or 16 bytes at a time with SSSE3 where the processor has it (what the stamps above use).
-enum class StampRows { kPlain, kSsse3 };
+// How an anti-aliased stamp blends its rows, with the same bytes every way: a loop over the
+// cells, or 16 bytes at a time with SSSE3, the same in AVX2's encoding; the stamps above use the
+// last the processor has.
+enum class StampRows { kPlain, kSsse3, kAvx2 };
 bool Available(StampRows rows);
 // StampVerticalFraction (axis kVertical) or StampHorizontalFraction blending with `rows`, which
 // must be available.

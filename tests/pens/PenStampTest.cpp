@@ -169,7 +169,7 @@ void ReferenceStamp(const PixelBuffer& target, const PenTip& tip, float x, float
 // The ways of blending a stamp's rows this processor has, the plain loop first.
 std::vector<StampRows> RowWays() {
     std::vector<StampRows> ways;
-    for (const StampRows rows : {StampRows::kPlain, StampRows::kSsse3}) {
+    for (const StampRows rows : {StampRows::kPlain, StampRows::kSsse3, StampRows::kAvx2}) {
         if (Available(rows)) ways.push_back(rows);
     }
     return ways;
