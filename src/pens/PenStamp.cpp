@@ -139,8 +139,8 @@ __attribute__((target("ssse3"))) inline __m128i AlphaOf(const std::uint8_t* leve
     const __m128i spillLow = SpillLanes(_mm_unpacklo_epi8(level, zero), m);
     const __m128i spillHigh = lowHalfOnly ? zero : SpillLanes(_mm_unpackhi_epi8(level, zero), m);
     const __m128i spill = _mm_packus_epi16(spillLow, spillHigh);
-    const __m128i main = _mm_sub_epi8(level, spill);
-    const __m128i alpha = _mm_or_si128(_mm_and_si128(own, main), _mm_andnot_si128(own, spill));
+    const __m128i kept = _mm_sub_epi8(level, spill);
+    const __m128i alpha = _mm_or_si128(_mm_and_si128(own, kept), _mm_andnot_si128(own, spill));
     return _mm_and_si128(alpha, lanes);
 }
 
@@ -163,7 +163,7 @@ __attribute__((target("ssse3"))) inline void BlendChunk(std::uint8_t* bytes, __m
     _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), _mm_packus_epi16(low, high));
 }
 
-// 0xFF for lanes i < n when loaded from kLaneMask + 32 − n.
+// 0xFF for lanes i < n when loaded from kLaneMask + 32 − n (lanes 16 + i from kLaneMask + 48 − n).
 alignas(16) constexpr std::uint8_t kLaneMask[64] = {
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
@@ -225,6 +225,7 @@ __attribute__((target("ssse3"), always_inline)) inline void StampRowsVector(
         }
     }
 }
+
 // The same code for SSSE3, and with the AVX2 processors' three-operand encoding of it.
 __attribute__((target("ssse3"))) void StampRowsSsse3(const PixelBuffer& target,
                                                      const PreparedTip& tip, int ox, int oy,
