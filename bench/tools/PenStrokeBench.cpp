@@ -35,20 +35,27 @@ float Position(int i, int size) {
     return 20.0f + std::fmod(i * 3.37f, size - 40.0f);
 }
 
-void BM_StampVerticalFractionTip10(benchmark::State& state) {
+// The stamp with the rows the processor's best way blends, and with the plain loop.
+template <bool kPlain>
+void StampVerticalFractionTip10(benchmark::State& state) {
     WhitePicture white;
     const PreparedTip tip(BuiltInPatternSet().pattern[kBigTip], 255);
     const PixelBuffer target = white.picture.Surface();
     int i = 0;
     for (auto _ : state) {
-        StampVerticalFraction(target, tip, std::floor(Position(i, kWidth)),
-                              Position(i * 7, kHeight), 0x203040);
+        const float x = std::floor(Position(i, kWidth)), y = Position(i * 7, kHeight);
+        if constexpr (kPlain) {
+            StampFraction(target, tip, x, y, 0x203040, PreparedTip::kVertical, StampRows::kPlain);
+        } else {
+            StampVerticalFraction(target, tip, x, y, 0x203040);
+        }
         ++i;
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_StampVerticalFractionTip10);
+BENCHMARK(StampVerticalFractionTip10<false>)->Name("BM_StampVerticalFractionTip10");
+BENCHMARK(StampVerticalFractionTip10<true>)->Name("BM_StampVerticalFractionTip10_PlainRows");
 
 void BM_StampSolidTip10(benchmark::State& state) {
     WhitePicture white;

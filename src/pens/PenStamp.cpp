@@ -6,6 +6,10 @@
 #include <cstring>
 #include <iterator>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "picture/Blend.h"
 #include "picture/RowWalk.h"
 
@@ -29,20 +33,30 @@ bool Origin(const PixelBuffer& target, float x, float y, int& ox, int& oy) {
     return true;
 }
 
+// The part of the tip's rows [firstRow, lastRow] and columns [firstCol, lastCol] that falls
+// wholly inside the target.
+struct TipRows {
+    int firstRow, lastRow, firstCol, lastCol;
+    bool empty() const { return firstRow > lastRow || firstCol > lastCol; }
+};
+
+TipRows Inside(const PixelBuffer& target, int ox, int oy, int firstRow, int lastRow, int firstCol,
+               int lastCol) {
+    return {static_cast<int>(std::max<std::int64_t>(firstRow, rowwalk::FirstWholeRow(target) - oy)),
+            std::min(lastRow, target.height - 1 - oy), std::max(firstCol, -ox),
+            std::min(lastCol, target.width - 1 - ox)};
+}
+
 // Calls paint(first pixel, row, first column, count) for the part of each tip row in
 // [firstRow, lastRow] × [firstCol, lastCol] that falls wholly inside the target.
 template <class PaintRow>
 void ForTipRowsInside(const PixelBuffer& target, int ox, int oy, int firstRow, int lastRow,
                       int firstCol, int lastCol, PaintRow paint) {
-    firstRow =
-        static_cast<int>(std::max<std::int64_t>(firstRow, rowwalk::FirstWholeRow(target) - oy));
-    lastRow = std::min(lastRow, target.height - 1 - oy);
-    firstCol = std::max(firstCol, -ox);
-    lastCol = std::min(lastCol, target.width - 1 - ox);
-    if (firstCol > lastCol) return;
-    for (int row = firstRow; row <= lastRow; ++row) {
-        paint(target.bits + rowwalk::Offset(target, ox + firstCol, oy + row), row, firstCol,
-              lastCol - firstCol + 1);
+    const TipRows rows = Inside(target, ox, oy, firstRow, lastRow, firstCol, lastCol);
+    if (rows.firstCol > rows.lastCol) return;
+    for (int row = rows.firstRow; row <= rows.lastRow; ++row) {
+        paint(target.bits + rowwalk::Offset(target, ox + rows.firstCol, oy + row), row,
+              rows.firstCol, rows.lastCol - rows.firstCol + 1);
     }
 }
 
@@ -61,36 +75,171 @@ Ink InkFor(COLORREF colour, int alpha) {
     return {add, (255u - a) * 0x010101u};
 }
 
-void StampFraction(const PixelBuffer& target, const PreparedTip& tip, float x, float y,
-                   COLORREF colour, PreparedTip::Axis axis) {
-    int ox = 0, oy = 0;
-    if (tip.firstRow > tip.lastRow || !Origin(target, x, y, ox, oy)) return;
-    const int fraction = FractionOf(axis == PreparedTip::kVertical ? y : x);
-    const int count = tip.WeightCount();
+// The rows of the tip a stamp reaches inside the target: a spill lands one cell past the last
+// row (column) of a run, inside the grid only.
+TipRows StampedRows(const PixelBuffer& target, const PreparedTip& tip, int ox, int oy,
+                    PreparedTip::Axis axis) {
+    const bool vertical = axis == PreparedTip::kVertical;
+    return Inside(target, ox, oy, tip.firstRow,
+                  std::min(tip.lastRow + (vertical ? 1 : 0), kSide - 1), tip.firstCol,
+                  std::min(tip.lastCol + (vertical ? 0 : 1), kSide - 1));
+}
+
+void StampRowsPlain(const PixelBuffer& target, const PreparedTip& tip, int ox, int oy,
+                    const TipRows& rows, COLORREF colour, int fraction, PreparedTip::Axis axis) {
+    const int weightCount = tip.WeightCount();
     Ink inks[1 + 2 * 256];
     inks[0] = InkFor(colour, 0);  // leaves the pixel as it is
-    for (int k = 0; k < count; ++k) {
+    for (int k = 0; k < weightCount; ++k) {
         const StampWeights w = WeightsFor(tip.WeightAt(k), fraction);
         inks[1 + k] = InkFor(colour, w.main);
-        inks[1 + count + k] = InkFor(colour, w.spill);
+        inks[1 + weightCount + k] = InkFor(colour, w.spill);
     }
-    // A spill lands one cell past the last row (column) of a run, inside the grid only.
-    const bool vertical = axis == PreparedTip::kVertical;
-    const int lastRow = std::min(tip.lastRow + (vertical ? 1 : 0), kSide - 1);
-    const int lastCol = std::min(tip.lastCol + (vertical ? 0 : 1), kSide - 1);
-    ForTipRowsInside(target, ox, oy, tip.firstRow, lastRow, tip.firstCol, lastCol,
-                     [&](std::uint8_t* pixel, int row, int col, int count) {
-                         // Spread the row's inks over its bytes, then blend them all at once.
-                         std::uint8_t add[3 * kSide + 1], keep[3 * kSide + 1];
-                         const std::uint16_t* code = &tip.Code(axis, row, col);
-                         for (int i = 0; i < count; ++i) {
-                             const Ink& ink = inks[code[i]];
-                             std::memcpy(add + 3 * i, &ink.add, 4);
-                             std::memcpy(keep + 3 * i, &ink.keep, 4);
-                         }
-                         BlendBytes(pixel, add, keep, 3 * count);
-                     });
+    const int count = rows.lastCol - rows.firstCol + 1;
+    for (int row = rows.firstRow; row <= rows.lastRow; ++row) {
+        // Spread the row's inks over its bytes, then blend them all at once.
+        std::uint8_t add[3 * kSide + 1], keep[3 * kSide + 1];
+        const std::uint16_t* code = &tip.Code(axis, row, rows.firstCol);
+        for (int i = 0; i < count; ++i) {
+            const Ink& ink = inks[code[i]];
+            std::memcpy(add + 3 * i, &ink.add, 4);
+            std::memcpy(keep + 3 * i, &ink.keep, 4);
+        }
+        BlendBytes(target.bits + rowwalk::Offset(target, ox + rows.firstCol, oy + row), add, keep,
+                   3 * count);
+    }
 }
+
+#if defined(__x86_64__)
+#define DORIMO_STAMP_SSSE3 1
+
+// 16-bit lanes of trunc(a × b / 255), as ScaleByte: (a × b + 1) × 257 / 65536.
+__attribute__((target("ssse3"))) inline __m128i ScaleLanes(__m128i a, __m128i b) {
+    const __m128i product = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(1));
+    return _mm_mulhi_epu16(product, _mm_set1_epi16(257));
+}
+
+// 16-bit lanes of the spill of weights a (0 to 255) at |fraction| m (0 to 999): trunc(a × m /
+// 1020), which is WeightsFor's trunc(trunc(a × m / 255) / 4); a × m takes 18 bits, a × m / 4
+// 16, and trunc(y / 255) for y below 65535 is (y + 1) × 257 / 65536.
+__attribute__((target("ssse3"))) inline __m128i SpillLanes(__m128i a, __m128i m) {
+    const __m128i quarter = _mm_or_si128(_mm_srli_epi16(_mm_mullo_epi16(a, m), 2),
+                                         _mm_slli_epi16(_mm_mulhi_epu16(a, m), 14));
+    return _mm_mulhi_epu16(_mm_add_epi16(quarter, _mm_set1_epi16(1)), _mm_set1_epi16(257));
+}
+
+// The weights of 16 cells: own − spill(own) for a cell with a weight, else the spill of the
+// cell before it; `lanes` keeps the cells inside the row.
+__attribute__((target("ssse3"))) inline __m128i AlphaOf(const std::uint8_t* levels,
+                                                        const std::uint8_t* owns, __m128i lanes,
+                                                        __m128i m, bool lowHalfOnly) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i level = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels));
+    const __m128i own = _mm_loadu_si128(reinterpret_cast<const __m128i*>(owns));
+    const __m128i spillLow = SpillLanes(_mm_unpacklo_epi8(level, zero), m);
+    const __m128i spillHigh = lowHalfOnly ? zero : SpillLanes(_mm_unpackhi_epi8(level, zero), m);
+    const __m128i spill = _mm_packus_epi16(spillLow, spillHigh);
+    const __m128i kept = _mm_sub_epi8(level, spill);
+    const __m128i alpha = _mm_or_si128(_mm_and_si128(own, kept), _mm_andnot_si128(own, spill));
+    return _mm_and_si128(alpha, lanes);
+}
+
+// 16 row bytes blended: alpha holds the weights of the pixels the bytes belong to, spread by
+// `spread`; colourLow and colourHigh the colour byte of each byte as 16-bit lanes.
+__attribute__((target("ssse3"))) inline void BlendChunk(std::uint8_t* bytes, __m128i alpha,
+                                                        __m128i spread, __m128i colourLow,
+                                                        __m128i colourHigh) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i a = _mm_shuffle_epi8(alpha, spread);
+    const __m128i aLow = _mm_unpacklo_epi8(a, zero), aHigh = _mm_unpackhi_epi8(a, zero);
+    const __m128i low =
+        _mm_add_epi16(ScaleLanes(colourLow, aLow),
+                      ScaleLanes(_mm_unpacklo_epi8(old, zero), _mm_sub_epi16(full, aLow)));
+    const __m128i high =
+        _mm_add_epi16(ScaleLanes(colourHigh, aHigh),
+                      ScaleLanes(_mm_unpackhi_epi8(old, zero), _mm_sub_epi16(full, aHigh)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), _mm_packus_epi16(low, high));
+}
+
+// 0xFF for lanes i < n when loaded from kLaneMask + 32 − n (lanes 16 + i from kLaneMask + 48 − n).
+alignas(16) constexpr std::uint8_t kLaneMask[64] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// Each row's pixels as 16 bytes at a time: 16 pixel weights are spread over 48 bytes by three
+// shuffles, byte b of chunk k taking the weight of pixel (16k + b) / 3. A chunk's bytes past
+// the row get weight 0, which leaves them as they are, so a chunk may reach past the row's end
+// into the rest of the buffer; only the last bytes of the buffer are blended one by one.
+__attribute__((target("ssse3"), always_inline)) inline void StampRowsVector(
+    const PixelBuffer& target, const PreparedTip& tip, int ox, int oy, const TipRows& rows,
+    COLORREF colour, int fraction, PreparedTip::Axis axis) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i spread[3], colourLow[3], colourHigh[3];
+    const std::uint8_t components[3] = {BlueOf(colour), GreenOf(colour), RedOf(colour)};
+    for (int k = 0; k < 3; ++k) {
+        alignas(16) std::uint8_t pixelOf[16], colourOf[16];
+        for (int b = 0; b < 16; ++b) {
+            pixelOf[b] = static_cast<std::uint8_t>((16 * k + b) / 3);
+            colourOf[b] = components[(16 * k + b) % 3];
+        }
+        spread[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(pixelOf));
+        const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(colourOf));
+        colourLow[k] = _mm_unpacklo_epi8(bytes, zero);
+        colourHigh[k] = _mm_unpackhi_epi8(bytes, zero);
+    }
+    const __m128i m = _mm_set1_epi16(static_cast<short>(std::abs(fraction)));
+    const int count = rows.lastCol - rows.firstCol + 1;
+    const int byteCount = 3 * count;
+    const __m128i lanes0 =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaneMask + 32 - count));
+    const __m128i lanes1 =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaneMask + 48 - count));
+    const std::uint8_t* end = target.bits + target.byteSize;
+    // The rows lie a stride apart, each on new cache lines: ask for them all before the first.
+    for (int row = rows.firstRow; row <= rows.lastRow; ++row) {
+        const std::uint8_t* bytes =
+            target.bits + rowwalk::Offset(target, ox + rows.firstCol, oy + row);
+        _mm_prefetch(reinterpret_cast<const char*>(bytes), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(bytes + byteCount - 1), _MM_HINT_T0);
+    }
+    for (int row = rows.firstRow; row <= rows.lastRow; ++row) {
+        std::uint8_t* bytes = target.bits + rowwalk::Offset(target, ox + rows.firstCol, oy + row);
+        const std::uint8_t* levels = tip.Levels(axis, row) + rows.firstCol;
+        const std::uint8_t* owns = tip.Owns(axis, row) + rows.firstCol;
+        const __m128i alpha[2] = {AlphaOf(levels, owns, lanes0, m, false),
+                                  AlphaOf(levels + 16, owns + 16, lanes1, m, true)};
+        for (int k = 0; 16 * k < byteCount; ++k) {
+            std::uint8_t* chunk = bytes + 16 * k;
+            if (end - chunk < 16) {
+                alignas(16) std::uint8_t weights[32];
+                _mm_store_si128(reinterpret_cast<__m128i*>(weights), alpha[0]);
+                _mm_store_si128(reinterpret_cast<__m128i*>(weights + 16), alpha[1]);
+                for (int i = 16 * k; i < byteCount; ++i) {
+                    bytes[i] = BlendByte(bytes[i], components[i % 3], weights[i / 3]);
+                }
+                break;
+            }
+            BlendChunk(chunk, alpha[k / 3], spread[k % 3], colourLow[k % 3], colourHigh[k % 3]);
+        }
+    }
+}
+
+// The same code for SSSE3, and with the AVX2 processors' three-operand encoding of it.
+__attribute__((target("ssse3"))) void StampRowsSsse3(const PixelBuffer& target,
+                                                     const PreparedTip& tip, int ox, int oy,
+                                                     const TipRows& rows, COLORREF colour,
+                                                     int fraction, PreparedTip::Axis axis) {
+    StampRowsVector(target, tip, ox, oy, rows, colour, fraction, axis);
+}
+__attribute__((target("avx2"))) void StampRowsAvx2(const PixelBuffer& target,
+                                                   const PreparedTip& tip, int ox, int oy,
+                                                   const TipRows& rows, COLORREF colour,
+                                                   int fraction, PreparedTip::Axis axis) {
+    StampRowsVector(target, tip, ox, oy, rows, colour, fraction, axis);
+}
+#endif
 
 }  // namespace
 
@@ -124,6 +273,14 @@ PreparedTip::PreparedTip(const PenTip& tip, int density) {
             };
             code_[kVertical][i] = codeAfter(row > 0, i - kSide);
             code_[kHorizontal][i] = codeAfter(col > 0, i - 1);
+            for (const Axis axis : {kVertical, kHorizontal}) {
+                const std::uint16_t code = code_[axis][i];
+                const int cell = row * kRowBytes + col;
+                if (code == 0) continue;
+                const bool own = code <= weightCount_;
+                level_[axis][cell] = weights_[own ? code - 1 : code - 1 - weightCount_];
+                own_[axis][cell] = own ? 255 : 0;
+            }
         }
     }
 }
@@ -153,14 +310,53 @@ void StampSolid(const PixelBuffer& target, const PenTip& tip, float x, float y, 
                      });
 }
 
+bool Available(StampRows rows) {
+#ifdef DORIMO_STAMP_SSSE3
+    __builtin_cpu_init();
+    static const bool ssse3 = __builtin_cpu_supports("ssse3") != 0;
+    static const bool avx2 = __builtin_cpu_supports("avx2") != 0;
+    return rows == StampRows::kPlain || (rows == StampRows::kSsse3 && ssse3) ||
+           (rows == StampRows::kAvx2 && avx2);
+#else
+    return rows == StampRows::kPlain;
+#endif
+}
+
+void StampFraction(const PixelBuffer& target, const PreparedTip& tip, float x, float y,
+                   COLORREF colour, PreparedTip::Axis axis, StampRows rows) {
+    int ox = 0, oy = 0;
+    if (tip.firstRow > tip.lastRow || !Origin(target, x, y, ox, oy)) return;
+    const TipRows stamped = StampedRows(target, tip, ox, oy, axis);
+    if (stamped.empty()) return;
+    const int fraction = FractionOf(axis == PreparedTip::kVertical ? y : x);
+#ifdef DORIMO_STAMP_SSSE3
+    if (rows == StampRows::kAvx2) {
+        return StampRowsAvx2(target, tip, ox, oy, stamped, colour, fraction, axis);
+    }
+    if (rows == StampRows::kSsse3) {
+        return StampRowsSsse3(target, tip, ox, oy, stamped, colour, fraction, axis);
+    }
+#endif
+    StampRowsPlain(target, tip, ox, oy, stamped, colour, fraction, axis);
+}
+
+namespace {
+StampRows BestRows() {
+    static const StampRows best = Available(StampRows::kAvx2)    ? StampRows::kAvx2
+                                  : Available(StampRows::kSsse3) ? StampRows::kSsse3
+                                                                 : StampRows::kPlain;
+    return best;
+}
+}  // namespace
+
 void StampVerticalFraction(const PixelBuffer& target, const PreparedTip& tip, float x, float y,
                            COLORREF colour) {
-    StampFraction(target, tip, x, y, colour, PreparedTip::kVertical);
+    StampFraction(target, tip, x, y, colour, PreparedTip::kVertical, BestRows());
 }
 
 void StampHorizontalFraction(const PixelBuffer& target, const PreparedTip& tip, float x, float y,
                              COLORREF colour) {
-    StampFraction(target, tip, x, y, colour, PreparedTip::kHorizontal);
+    StampFraction(target, tip, x, y, colour, PreparedTip::kHorizontal, BestRows());
 }
 
 }  // namespace dorimo

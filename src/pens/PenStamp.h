@@ -22,6 +22,11 @@ class PreparedTip {
     const std::uint16_t& Code(Axis axis, int row, int col) const {
         return code_[axis][row * PenTip::kSide + col];
     }
+    // The cell's own weight, or where it is 0 and the cell before it is not, that cell's weight;
+    // and whether the cell has a weight of its own (255) or not (0). Rows of 32, zero past the
+    // grid, so 32 bytes may be read from any cell.
+    const std::uint8_t* Levels(Axis axis, int row) const { return &level_[axis][row * kRowBytes]; }
+    const std::uint8_t* Owns(Axis axis, int row) const { return &own_[axis][row * kRowBytes]; }
     int WeightCount() const { return weightCount_; }
     std::uint8_t WeightAt(int k) const { return weights_[k]; }
     // Non-zero cells lie within rows [firstRow, lastRow] and columns [firstCol, lastCol];
@@ -29,7 +34,12 @@ class PreparedTip {
     int firstRow = PenTip::kSide, lastRow = -1, firstCol = PenTip::kSide, lastCol = -1;
 
   private:
+    static constexpr int kRowBytes = 32;
+    static constexpr int kLevelBytes = PenTip::kSide * kRowBytes + kRowBytes;
+
     std::uint16_t code_[2][PenTip::kCells];
+    alignas(16) std::uint8_t level_[2][kLevelBytes] = {};
+    alignas(16) std::uint8_t own_[2][kLevelBytes] = {};
     std::uint8_t weights_[256];
     int weightCount_ = 0;
 };
@@ -65,5 +75,15 @@ void StampVerticalFraction(const PixelBuffer& target, const PreparedTip& tip, fl
 // The same with x fractional: the spill goes right of the end of each horizontal run.
 void StampHorizontalFraction(const PixelBuffer& target, const PreparedTip& tip, float x, float y,
                              COLORREF colour);
+
+// How an anti-aliased stamp blends its rows, with the same bytes every way: a loop over the
+// cells, or 16 bytes at a time with SSSE3, the same in AVX2's encoding; the stamps above use the
+// last the processor has.
+enum class StampRows { kPlain, kSsse3, kAvx2 };
+bool Available(StampRows rows);
+// StampVerticalFraction (axis kVertical) or StampHorizontalFraction blending with `rows`, which
+// must be available.
+void StampFraction(const PixelBuffer& target, const PreparedTip& tip, float x, float y,
+                   COLORREF colour, PreparedTip::Axis axis, StampRows rows);
 
 }  // namespace dorimo

@@ -166,6 +166,23 @@ void ReferenceStamp(const PixelBuffer& target, const PenTip& tip, float x, float
     }
 }
 
+// The ways of blending a stamp's rows this processor has, the plain loop first.
+std::vector<StampRows> RowWays() {
+    std::vector<StampRows> ways;
+    for (const StampRows rows : {StampRows::kPlain, StampRows::kSsse3, StampRows::kAvx2}) {
+        if (Available(rows)) ways.push_back(rows);
+    }
+    return ways;
+}
+
+PreparedTip::Axis AxisOf(bool vertical) {
+    return vertical ? PreparedTip::kVertical : PreparedTip::kHorizontal;
+}
+
+std::string SameAs(TestBuffer& ours, TestBuffer& theirs) {
+    return FirstWrongPixel(ours, [&](int px, int py) { return theirs.At(px, py); });
+}
+
 TEST(Stamps, MatchTheCellByCellDefinitionEverywhere) {
     std::mt19937 random(7);
     std::vector<PenTip> tips(std::begin(BuiltInPatternSet().pattern),
@@ -184,19 +201,100 @@ TEST(Stamps, MatchTheCellByCellDefinitionEverywhere) {
             const COLORREF colour = random() & 0xFFFFFF;
             const PreparedTip prepared(tips[t], density);
             for (bool vertical : {true, false}) {
-                TestBuffer ours(27, 23, 0x4080C0), theirs(27, 23, 0x4080C0);
-                if (vertical) {
-                    StampVerticalFraction(ours.view(), prepared, x, y, colour);
-                } else {
-                    StampHorizontalFraction(ours.view(), prepared, x, y, colour);
+                for (const StampRows rows : RowWays()) {
+                    TestBuffer ours(27, 23, 0x4080C0), theirs(27, 23, 0x4080C0);
+                    StampFraction(ours.view(), prepared, x, y, colour, AxisOf(vertical), rows);
+                    ReferenceStamp(theirs.view(), tips[t], x, y, colour, density, vertical);
+                    ASSERT_EQ(SameAs(ours, theirs), "")
+                        << "tip " << t << " at " << x << ", " << y << " density " << density
+                        << (vertical ? " vertical" : " horizontal") << " rows "
+                        << static_cast<int>(rows);
+                    ASSERT_TRUE(ours.GuardsIntact());
                 }
-                ReferenceStamp(theirs.view(), tips[t], x, y, colour, density, vertical);
-                ASSERT_EQ(FirstWrongPixel(ours, [&](int px, int py) { return theirs.At(px, py); }),
-                          "")
-                    << "tip " << t << " at " << x << ", " << y << " density " << density
-                    << (vertical ? " vertical" : " horizontal");
-                ASSERT_TRUE(ours.GuardsIntact());
             }
+        }
+    }
+}
+
+#if defined(__x86_64__)
+TEST(Stamps, SixteenBytesAtATimeOnThisProcessor) {
+    EXPECT_TRUE(Available(StampRows::kSsse3));
+}
+#endif
+
+TEST(Stamps, TheVerticalAndHorizontalStampsUseTheFastestRows) {
+    const PreparedTip tip(BuiltInPatternSet().pattern[10], 200);
+    TestBuffer down(27, 23, 0x4080C0), across(27, 23, 0x4080C0);
+    TestBuffer downWay(27, 23, 0x4080C0), acrossWay(27, 23, 0x4080C0);
+    StampVerticalFraction(down.view(), tip, 12.0f, 11.3f, 0x102030);
+    StampHorizontalFraction(across.view(), tip, 12.7f, 11.0f, 0x102030);
+    const StampRows best = RowWays().back();
+    StampFraction(downWay.view(), tip, 12.0f, 11.3f, 0x102030, PreparedTip::kVertical, best);
+    StampFraction(acrossWay.view(), tip, 12.7f, 11.0f, 0x102030, PreparedTip::kHorizontal, best);
+    EXPECT_EQ(SameAs(down, downWay), "");
+    EXPECT_EQ(SameAs(across, acrossWay), "");
+}
+
+// A tip holding 81 weights from `first` on (density 255), each cell followed
+// by an empty one below it and to its right so that every weight spills on both axes.
+PenTip EveryWeightTip(int first) {
+    PenTip tip{};
+    int value = first;
+    for (int row = 0; row < PenTip::kSide - 1; row += 2) {
+        for (int col = 0; col < PenTip::kSide - 1; col += 2) {
+            tip.At(row, col) = static_cast<std::uint8_t>(value);
+            value = value % 255 + 1;
+        }
+    }
+    return tip;
+}
+
+// Spills are worked out from the fraction in every way the rows are blended: every weight at
+// every fraction (the sign of a negative one is dropped first).
+TEST(Stamps, EveryWeightSpillsExactlyAtEveryFraction) {
+    std::mt19937 random(11);
+    for (int fraction = 0; fraction <= 999; ++fraction) {
+        float at = 12.0f + static_cast<float>(fraction) / 1000.0f;
+        while (FractionOf(at) < fraction) at = std::nextafter(at, 100.0f);
+        while (FractionOf(at) > fraction) at = std::nextafter(at, -100.0f);
+        ASSERT_EQ(FractionOf(at), fraction);
+        const COLORREF colour = random() & 0xFFFFFF, background = random() & 0xFFFFFF;
+        for (int first : {1, 82, 163, 244}) {
+            const PenTip tip = EveryWeightTip(first);
+            const PreparedTip prepared(tip, 255);
+            for (bool vertical : {true, false}) {
+                const float x = vertical ? 13.0f : at, y = vertical ? at : 11.0f;
+                for (const StampRows rows : RowWays()) {
+                    TestBuffer ours(27, 23, background), theirs(27, 23, background);
+                    StampFraction(ours.view(), prepared, x, y, colour, AxisOf(vertical), rows);
+                    ReferenceStamp(theirs.view(), tip, x, y, colour, 255, vertical);
+                    ASSERT_EQ(SameAs(ours, theirs), "")
+                        << "fraction " << fraction << " first weight " << first << " rows "
+                        << static_cast<int>(rows);
+                }
+            }
+        }
+    }
+}
+
+// Without a fraction the cell's weight is the blend's: every weight on every old byte value, with
+// every colour byte value.
+TEST(Stamps, BlendEveryWeightWithEveryByteExactly) {
+    PenTip tip{};
+    for (int i = 0; i < PenTip::kCells; ++i) tip.p[i] = static_cast<std::uint8_t>(i % 255 + 1);
+    const PreparedTip prepared(tip, 255);
+    for (int old = 0; old < 256; ++old) {
+        const COLORREF background = 0x010101u * static_cast<COLORREF>(old);
+        const COLORREF colour =
+            MakeColour(static_cast<std::uint8_t>(old * 7), static_cast<std::uint8_t>(255 - old),
+                       static_cast<std::uint8_t>(old * 13 + 5));
+        for (const StampRows rows : RowWays()) {
+            TestBuffer ours(27, 23, background), theirs(27, 23, background);
+            StampFraction(ours.view(), prepared, 13.0f, 11.0f, colour, PreparedTip::kVertical,
+                          rows);
+            ReferenceStamp(theirs.view(), tip, 13.0f, 11.0f, colour, 255, true);
+            ASSERT_EQ(SameAs(ours, theirs), "")
+                << "old " << old << " rows " << static_cast<int>(rows);
         }
     }
 }
