@@ -202,7 +202,9 @@ std::vector<std::uint8_t> PaintedMask(TestBitmap bitmap, int x, int y, int toler
     for (int row = 0; row < bitmap.height(); ++row) {
         for (int col = 0; col < bitmap.width(); ++col) {
             const bool painted = bitmap.At(col, row) == colour;
-            if (!painted) EXPECT_EQ(bitmap.At(col, row), before.At(col, row));
+            if (!painted) {
+                EXPECT_EQ(bitmap.At(col, row), before.At(col, row));
+            }
             if (painted && before.At(col, row) != colour) {
                 mask[std::size_t(row) * bitmap.width() + col] = sweepfill::kInRegion;
             }
