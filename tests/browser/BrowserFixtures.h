@@ -30,6 +30,10 @@ class FakeFront : public BrowserFront {
         if (onCanvas) onCanvas(picture);
         active = true;
     }
+    void PrintPicture(Picture& picture) override {
+        ++prints;
+        printedPath = picture.path;
+    }
     void CloseWindow() override { ++closes; }
 
     int copies = 0;
@@ -38,6 +42,8 @@ class FakeFront : public BrowserFront {
     bool active = true;
     int canvasRuns = 0;
     int closes = 0;
+    int prints = 0;
+    std::u16string printedPath;
     std::function<void(Picture&)> onCanvas;
 };
 

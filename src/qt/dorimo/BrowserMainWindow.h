@@ -5,8 +5,10 @@
 #include <QWidget>
 #include <functional>
 
+#include "browser/BrowserFileCommands.h"
 #include "browser/BrowserFront.h"
 #include "browser/BrowserWindow.h"
+#include "mail/NetworkManagerDialup.h"
 #include "qt/host/QtHost.h"
 
 class QComboBox;
@@ -59,6 +61,7 @@ class BrowserMainWindow final : public QMainWindow, public BrowserFront {
     void FoldersChanged() override;
     bool IsActive() const override;
     void RunCanvas(Picture& picture, SettingsRecord& settings) override;
+    void PrintPicture(Picture& picture) override;
     void CloseWindow() override;
 
   protected:
@@ -74,6 +77,8 @@ class BrowserMainWindow final : public QMainWindow, public BrowserFront {
 
     QtHost host_;
     BrowserWindow browser_;
+    NetworkManagerDialup dialup_;
+    BrowserFileCommands fileCommands_;
     QWidget* client_;
     QComboBox* folderBox_;
     QTableView* fileView_;
