@@ -48,6 +48,8 @@ class BrowserMainWindow final : public QMainWindow, public BrowserFront {
     ~BrowserMainWindow() override;
 
     BrowserWindow& browser() { return browser_; }
+    // The host the browser and its commands' dialogs use.
+    QtHost& host() { return host_; }
     QComboBox& folderBox() { return *folderBox_; }
     QTableView& fileView() { return *fileView_; }
     PreviewWidget& preview() { return *preview_; }
