@@ -69,6 +69,11 @@ class BrowserTest : public ::testing::Test {
         browser->StylusDown(x, y);
         browser->StylusUp(x, y);
     }
+    // A tap on the middle of an icon of the bar.
+    void TapIcon(int icon) {
+        const Rect cell = browser->pane().bar().CellOf(icon);
+        Tap(cell.x + cell.w / 2, kPaneTop + cell.y + cell.h / 2);
+    }
 
     TestPlaces places;
     ScriptedHost host;
