@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
@@ -28,7 +29,9 @@
 #include "qt/dorimo/CanvasWindow.h"
 #include "qt/dorimo/CommentDialogView.h"
 #include "qt/dorimo/FileCommandDialogViews.h"
+#include "qt/dorimo/RenameRulesDialogView.h"
 #include "qt/dorimo/SmallFileDialogViews.h"
+#include "qt/dorimo/TargetFoldersDialogView.h"
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
 #include "settings/SettingsFile.h"
@@ -254,6 +257,53 @@ TEST_F(BrowserFileCommandsWindowTest, RenameMoveCopyEncryptCommentPrintAndANewPi
     EXPECT_EQ(onCanvas, QSize(240, 320));
     EXPECT_EQ(canvasPath, u"\\Other\\" + created);
     window->close();
+}
+
+// The settings menu's rename rules and target folders: what their views did is kept, and used.
+TEST_F(BrowserFileCommandsWindowTest, TheRulesAndFoldersOfTheSettingsMenuAreKeptAndUsed) {
+    {
+        qttest::ModalScript script;
+        script.Then<RenameRulesDialogView>([](RenameRulesDialogView& view) {
+            view.patternEdit()->setText(QStringLiteral("G_%y"));
+            view.widthEdit()->setText(QStringLiteral("300"));
+            view.heightEdit()->setText(QStringLiteral("240"));
+            view.addButton()->click();
+            AcceptLater(view);
+        });
+        window->commandAction(kCommandRenameRules)->trigger();
+    }
+    ClickRow(u"photo.gif");
+    QString proposed;
+    {
+        qttest::ModalScript script;
+        script.Then<RenameDialogView>([&proposed](RenameDialogView& view) {
+            proposed = view.nameEdit()->text();
+            view.reject();
+        });
+        TapIcon(kIconName);
+    }
+    EXPECT_TRUE(proposed.startsWith("G_20") && proposed.endsWith(".gif")) << proposed.toStdString();
+
+    fs::create_directories(places.root() / "Third");
+    {
+        qttest::ModalScript script;
+        script.Then<TargetFoldersDialogView>([](TargetFoldersDialogView& view) {
+            ASSERT_TRUE(QTest::qWaitFor([&view] { return view.candidateList()->isEnabled(); }));
+            const auto found =
+                view.candidateList()->findItems(QStringLiteral("\\Third\\"), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            view.candidateList()->setCurrentItem(found[0]);
+            view.registerButton()->click();
+            AcceptLater(view);
+        });
+        window->commandAction(kCommandTargetFolders)->trigger();
+    }
+    ASSERT_EQ(window->folderBox().count(), 3);
+    EXPECT_EQ(window->folderBox().itemText(2), QStringLiteral("\\Third\\"));
+    SettingsRecord saved;
+    LoadSettings(saved);
+    EXPECT_EQ(saved.folderCount, 3);
+    EXPECT_EQ(saved.UsedRenameRules().back().namePattern.View(), u"G_%y");
 }
 
 // The rename through NAME reaches the list of another browser window through its folder watcher.
