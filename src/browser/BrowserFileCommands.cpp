@@ -11,36 +11,33 @@
 namespace dorimo {
 
 void BrowserFileCommands::Run(int icon) {
+    // Each command takes the list's selection first; the commands stop on an empty one
+    // themselves, MOVE and OPEN after saying what is missing in the settings.
+    const std::u16string name(site_.GetSelectedName());
     const std::u16string folder = site_.CurrentFolder();
     Host& host = site_.host();
     Picture& preview = site_.previewPicture();
     switch (icon) {
         case kIconDelete:
-            if (const auto name = Begin(); !name.empty())
-                Finish(DeleteSelected(host, folder, name));
+            Finish(DeleteSelected(host, folder, name));
             break;
         case kIconName:
-            if (const auto name = Begin(); !name.empty())
-                Finish(RenameSelected(host, folder, name, site_.settings()));
+            Finish(RenameSelected(host, folder, name, site_.settings()));
             break;
         case kIconMove:
-            // No registered folder is said before the selection is looked at.
-            site_.GetSelectedName();
-            Finish(MoveSelected(host, folder, site_.selectedName(), site_.settings()));
+            Finish(MoveSelected(host, folder, name, site_.settings()));
             break;
         case kIconJpeg:
-            site_.GetSelectedName();
-            Finish(MakeJpegCopy(host, folder, site_.selectedName(), preview));
+            Finish(MakeJpegCopy(host, folder, name, preview));
             break;
         case kIconLock:
-            if (const auto name = Begin(); !name.empty())
-                Finish(ToggleEncryption(host, folder, name, preview, site_.activePassword()));
+            Finish(ToggleEncryption(host, folder, name, preview, site_.activePassword()));
             break;
         case kIconMail:
-            MailSelected();
+            if (!name.empty()) MailSelected(folder + name);
             break;
         case kIconBeam:
-            if (const auto name = Begin(); !name.empty()) BeamSelected(folder, name);
+            BeamSelected(folder, name);
             break;
         case kIconPrint:
             front_.PrintPicture(preview);
@@ -49,9 +46,7 @@ void BrowserFileCommands::Run(int icon) {
             if (EditGifComment(host, preview)) site_.ShowSelection();
             break;
         case kIconOpen:
-            // A program not set up is said even with nothing selected.
-            site_.GetSelectedName();
-            OpenSelected(host, folder, site_.selectedName(), site_.settings());
+            OpenSelected(host, folder, name, site_.settings());
             break;
         case kIconNew:
             Finish(NewPicture(host, folder, CurrentLocalTime()));
@@ -59,10 +54,6 @@ void BrowserFileCommands::Run(int icon) {
         default:
             break;
     }
-}
-
-std::u16string BrowserFileCommands::Begin() {
-    return std::u16string(site_.GetSelectedName());
 }
 
 void BrowserFileCommands::Finish(const std::optional<std::u16string>& name) {
@@ -73,10 +64,7 @@ void BrowserFileCommands::Finish(const std::optional<std::u16string>& name) {
     site_.ShowSelection();
 }
 
-void BrowserFileCommands::MailSelected() {
-    const std::u16string name = Begin();
-    if (name.empty()) return;
-    const std::u16string path = site_.CurrentFolder() + name;
+void BrowserFileCommands::MailSelected(const std::u16string& path) {
     SettingsRecord& settings = site_.settings();
     const PixelBuffer preview = site_.previewPicture().Surface();
     SendMailDialog dialog(site_.host(), settings, ReadMailSettings(settings),

@@ -10,9 +10,9 @@
 namespace dorimo {
 
 // The icon bar's commands on the browser: DEL to NEW run on the file selected in the shown
-// folder. Most begin by taking the list's selection and stop when there is none; where a command
-// gives a name, the browser refills its list, selects that name and shows it. PRINT goes to the
-// window around the browser, MAIL opens the send-mail dialog over `dialup`.
+// folder, and most stop when there is none; where a command gives a name, the browser refills
+// its list, selects that name and shows it. PRINT goes to the window around the browser, MAIL
+// opens the send-mail dialog over `dialup`.
 class BrowserFileCommands {
   public:
     BrowserFileCommands(FileCommandSite& site, BrowserFront& front, Dialup& dialup)
@@ -22,11 +22,10 @@ class BrowserFileCommands {
     void Run(int icon);
 
   private:
-    // The selection taken from the list; empty when nothing is selected.
-    std::u16string Begin();
     // The list refilled with `name` selected and shown, when the command gave one.
     void Finish(const std::optional<std::u16string>& name);
-    void MailSelected();
+    // The send-mail dialog on the file `path`; its mail settings go back into the record.
+    void MailSelected(const std::u16string& path);
 
     FileCommandSite& site_;
     BrowserFront& front_;
