@@ -51,6 +51,7 @@ class QuietFront : public BrowserFront {
     void FoldersChanged() override {}
     bool IsActive() const override { return true; }
     void RunCanvas(Picture&, SettingsRecord&) override {}
+    void PrintPicture(Picture&) override {}
     void CloseWindow() override {}
 };
 

@@ -17,6 +17,9 @@ class BrowserFront {
     virtual bool IsActive() const = 0;
     // Runs the canvas window modally on the picture and the settings record.
     virtual void RunCanvas(Picture& picture, SettingsRecord& settings) = 0;
+    // PRINT: the print preview of the picture, which prints on request; the picture is read
+    // again without its information line for it and with the line afterwards.
+    virtual void PrintPicture(Picture& picture) = 0;
     // Closes the window; the program ends with it.
     virtual void CloseWindow() = 0;
 

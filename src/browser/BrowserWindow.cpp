@@ -6,6 +6,8 @@
 #include "browser/IconHelpDialog.h"
 #include "browser/PasswordDialog.h"
 #include "crypto/SecureWipe.h"
+#include "dialogs/RenameRulesDialog.h"
+#include "dialogs/TargetFoldersDialog.h"
 #include "filecommands/FileCommands.h"
 #include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/OpenPicture.h"
@@ -267,10 +269,31 @@ void BrowserWindow::RunCommand(int command) {
         case kCommandOpenWithProgram:
             PickProgram();
             break;
+        case kCommandRenameRules:
+            EditRenameRules();
+            break;
+        case kCommandTargetFolders:
+            EditTargetFolders();
+            break;
         default:
-            // The rename rules and the target folders come with their dialogs.
             break;
     }
+}
+
+void BrowserWindow::EditRenameRules() {
+    RenameRulesDialog dialog(host_, settings_);
+    host_.RunModal(dialog);
+    SaveSettings(settings_);
+}
+
+void BrowserWindow::EditTargetFolders() {
+    TargetFoldersDialog dialog(host_, settings_);
+    host_.RunModal(dialog);
+    SaveSettings(settings_);
+    FillFolderList();
+    FillFileList();
+    // The folder now shown under the same index is the one watched.
+    watcher_.Rearm(CurrentFolder());
 }
 
 void BrowserWindow::AskPassword() {
@@ -288,6 +311,8 @@ void BrowserWindow::AskPassword() {
 
 void BrowserWindow::ClearPassword() {
     Wipe(activePassword_);
+    // What the password deciphered goes with it.
+    DeleteTemporaryCopies();
     ShowSelection();
 }
 
@@ -326,7 +351,11 @@ void BrowserWindow::RunIcon(int icon) {
         IconHelpDialog help(wide_);
         host_.RunModal(help);
     } else if (iconCommands_) {
+        // No frame is drawn into the picture while a command works on it (PRINT even releases
+        // its surface); a command that showed the selection again has restarted the animation.
+        host_.KillTimer(*this, kAnimationTimer);
         iconCommands_(icon);
+        if (previewPicture_.loaded) StartAnimation();
     }
 }
 

@@ -112,6 +112,8 @@ class BrowserWindow final : public FileCommandSite, public TimerClient, public C
     void AskPassword();
     void ClearPassword();
     void PickProgram();
+    void EditRenameRules();
+    void EditTargetFolders();
 
     Host& host_;
     BrowserFront& front_;

@@ -30,6 +30,10 @@ class FakeFront : public BrowserFront {
         if (onCanvas) onCanvas(picture);
         active = true;
     }
+    void PrintPicture(Picture& picture) override {
+        ++prints;
+        printedPath = picture.path;
+    }
     void CloseWindow() override { ++closes; }
 
     int copies = 0;
@@ -38,6 +42,8 @@ class FakeFront : public BrowserFront {
     bool active = true;
     int canvasRuns = 0;
     int closes = 0;
+    int prints = 0;
+    std::u16string printedPath;
     std::function<void(Picture&)> onCanvas;
 };
 
@@ -62,6 +68,11 @@ class BrowserTest : public ::testing::Test {
     void Tap(int x, int y) {
         browser->StylusDown(x, y);
         browser->StylusUp(x, y);
+    }
+    // A tap on the middle of an icon of the bar.
+    void TapIcon(int icon) {
+        const Rect cell = browser->pane().bar().CellOf(icon);
+        Tap(cell.x + cell.w / 2, kPaneTop + cell.y + cell.h / 2);
     }
 
     TestPlaces places;

@@ -18,6 +18,7 @@
 #include "browser/BrowserMenu.h"
 #include "qt/dorimo/CanvasWindow.h"
 #include "qt/dorimo/FileListModel.h"
+#include "qt/dorimo/PicturePrinting.h"
 #include "qt/dorimo/VirtualKeys.h"
 
 namespace dorimo {
@@ -71,6 +72,8 @@ BrowserMainWindow::BrowserMainWindow(QWidget* parent)
     : QMainWindow(parent),
       host_(this),
       browser_(host_, *this),
+      dialup_([this] { host_.PumpMessages(); }),
+      fileCommands_(browser_, *this, dialup_),
       client_(new QWidget(this)),
       folderBox_(new QComboBox(client_)),
       fileView_(new QTableView(client_)),
@@ -100,6 +103,7 @@ BrowserMainWindow::BrowserMainWindow(QWidget* parent)
     connect(folderBox_, &QComboBox::activated, this,
             [this](int index) { browser_.ChooseFolder(index); });
     preview_->SetBrowser(&browser_);
+    browser_.SetIconCommands([this](int icon) { fileCommands_.Run(icon); });
     client_->installEventFilter(this);
     qApp->installEventFilter(this);
 }
@@ -222,6 +226,10 @@ void BrowserMainWindow::RunCanvas(Picture& picture, SettingsRecord& settings) {
     if (canvas) loop.exec();
     canvasOpen_ = false;
     activateWindow();
+}
+
+void BrowserMainWindow::PrintPicture(Picture& picture) {
+    PrintPreviewPicture(host_, this, picture);
 }
 
 void BrowserMainWindow::CloseWindow() {

@@ -5,8 +5,10 @@
 #include <QWidget>
 #include <functional>
 
+#include "browser/BrowserFileCommands.h"
 #include "browser/BrowserFront.h"
 #include "browser/BrowserWindow.h"
+#include "mail/NetworkManagerDialup.h"
 #include "qt/host/QtHost.h"
 
 class QComboBox;
@@ -46,6 +48,8 @@ class BrowserMainWindow final : public QMainWindow, public BrowserFront {
     ~BrowserMainWindow() override;
 
     BrowserWindow& browser() { return browser_; }
+    // The host the browser and its commands' dialogs use.
+    QtHost& host() { return host_; }
     QComboBox& folderBox() { return *folderBox_; }
     QTableView& fileView() { return *fileView_; }
     PreviewWidget& preview() { return *preview_; }
@@ -59,6 +63,7 @@ class BrowserMainWindow final : public QMainWindow, public BrowserFront {
     void FoldersChanged() override;
     bool IsActive() const override;
     void RunCanvas(Picture& picture, SettingsRecord& settings) override;
+    void PrintPicture(Picture& picture) override;
     void CloseWindow() override;
 
   protected:
@@ -74,6 +79,8 @@ class BrowserMainWindow final : public QMainWindow, public BrowserFront {
 
     QtHost host_;
     BrowserWindow browser_;
+    NetworkManagerDialup dialup_;
+    BrowserFileCommands fileCommands_;
     QWidget* client_;
     QComboBox* folderBox_;
     QTableView* fileView_;

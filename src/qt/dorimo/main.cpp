@@ -17,6 +17,8 @@
 #include "qt/dorimo/BrowserMainWindow.h"
 #include "qt/dorimo/CanvasDialogViews.h"
 #include "qt/dorimo/CanvasWindow.h"
+#include "qt/dorimo/FileCommandDialogViews.h"
+#include "qt/dorimo/SendMailWindow.h"
 #include "qt/host/CommandLine.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsRecord.h"
@@ -79,7 +81,9 @@ int main(int argc, char** argv) {
     const QSize screen = commandLine.Has("--wide") ? QSize(480, 640) : QSize(240, 320);
     if (file.isEmpty()) {
         dorimo::RegisterBrowserDialogs();
+        dorimo::RegisterFileCommandDialogViews();
         dorimo::BrowserMainWindow browser;
+        dorimo::RegisterMailWindows(browser.host());
         browser.resize(screen);
         browser.show();
         browser.raise();
