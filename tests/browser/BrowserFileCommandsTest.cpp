@@ -207,7 +207,7 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
              });
          },
          u"x.jpg", before,
-         [](auto& t) {
+         [](auto&) {
              SettingsRecord saved;
              LoadSettings(saved);
              EXPECT_EQ(saved.viaModem, 1);
@@ -314,10 +314,14 @@ TEST_P(IconCommandTest, RunsOnTheSelectionAndLeavesWhatItShould) {
         EXPECT_EQ(browser->selectedName(), *c.selectedAfter);
         const auto row = browser->fileList().selected();
         EXPECT_EQ(row.has_value(), !c.selectedAfter->empty());
-        if (row) EXPECT_EQ(browser->fileList().items()[*row].name, *c.selectedAfter);
+        if (row) {
+            EXPECT_EQ(browser->fileList().items()[*row].name, *c.selectedAfter);
+        }
         EXPECT_EQ(browser->previewPicture().loaded != 0, !c.selectedAfter->empty());
     }
-    if (!c.namesAfter.empty()) EXPECT_EQ(SortedNames(), c.namesAfter);
+    if (!c.namesAfter.empty()) {
+        EXPECT_EQ(SortedNames(), c.namesAfter);
+    }
     if (c.check) c.check(*this);
     ExpectEveryAnswerTaken();
 }
