@@ -1,6 +1,5 @@
 #include "filecommands/DesktopTrash.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,40 +106,34 @@ std::string Now() {
     return text;
 }
 
-// Reserves a name in info/ (a new empty record, made exclusively, so that two deletions of
-// files of one name never take the same place) and returns it.
-std::optional<std::string> ReserveName(const Trash& trash, const fs::path& file) {
+// Takes a name in info/ by writing the file's record there, never over another record, so that
+// two deletions of files of one name never take the same place; returns the name.
+std::optional<std::string> RecordUnderFreeName(const Trash& trash, const fs::path& file,
+                                               std::span<const std::uint8_t> record) {
     const std::string stem = file.filename().string();
     for (int n = 1; n < 10000; ++n) {
         const std::string name = n == 1 ? stem : stem + "." + std::to_string(n);
-        const fs::path record = trash.folder / "info" / (name + ".trashinfo");
-        const int fd = open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            close(fd);
-            if (!fs::exists(trash.folder / "files" / name)) return name;
-            unlink(record.c_str());
-        } else if (errno != EEXIST) {
-            return std::nullopt;
-        }
+        if (fs::exists(trash.folder / "files" / name)) continue;
+        const std::error_code error =
+            ReplaceHostFileContents(trash.folder / "info" / (name + ".trashinfo"), record,
+                                    ReplaceOptions::OwnerOnly().NotReplacing());
+        if (!error) return name;
+        if (error != std::errc::file_exists) return std::nullopt;
     }
     return std::nullopt;
 }
 
 bool PutInto(const Trash& trash, const fs::path& file) {
-    const std::optional<std::string> name = ReserveName(trash, file);
-    if (!name) return false;
-    const fs::path record = trash.folder / "info" / (*name + ".trashinfo");
     const std::string recorded =
         trash.base.empty() ? file.string() : file.lexically_relative(trash.base).string();
     const std::string content =
         "[Trash Info]\nPath=" + Encoded(recorded) + "\nDeletionDate=" + Now() + "\n";
     const auto bytes =
         std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
-    if (!ReplaceHostFileContents(record, bytes, ReplaceOptions::OwnerOnly()) &&
-        rename(file.c_str(), (trash.folder / "files" / *name).c_str()) == 0) {
-        return true;
-    }
-    unlink(record.c_str());
+    const std::optional<std::string> name = RecordUnderFreeName(trash, file, bytes);
+    if (!name) return false;
+    if (rename(file.c_str(), (trash.folder / "files" / *name).c_str()) == 0) return true;
+    unlink((trash.folder / "info" / (*name + ".trashinfo")).c_str());
     return false;
 }
 
