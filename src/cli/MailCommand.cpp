@@ -106,6 +106,7 @@ int RunMail(std::span<const std::string_view> arguments) {
     }
     MailSettings mail = ReadMailSettings(record);
     if (parsed->to) mail.mailTo = *parsed->to;
+    if (parsed->requireTls) mail.requireTls = true;  // the stored setting, or this run only
     if (const auto missing = MissingMailSetting(mail); !missing.empty()) {
         return ReportError("mail: " + PrintableText(missing));
     }
@@ -119,8 +120,7 @@ int RunMail(std::span<const std::string_view> arguments) {
     if (!ComposeMessageFile(host, content, parsed->file, CurrentLocalTime(), messageFile)) {
         return kExitFailure;
     }
-    const int stage = RunSession(host, PrepareMailJob(mail, messageFile, parsed->requireTls),
-                                 parsed->timeLimitSeconds);
+    const int stage = RunSession(host, PrepareMailJob(mail, messageFile), parsed->timeLimitSeconds);
     const std::u16string_view result = SessionResultText(stage);
     std::cout << PrintableText(result) << "\n";
     return result == kDelivered ? kExitSuccess : kExitFailure;

@@ -56,6 +56,7 @@ void PrintRecord(std::ostream& out, const SettingsRecord& r) {
     Line(out, "mailBody", r.mailBody.View());
     Line(out, "popBeforeSmtp", r.popBeforeSmtp);
     Line(out, "popServer", r.popServer.View());
+    Line(out, "requireTls", r.requireTls);
     Line(out, "popUser", r.popUser.View());
     Line(out, "popPassword", std::string(r.popPassword.Empty() ? "" : kHiddenPassword));
     Line(out, "viaModem", r.viaModem);

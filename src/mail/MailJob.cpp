@@ -36,7 +36,7 @@ MailContent MailContentOf(const MailSettings& mail, std::u16string attachmentNam
             .cc = mail.mailCc};
 }
 
-MailJob PrepareMailJob(const MailSettings& mail, std::u16string messageFile, bool refusePlain) {
+MailJob PrepareMailJob(const MailSettings& mail, std::u16string messageFile) {
     return {.smtpServer = mail.smtpServer,
             .popServer = mail.popServer,
             .popBeforeSmtp = mail.popBeforeSmtp,
@@ -49,7 +49,7 @@ MailJob PrepareMailJob(const MailSettings& mail, std::u16string messageFile, boo
             .messageFile = std::move(messageFile),
             .authUser = ToUtf8(mail.popUser),
             .authPassword = ToUtf8(mail.popPassword),
-            .refusePlain = refusePlain};
+            .refusePlain = mail.requireTls};
 }
 
 bool IsSafeToSend(const MailJob& job) {

@@ -33,9 +33,9 @@ std::u16string_view MissingMailSetting(const MailSettings& mail);
 // What the message says for the mail settings, the picture named `attachmentName`.
 MailContent MailContentOf(const MailSettings& mail, std::u16string attachmentName);
 
-// The job for the mail settings and a composed message file.
-MailJob PrepareMailJob(const MailSettings& mail, std::u16string messageFile,
-                       bool refusePlain = false);
+// The job for the mail settings and a composed message file; plain connections are refused when
+// the settings require TLS.
+MailJob PrepareMailJob(const MailSettings& mail, std::u16string messageFile);
 
 // Whether every address, the POP user and the password are free of CR, LF and NUL (the
 // command lines end in their own CR LF only), so that no text can end a command early and

@@ -11,6 +11,7 @@ MailSettingsDialog::MailSettingsDialog(SettingsRecord& record, const MailSetting
       popServer(mail.popServer),
       popUser(mail.popUser),
       popPassword(mail.popPassword),
+      requireTls(mail.requireTls),
       record_(record) {
     for (const MailField& entry : record.UsedToHistory()) history_.emplace_back(entry.View());
 }

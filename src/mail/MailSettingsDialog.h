@@ -15,6 +15,7 @@ class MailSettingsDialog final : public DialogModel {
     static constexpr std::u16string_view kTitle = u"メール設定";
     static constexpr std::u16string_view kOneEach = u"ToとCcには１件づつ指定出来ます。";
     static constexpr std::u16string_view kPopBeforeSmtp = u"POP Before SMTP（オプション）";
+    static constexpr std::u16string_view kRequireTls = u"暗号化されない接続では送信しない";
     static constexpr std::size_t kFieldLimit = 254;
     // What the record's To field holds, so that no address is cut when it is stored.
     static constexpr std::size_t kToLimit = MailField::kMaxLength;
@@ -35,6 +36,7 @@ class MailSettingsDialog final : public DialogModel {
     std::u16string popServer;
     std::u16string popUser;
     std::u16string popPassword;
+    bool requireTls = false;
 
   private:
     SettingsRecord& record_;

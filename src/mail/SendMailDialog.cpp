@@ -56,6 +56,7 @@ void SendMailDialog::EditMailSettings() {
     mail_.mailCc = dialog.cc;
     mail_.popBeforeSmtp = dialog.popBeforeSmtp;
     mail_.popServer = dialog.popServer;
+    mail_.requireTls = dialog.requireTls;
     mail_.popUser = dialog.popUser;
     mail_.popPassword = dialog.popPassword;
     RememberToAddress(record_, mail_.mailTo);

@@ -113,6 +113,7 @@ MailSettings ReadMailSettings(const SettingsRecord& record) {
         .popPassword = text(record.popPassword),
         .popBeforeSmtp = record.popBeforeSmtp != 0,
         .popServer = text(record.popServer),
+        .requireTls = record.requireTls != 0,
     };
 }
 
@@ -130,6 +131,7 @@ void WriteMailSettings(SettingsRecord& record, const MailSettings& mail) {
     record.popPassword.Assign(mail.popPassword);
     record.popBeforeSmtp = mail.popBeforeSmtp;
     record.popServer.Assign(mail.popServer);
+    record.requireTls = mail.requireTls;
 }
 
 void RememberToAddress(SettingsRecord& record, std::u16string_view to) {

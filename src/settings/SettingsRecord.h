@@ -74,7 +74,10 @@ struct SettingsRecord {
     MailField popServer;
     PathField openWithProgram;
     KeyTable keyTable;
-    std::array<std::uint8_t, 68> reserved{};  // not interpreted; written back as read
+    // Beyond the handheld, in the first word of what it reserves (zero in its files): refuse to
+    // send mail over a connection without TLS.
+    std::int32_t requireTls = 0;
+    std::array<std::uint8_t, 64> reserved{};  // not interpreted; written back as read
     PathField penFile;
     std::int32_t penAntialias = 0;
     std::int32_t penDensity = 0;  // 0: nothing remembered for the pen
@@ -119,7 +122,8 @@ static_assert(offsetof(SettingsRecord, popBeforeSmtp) == 33012);
 static_assert(offsetof(SettingsRecord, popServer) == 33016);
 static_assert(offsetof(SettingsRecord, openWithProgram) == 33528);
 static_assert(offsetof(SettingsRecord, keyTable) == 34048);
-static_assert(offsetof(SettingsRecord, reserved) == 34296);
+static_assert(offsetof(SettingsRecord, requireTls) == 34296);
+static_assert(offsetof(SettingsRecord, reserved) == 34300);
 static_assert(offsetof(SettingsRecord, penFile) == 34364);
 static_assert(offsetof(SettingsRecord, penAntialias) == 34884);
 static_assert(offsetof(SettingsRecord, penDensity) == 34888);
@@ -174,6 +178,7 @@ struct MailSettings {
     std::u16string popPassword;
     bool popBeforeSmtp = false;
     std::u16string popServer;
+    bool requireTls = false;
 };
 MailSettings ReadMailSettings(const SettingsRecord& record);
 // Each text is cut to fit its field.

@@ -120,7 +120,8 @@ class MailPeers : public ::testing::Test {
         if (!ComposeMessageFile(host, content, picture, CurrentLocalTime(), messageFile)) {
             return -1;
         }
-        MailStatusDialog dialog(host, PrepareMailJob(mail, messageFile, refusePlain));
+        mail.requireTls = refusePlain;
+        MailStatusDialog dialog(host, PrepareMailJob(mail, messageFile));
         dialog.Open();
         EXPECT_TRUE(host.RunUntil([&] { return dialog.ended(); }, 30s));
         log = dialog.log();

@@ -10,6 +10,7 @@
 
 #include "ScriptedServer.h"
 #include "mail/DialupSettingsDialog.h"
+#include "mail/MailJob.h"
 #include "mail/MailSettingsDialog.h"
 #include "mail/MailStatusDialog.h"
 #include "mail/MailTextDialog.h"
@@ -275,6 +276,21 @@ TEST_F(SendMail, TheToHistoryFollowsTheSettingsDialog) {
     EXPECT_EQ(record.toHistoryCount, 0);
     EXPECT_TRUE(record.toHistory[0].Empty());
     EXPECT_EQ(dialog->mail().mailTo, u"a8@example.jp");
+}
+
+TEST_F(SendMail, RefusingPlainConnectionsIsASettingOfTheMailSettingsDialog) {
+    auto dialog = Dialog(Complete());
+    host.OnDialog<MailSettingsDialog>([](MailSettingsDialog& settings) {
+        EXPECT_FALSE(settings.requireTls);
+        settings.requireTls = true;
+        return DialogResult::Ok;
+    });
+    dialog->EditMailSettings();
+    EXPECT_TRUE(dialog->mail().requireTls);
+    EXPECT_TRUE(PrepareMailJob(dialog->mail(), u"\\windows\\m.dat").refusePlain);
+    MailSettings plain = dialog->mail();
+    plain.requireTls = false;
+    EXPECT_FALSE(PrepareMailJob(plain, u"\\windows\\m.dat").refusePlain);
 }
 
 TEST(MailSettingsDialogLimits, ToHoldsWhatTheRecordHolds) {

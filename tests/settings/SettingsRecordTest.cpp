@@ -168,14 +168,19 @@ TEST(MailSettings, CopyOutAndBackCutsEachTextToItsField) {
     mail.mailBody = std::u16string(3000, u'本');
     mail.viaModem = true;
     mail.popBeforeSmtp = true;
+    mail.requireTls = true;
     WriteMailSettings(record, mail);
     EXPECT_EQ(record.viaModem, 1);
+    EXPECT_EQ(record.requireTls, 1);  // beyond the handheld, in the first reserved word
     EXPECT_EQ(record.noConnectionCheck, 0);
     const MailSettings back = ReadMailSettings(record);
     EXPECT_EQ(back.smtpServer, mail.smtpServer);
     EXPECT_EQ(back.popPassword, mail.popPassword);
     EXPECT_EQ(back.mailBody, std::u16string(2047, u'本'));
     EXPECT_TRUE(back.viaModem && back.popBeforeSmtp && !back.noConnectionCheck);
+    EXPECT_TRUE(back.requireTls);
+    // A record from the handheld holds zero there: plain connections stay allowed.
+    EXPECT_FALSE(ReadMailSettings(SettingsRecord{}).requireTls);
 }
 
 }  // namespace

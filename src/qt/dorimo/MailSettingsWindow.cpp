@@ -50,6 +50,10 @@ MailSettingsWindow::MailSettingsWindow(MailSettingsDialog& model, QWidget* paren
     popBeforeSmtp_ = new QCheckBox(ToQString(MailSettingsDialog::kPopBeforeSmtp));
     popBeforeSmtp_->setChecked(model.popBeforeSmtp);
     layout->addWidget(popBeforeSmtp_);
+    requireTls_ = new QCheckBox(ToQString(MailSettingsDialog::kRequireTls));
+    requireTls_->setObjectName(QStringLiteral("requireTls"));
+    requireTls_->setChecked(model.requireTls);
+    layout->addWidget(requireTls_);
     auto* popForm = new QFormLayout;
     popServer_ = Edit(model.popServer, limit, "popServer");
     popUser_ = Edit(model.popUser, limit, "popUser");
@@ -79,6 +83,7 @@ void MailSettingsWindow::accept() {
     model_.cc = FromQString(cc_->text());
     model_.popBeforeSmtp = popBeforeSmtp_->isChecked();
     model_.popServer = FromQString(popServer_->text());
+    model_.requireTls = requireTls_->isChecked();
     model_.popUser = FromQString(popUser_->text());
     model_.popPassword = FromQString(popPassword_->text());
     QDialog::accept();

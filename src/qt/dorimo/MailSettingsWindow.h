@@ -25,6 +25,7 @@ class MailSettingsWindow : public QDialog {
     QComboBox* to_;
     QLineEdit* cc_;
     QCheckBox* popBeforeSmtp_;
+    QCheckBox* requireTls_;
     QLineEdit* popServer_;
     QLineEdit* popUser_;
     QLineEdit* popPassword_;

@@ -2,6 +2,7 @@
 // loopback through the Qt host's sockets, and the dial-up list from a stand-in nmcli.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "platform/TestPlaces.h"
 #include "platform/Utf8.h"
 #include "qt/dorimo/DialupSettingsWindow.h"
+#include "qt/dorimo/MailSettingsWindow.h"
 #include "qt/dorimo/SendMailWindow.h"
 #include "qt/host/QtHost.h"
 #include "qt/support/ModalScript.h"
@@ -90,6 +92,20 @@ TEST(DialupSettingsWindow, ListsTheConnectionsOfNmcli) {
     list->setCurrentRow(2);
     window.accept();
     EXPECT_EQ(model.SelectedEntry(), u"Home 2");
+}
+
+TEST(MailSettingsWindow, TheTlsCheckBoxWritesTheSettingBack) {
+    SettingsRecord record;
+    MailSettings mail;
+    MailSettingsDialog model(record, mail);
+    MailSettingsWindow window(model, nullptr);
+    auto* requireTls = window.findChild<QCheckBox*>(QStringLiteral("requireTls"));
+    ASSERT_NE(requireTls, nullptr);
+    EXPECT_EQ(requireTls->text(), QString::fromUtf16(u"暗号化されない接続では送信しない"));
+    EXPECT_FALSE(requireTls->isChecked());
+    requireTls->setChecked(true);
+    window.accept();
+    EXPECT_TRUE(model.requireTls);
 }
 
 }  // namespace
