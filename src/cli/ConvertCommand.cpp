@@ -6,9 +6,10 @@
 #include "cli/CliCommand.h"
 #include "cli/ConsoleHost.h"
 #include "cli/PictureArguments.h"
+#include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/FileBytes.h"
 #include "imagefiles/OpenPicture.h"
-#include "imagefiles/PictureInfo.h"
+#include "imagefiles/WholePicture.h"
 #include "imagefiles/bmp/BmpFile.h"
 #include "imagefiles/gif/GifWriter.h"
 #include "imagefiles/jpeg/JpegFile.h"
@@ -124,7 +125,7 @@ int RunConvert(std::span<const std::string_view> arguments) {
     }
     if (picture.kind == PictureKind::Gif) {
         const auto bytes = ReadFileBytes(*inPath);
-        if (bytes && IsGifCutShort(*bytes)) {
+        if (bytes && !LooksWhole(InnerType::Gif, *bytes)) {
             std::cerr << "dorimo-cli: convert: " << Quoted(in)
                       << ": the picture is cut short; what it holds is converted\n";
         }

@@ -42,18 +42,6 @@ bool ReadGifInfo(ByteSpan bytes, PictureInfo& info, bool sizeOnly) {
     }
 }
 
-bool IsGifCutShort(ByteSpan bytes) {
-    const auto screen = ReadGifScreen(bytes);
-    if (!screen) return true;
-    GifBlockWalker walker(bytes, screen->blocksStart);
-    for (;;) {
-        const GifBlock block = walker.Next();
-        if (block.truncated) return true;
-        if (block.kind == GifBlockKind::End) return block.introducer != kGifTrailer;
-        if (block.kind == GifBlockKind::Rejected) return false;  // damaged, not cut short
-    }
-}
-
 bool ReadPictureInfo(Host& host, std::u16string_view path, PictureInfo& info, bool sizeOnly) {
     if (NameTailContains(path, u".BMP")) return false;
     if (IsJpegName(path)) {

@@ -26,8 +26,4 @@ bool ReadPictureInfo(Host& host, std::u16string_view path, PictureInfo& info, bo
 // The GIF half on the file's bytes.
 bool ReadGifInfo(ByteSpan bytes, PictureInfo& info, bool sizeOnly);
 
-// Whether a GIF's bytes end before its trailer or inside a block: what there is still reads,
-// but the picture is incomplete.
-bool IsGifCutShort(ByteSpan bytes);
-
 }  // namespace dorimo

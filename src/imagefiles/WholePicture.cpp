@@ -4,21 +4,12 @@
 
 #include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/LittleEndian.h"
+#include "imagefiles/gif/GifBlocks.h"
 
 namespace dorimo {
 namespace {
 
 using Bytes = std::span<const std::uint8_t>;
-
-// Skips GIF sub-blocks up to and past their zero terminator; false when the data end first.
-bool SkipSubBlocks(Bytes file, std::size_t& at) {
-    while (at < file.size()) {
-        const std::size_t length = file[at++];
-        if (length == 0) return true;
-        at += length;
-    }
-    return false;
-}
 
 std::size_t ColourTableBytes(std::uint8_t flags) {
     return (flags & 0x80) != 0 ? 3u << ((flags & 7) + 1) : 0;
@@ -27,24 +18,19 @@ std::size_t ColourTableBytes(std::uint8_t flags) {
 bool GifLooksWhole(Bytes file) {
     constexpr std::size_t kScreen = 13;
     if (file.size() < kScreen) return false;
-    std::size_t at = kScreen + ColourTableBytes(file[10]);
-    while (at < file.size()) {
-        switch (file[at++]) {
-            case 0x3B:
-                return true;
-            case 0x21:  // extension: label, sub-blocks
-                if (!SkipSubBlocks(file, ++at)) return false;
-                break;
-            case 0x2C:  // image: descriptor, local table, code size, sub-blocks
-                if (at + 9 > file.size()) return false;
-                at += 9 + ColourTableBytes(file[at + 8]) + 1;
-                if (!SkipSubBlocks(file, at)) return false;
-                break;
-            default:
+    GifBlockWalker walker(file, kScreen + ColourTableBytes(file[10]));
+    for (;;) {
+        const GifBlock block = walker.Next();
+        if (block.truncated) return false;
+        switch (block.kind) {
+            case GifBlockKind::End:
+                return block.begin < file.size();  // a trailer, not the end of the bytes
+            case GifBlockKind::Rejected:
                 return true;  // not a block: the reader stops here as it sees fit
+            default:
+                break;
         }
     }
-    return false;
 }
 
 // A marker without a length: the start and end of the image, restarts, TEM.

@@ -33,11 +33,11 @@ struct BitmapInfoHeader {
     std::uint32_t clrImportant = 0;
 };
 
-// The one in-memory form of a picture: a 24-bit bottom-up surface, the palette, transparency and
-// animation facts that came with the file, and a same-size undo surface while it is edited.
 // The file format a picture came from.
 enum class PictureKind : std::int32_t { None = 0, Gif = 1, Jpeg = 2, Bmp = 5 };
 
+// The one in-memory form of a picture: a 24-bit bottom-up surface, the palette, transparency and
+// animation facts that came with the file, and a same-size undo surface while it is edited.
 class Picture {
   public:
     std::array<PaletteEntry, 256> palette{};
