@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -13,6 +14,16 @@ inline QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) {
     row->addStretch();
     for (QPushButton* button : buttons) row->addWidget(button);
     return row;
+}
+
+// "OK" (the default button, accepting `dialog`) and "Cancel" (rejecting it) as a ButtonRow.
+inline QHBoxLayout* OkCancelRow(QDialog* dialog) {
+    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return ButtonRow({ok, cancel});
 }
 
 }  // namespace dorimo

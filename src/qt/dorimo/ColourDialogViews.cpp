@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -31,15 +30,10 @@ void LayOut(QDialog* dialog, QWidget* top, const QString (&labels)[3],
         grid->addWidget(new QLabel(labels[i], dialog), i, 0);
         grid->addWidget(sliders[i], i, 1);
     }
-    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(top, 0, Qt::AlignHCenter);
     layout->addLayout(grid);
-    layout->addLayout(ButtonRow({ok, cancel}));
+    layout->addLayout(OkCancelRow(dialog));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "qt/dorimo/FileListDialogView.h"
 
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "qt/dorimo/ButtonRow.h"
@@ -17,14 +16,9 @@ FileListDialogView::FileListDialogView(FileListDialog& model, const char16_t* ti
     for (const std::u16string& name : model.names()) list_->addItem(ToQString(name));
     connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_);
-    layout->addLayout(ButtonRow({ok, cancel}));
+    layout->addLayout(OkCancelRow(this));
 }
 
 void FileListDialogView::accept() {

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "qt/dorimo/ButtonRow.h"
@@ -16,15 +15,10 @@ namespace {
 // The dialog's controls above OK and Cancel.
 void LayOut(QDialog* dialog, std::u16string_view title, QLayout* controls) {
     dialog->setWindowTitle(ToQString(title));
-    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(dialog);
     layout->addLayout(controls);
     layout->addStretch();
-    layout->addLayout(ButtonRow({ok, cancel}));
+    layout->addLayout(OkCancelRow(dialog));
 }
 
 QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
