@@ -23,15 +23,12 @@ inline constexpr int kMaxFillTolerance = 762;
 // Finds the 4-connected region around (seedX, seedY) of pixels similar to the seed's colour:
 // equal to it, or with |Δred| + |Δgreen| + |Δblue| below `tolerance`. Similarity is always
 // measured against the seed, never against a neighbour. The region is reported as spans, each
-// pixel once; a scanline walk over a one-byte-per-pixel mask visits each pixel a bounded number
-// of times, so the cost is linear in the region's size. The picture is not changed.
+// pixel once, row by row from the top. A scanline walk over one bit per pixel visits each pixel a
+// bounded number of times, so the cost is linear in the region's size. The picture is not changed.
 FillOutcome FloodFillSpans(const PixelBuffer& picture, int seedX, int seedY, int tolerance,
                            std::vector<FillSpan>& spans);
 
-// Paints the same region in `colour`. When the colour is not similar to the seed's, the painted
-// pixels themselves tell the walk where it has been, so the region is found and painted in one
-// pass with no mask; otherwise the spans are found first. Out of memory, part of the region may
-// already be painted.
+// Paints the same region in `colour`, once it is found whole: out of memory, nothing is painted.
 FillOutcome FloodFill(const PixelBuffer& picture, int seedX, int seedY, int tolerance,
                       COLORREF colour);
 
