@@ -120,7 +120,7 @@ class RegionWalk {
 
     // Takes the free pixels of row y's word w joined to `seeds`, and those they reach along the
     // row into the words beside it (whose takings are pushed both ways). Returns word w's.
-    std::uint64_t Spread(int y, int w, std::uint64_t seeds) {
+    [[gnu::always_inline]] std::uint64_t Spread(int y, int w, std::uint64_t seeds) {
         if (!rows_[y].ready) MakeRow(y);
         Cell* row = cells_.get() + y;
         const std::uint64_t taken = TakeWord(row, y, w, seeds);
@@ -141,7 +141,7 @@ class RegionWalk {
         return taken;
     }
 
-    std::uint64_t TakeWord(Cell* row, int y, int w, std::uint64_t seeds) {
+    [[gnu::always_inline]] std::uint64_t TakeWord(Cell* row, int y, int w, std::uint64_t seeds) {
         Cell& cell = row[w * column_];
         const std::uint64_t taken = RunsThrough(cell.similar & ~cell.taken, seeds);
         if (taken != 0) {
@@ -198,7 +198,7 @@ class RegionWalk {
 
 // Calls run(x0, x1) for each run of set bits, bit i standing for pixel x + i.
 template <class Run>
-void ForEachRun(int x, std::uint64_t bits, Run run) {
+[[gnu::always_inline]] inline void ForEachRun(int x, std::uint64_t bits, Run run) {
     while (bits != 0) {
         const int start = std::countr_zero(bits);
         const int length = std::countr_one(bits >> start);

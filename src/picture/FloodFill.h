@@ -28,7 +28,7 @@ inline constexpr int kMaxFillTolerance = 762;
 FillOutcome FloodFillSpans(const PixelBuffer& picture, int seedX, int seedY, int tolerance,
                            std::vector<FillSpan>& spans);
 
-// Paints the same region in `colour`, once it is found whole: out of memory, nothing is painted.
+// Paints the same region in `colour`. Out of memory, part of the region may already be painted.
 FillOutcome FloodFill(const PixelBuffer& picture, int seedX, int seedY, int tolerance,
                       COLORREF colour);
 

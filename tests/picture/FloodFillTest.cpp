@@ -230,6 +230,29 @@ TEST(FloodFill, SpansAndPaintMatchTheSweepOnTheBenchmarkShapes) {
     }
 }
 
+TEST(FloodFill, MatchesTheSweepAcrossWordEdgesAndRowsPaintedLate) {
+    // The walk keeps 64 pixels to a word: regions crossing word edges at every width around
+    // them; and a serpentine tall and wide enough that its later corridors come back to rows
+    // that have left the cache, which are painted at the end.
+    std::vector<testing::FillShape> shapes;
+    for (int side : {63, 64, 65, 127, 128, 129}) shapes.push_back(testing::Noise(side, side));
+    shapes.push_back(testing::Serpentine(129));
+    shapes.push_back(testing::Serpentine(400));
+    shapes.push_back(testing::BigRegion(300));
+    for (const testing::FillShape& shape : shapes) {
+        TestBitmap bitmap = shape.bitmap;
+        const auto expected = sweepfill::SweepFillMask(bitmap.View(), shape.seedX, shape.seedY, 0);
+        const int width = bitmap.width();
+        EXPECT_EQ(
+            FirstMaskDifference(expected, FillMask(bitmap, shape.seedX, shape.seedY, 0), width), "")
+            << "width " << width;
+        EXPECT_EQ(FirstMaskDifference(
+                      expected, PaintedMask(bitmap, shape.seedX, shape.seedY, 0, 0x0000FF), width),
+                  "")
+            << "width " << width;
+    }
+}
+
 TEST(FloodFill, PaintsWithAColourLikeTheSeedsAsWithAnyOther) {
     // Near-white paint on white at a tolerance that takes it in: painting as it goes would find
     // its own paint again, so the region must come out the same as with a distinct colour.
