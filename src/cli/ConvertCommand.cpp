@@ -42,21 +42,25 @@ std::optional<int> ParseLevel(std::string_view text) {
     return level;
 }
 
-std::optional<std::vector<std::uint8_t>> Encode(Host& host, const Picture& picture, OutputType type,
-                                                int level) {
+// What writes OUT's content. JPEG and GIF files are encoded first (they are a fraction of the
+// surface); a BMP file is the surface itself, written as it stands rather than copied.
+std::optional<ContentWriter> ContentOf(Host& host, const Picture& picture, OutputType type,
+                                       int level) {
+    std::optional<std::vector<std::uint8_t>> bytes;
     switch (type) {
-        case OutputType::Jpeg: {
-            std::vector<std::uint8_t> bytes;
-            if (!EncodeJpeg(host, picture, level, bytes)) return std::nullopt;
-            return bytes;
-        }
+        case OutputType::Jpeg:
+            bytes.emplace();
+            if (!EncodeJpeg(host, picture, level, *bytes)) return std::nullopt;
+            break;
         case OutputType::Bmp:
             if (!picture.HasSurface()) return std::nullopt;
-            return EncodeBmp(picture);
+            return [&picture](int fd) { return WriteBmp(fd, picture); };
         case OutputType::Gif:
-            return EncodeGif(picture);
+            bytes = EncodeGif(picture);
+            break;
     }
-    return std::nullopt;
+    if (!bytes) return std::nullopt;
+    return [encoded = std::move(*bytes)](int fd) { return WriteAllBytes(fd, encoded); };
 }
 
 // OUT is written whole or not at all (a failed write never leaves a broken OUT), and an existing
@@ -66,12 +70,12 @@ int WriteOut(std::string_view command, Host& host, const Picture& picture, const
     const std::string prefix = std::string(command) + ": ";
     const std::optional<std::u16string> path = PlaceFile(out);
     if (!path) return ReportError(prefix + "cannot name " + Quoted(out));
-    const auto bytes = Encode(host, picture, type, level);
-    if (!bytes) return ReportError(prefix + "cannot write " + Quoted(out));
+    const std::optional<ContentWriter> content = ContentOf(host, picture, type, level);
+    if (!content) return ReportError(prefix + "cannot write " + Quoted(out));
     const ReplaceOptions options = replacing == Replacing::Allowed
                                        ? ReplaceOptions::KeepOld()
                                        : ReplaceOptions::KeepOld().NotReplacing();
-    const std::error_code error = ReplaceFileContents(*path, *bytes, options);
+    const std::error_code error = ReplaceFileWith(*path, *content, options);
     if (error == std::errc::file_exists) {
         return ReportError(prefix + Quoted(out) + " exists already (--force replaces it)");
     }

@@ -1,7 +1,6 @@
 #include "imagefiles/bmp/BmpFile.h"
 
 #include <algorithm>
-#include <new>
 #include <optional>
 
 #include "imagefiles/FileBytes.h"
@@ -15,6 +14,11 @@ namespace dorimo {
 namespace {
 
 constexpr std::uint32_t kInfoHeaderSize = 40;
+
+// The pixel data of the file: the surface's rows as they lie in memory, bottom-up and padded.
+std::span<const std::uint8_t> BmpRows(const Picture& picture) {
+    return {picture.bits(), std::size_t(picture.imageSize)};
+}
 
 }  // namespace
 
@@ -36,19 +40,21 @@ std::array<std::uint8_t, kBmpHeadersSize> BmpHeadersFor(const Picture& picture) 
 
 std::vector<std::uint8_t> EncodeBmp(const Picture& picture) {
     const auto headers = BmpHeadersFor(picture);
-    std::vector<std::uint8_t> file(kBmpHeadersSize + std::size_t(picture.imageSize));
-    std::copy(headers.begin(), headers.end(), file.begin());
-    std::copy_n(picture.bits(), picture.imageSize, file.begin() + kBmpHeadersSize);
+    const std::span<const std::uint8_t> rows = BmpRows(picture);
+    std::vector<std::uint8_t> file(headers.size() + rows.size());
+    std::copy(rows.begin(), rows.end(), std::copy(headers.begin(), headers.end(), file.begin()));
     return file;
+}
+
+std::error_code WriteBmp(int fd, const Picture& picture) {
+    if (std::error_code error = WriteAllBytes(fd, BmpHeadersFor(picture))) return error;
+    return WriteAllBytes(fd, BmpRows(picture));
 }
 
 bool WriteBmpFile(const Picture& picture, std::u16string_view path) {
     if (!picture.HasSurface()) return false;
-    try {
-        return !ReplaceFileContents(path, EncodeBmp(picture), ReplaceOptions::KeepOld());
-    } catch (const std::bad_alloc&) {
-        return false;  // no memory for the file's bytes: nothing is written
-    }
+    return !ReplaceFileWith(
+        path, [&picture](int fd) { return WriteBmp(fd, picture); }, ReplaceOptions::KeepOld());
 }
 
 bool DecodeBmp(Picture& picture, std::span<const std::uint8_t> file) {

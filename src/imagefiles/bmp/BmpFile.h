@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "picture/Picture.h"
@@ -23,6 +24,10 @@ bool ReadBmpFile(Picture& picture, std::u16string_view path, bool drawInfo);
 
 // The 14-byte file header and 40-byte info header WriteBmpFile writes before the bits.
 std::array<std::uint8_t, kBmpHeadersSize> BmpHeadersFor(const Picture& picture);
+
+// The whole file WriteBmpFile writes, written into `fd` (a ReplaceFileWith content writer) straight
+// from the surface, so that writing costs no copy of it; a picture with a surface only.
+std::error_code WriteBmp(int fd, const Picture& picture);
 
 // The in-memory halves of the two operations: the whole file, and the surface made from a file's
 // bytes (sizes and pixels only; path, kind and frame fields are the file reader's).
