@@ -32,7 +32,8 @@ inline Word RoundFunction(const Word* s, Word x) {
 
 // The 16 rounds over `lanes` independent blocks at once, so that their table lookups overlap;
 // unrolled in pairs so that the halves trade roles instead of being swapped, and the final
-// un-swap and whitening fall out of the last pair.
+// un-swap and whitening fall out of the last pair. The lanes are unrolled too: left as loops, -O2
+// keeps the halves in memory and four lanes run slower than one.
 template <std::size_t lanes>
 inline void CryptBlocks(const Word* s, const RoundKeys& k, Word (&left)[lanes],
                         Word (&right)[lanes]) {
@@ -41,7 +42,9 @@ inline void CryptBlocks(const Word* s, const RoundKeys& k, Word (&left)[lanes],
     for (std::size_t i = 0; i < lanes; ++i) l[i] = left[i] ^ k[0], r[i] = right[i];
 #pragma GCC unroll 8
     for (std::size_t round = 1; round < 17; round += 2) {
+#pragma GCC unroll 16
         for (std::size_t i = 0; i < lanes; ++i) r[i] ^= RoundFunction(s, l[i]) ^ k[round];
+#pragma GCC unroll 16
         for (std::size_t i = 0; i < lanes; ++i) l[i] ^= RoundFunction(s, r[i]) ^ k[round + 1];
     }
     for (std::size_t i = 0; i < lanes; ++i) left[i] = r[i] ^ k[17], right[i] = l[i];
