@@ -33,20 +33,20 @@ constexpr std::uint64_t RunsThrough(std::uint64_t free, std::uint64_t seeds) {
 constexpr std::uint64_t kFirstBit = 1;
 constexpr std::uint64_t kLastBit = std::uint64_t{1} << 63;
 
-// Which words of row y, seeded from the row beside it, are still to be explored: the seeds are
-// the pixels of the word taken in that row.
-struct WordSegment {
+// Words w0 to w1 of row y, to be explored from the pixels taken in the row beside it, y − dy.
+struct Segment {
     std::int32_t y;
-    std::int32_t w;
-    std::int32_t dy;  // +1: seeded from the row above; −1: from the row below
-    std::uint64_t seeds;
+    std::int32_t w0;
+    std::int32_t w1;
+    std::int32_t dy;  // +1: from the row above; −1: from the row below
 };
 
 // The region as one bit per pixel, 64 pixels to a word: for each row the walk has reached, which
 // pixels are similar to the seed and which of those are taken. A row's similar bits are made the
 // first time the walk reaches it, all at once, so the picture is read row by row and only where
 // the region goes. The walk moves a word at a time: one step takes every free pixel of a word
-// joined to the pixels taken beside it in the row above or below, however many runs that is.
+// joined to the pixels taken beside it in the row above or below, however many runs that is,
+// and a row's words are walked together as long as they take something side by side.
 // The words are kept by columns of 64 pixels, each column's rows one after the other, so a walk
 // up or down finds the next rows' words in the cache line it already has. Each word's new pixels
 // are handed to take(y, x, bits) (bit i: pixel x + i) at once while the row is in the cache;
@@ -71,12 +71,14 @@ class RegionWalk {
 
     void Walk(int seedX, int seedY) {
         pending_.reserve(256);
+        if (!rows_[seedY].ready) MakeRow(seedY);
         const int w = seedX >> 6;
-        const std::uint64_t taken = Spread(seedY, w, kFirstBit << (seedX & 63));
-        Push(seedY, w, taken, 1);
-        Push(seedY, w, taken, -1);
+        const std::uint64_t taken = TakeWord(seedY, w, kFirstBit << (seedX & 63));
+        const Words row = AlongRow(seedY, w, taken);
+        Push({seedY + 1, row.first, row.last, 1});
+        Push({seedY - 1, row.first, row.last, -1});
         while (!pending_.empty()) {
-            const WordSegment s = pending_.back();
+            const Segment s = pending_.back();
             pending_.pop_back();
             Follow(s);
         }
@@ -104,75 +106,133 @@ class RegionWalk {
     // Rows made since, within this many bytes of picture, are taken to be still in the cache.
     static constexpr std::uint32_t kHotBytes = 256 << 10;
 
-    // Explores the segment's word and goes on in the same direction while it takes pixels;
-    // only what turns back, and what spreads into the words beside, is left for later.
-    void Follow(WordSegment s) {
+    struct Words {
+        int first;
+        int last;
+    };
+
+    // Words gathered into a range while they neighbour or overlap it.
+    struct OpenRange {
+        Words words{0, -1};
+        bool Empty() const { return words.last < 0; }
+        // Takes `more` in, or returns false (leaving it to the caller) when it lies apart.
+        bool Join(Words more) {
+            if (Empty()) {
+                words = more;
+            } else if (more.first <= words.last + 1) {
+                words = {std::min(words.first, more.first), std::max(words.last, more.last)};
+            } else {
+                return false;
+            }
+            return true;
+        }
+    };
+
+    // Explores the segment's words and goes on row after row in the same direction with the
+    // words that take something; other ranges of them, and what may turn back, are pushed.
+    void Follow(Segment s) {
+        const int dy = s.dy;
+        // A row of one word that spread nowhere hands its word on in a register: reading it back
+        // would wait on the store just made, at every row of a narrow passage.
+        bool carrying = false;
+        std::uint64_t carried = 0;
         for (;;) {
-            const std::uint64_t taken = Spread(s.y, s.w, s.seeds);
-            if (taken == 0) return;
-            // Pixels taken beyond the seeds may reach the row the seeds came from.
-            Push(s.y, s.w, taken & ~s.seeds, -s.dy);
-            if (!InPicture(s.y + s.dy)) return;
-            s.y += s.dy;
-            s.seeds = taken;
+            if (carrying && FollowPassage(s, carried)) return;
+            if (!rows_[s.y].ready) MakeRow(s.y);
+            const int from = s.y - dy, to = s.y + dy;
+            const bool onwards = InPicture(to);
+            OpenRange next, back;
+            bool passage = false;
+            for (int w = s.w0; w <= s.w1; ++w) {
+                const std::uint64_t seeds = carrying ? carried : Word(from, w).taken;
+                const std::uint64_t before = Word(s.y, w).taken;
+                const std::uint64_t taken = TakeWord(s.y, w, seeds);
+                if (taken == 0) continue;
+                const Words row =
+                    taken & (kFirstBit | kLastBit) ? AlongRow(s.y, w, taken) : Words{w, w};
+                if (!next.Join(row)) {
+                    if (onwards) Push({to, next.words.first, next.words.last, dy});
+                    next.words = row;
+                }
+                const bool spread = row.first < w || row.last > w;
+                // Pixels taken beyond the seeds may reach the row the seeds came from.
+                if ((spread || (taken & ~seeds) != 0) && !back.Join(row)) {
+                    Push({from, back.words.first, back.words.last, -dy});
+                    back.words = row;
+                }
+                passage = s.w0 == s.w1 && !spread;
+                carried = before | taken;
+            }
+            if (!back.Empty()) Push({from, back.words.first, back.words.last, -dy});
+            if (next.Empty() || !onwards) return;
+            s = {to, next.words.first, next.words.last, dy};
+            carrying = passage;
         }
     }
 
-    // Takes the free pixels of row y's word w joined to `seeds`, and those they reach along the
-    // row into the words beside it (whose takings are pushed both ways). Returns word w's.
-    [[gnu::always_inline]] std::uint64_t Spread(int y, int w, std::uint64_t seeds) {
-        if (!rows_[y].ready) MakeRow(y);
-        Cell* row = cells_.get() + y;
-        const std::uint64_t taken = TakeWord(row, y, w, seeds);
+    // Goes down (or up) a passage of one word a row, seeded by `carried`, while each row's
+    // taking lies under the seeds and clear of the word's edges. Returns true where the walk
+    // ends; false at a row that needs the full step (nothing of it taken yet).
+    bool FollowPassage(Segment& s, std::uint64_t& carried) {
+        for (;;) {
+            if (!rows_[s.y].ready) MakeRow(s.y);
+            Cell& cell = Word(s.y, s.w0);
+            const std::uint64_t taken = RunsThrough(cell.similar & ~cell.taken, carried);
+            if (taken == 0) return true;
+            if ((taken & (kFirstBit | kLastBit | ~carried)) != 0) return false;
+            carried = cell.taken | taken;
+            Commit(s.y, s.w0, cell, taken);
+            if (!InPicture(s.y + s.dy)) return true;
+            s.y += s.dy;
+        }
+    }
+
+    // Where word w of row y, having taken `taken`, spreads along the row into the words beside.
+    Words AlongRow(int y, int w, std::uint64_t taken) {
+        Words words{w, w};
         if (taken & kLastBit) {
-            for (int v = w + 1; v < words_; ++v) {
-                const std::uint64_t next = TakeWord(row, y, v, kFirstBit);
-                PushBothWays(y, v, next);
+            while (words.last + 1 < words_) {
+                const std::uint64_t next = TakeWord(y, words.last + 1, kFirstBit);
+                if (next == 0) break;
+                ++words.last;
                 if (!(next & kLastBit)) break;
             }
         }
         if (taken & kFirstBit) {
-            for (int v = w - 1; v >= 0; --v) {
-                const std::uint64_t next = TakeWord(row, y, v, kLastBit);
-                PushBothWays(y, v, next);
+            while (words.first > 0) {
+                const std::uint64_t next = TakeWord(y, words.first - 1, kLastBit);
+                if (next == 0) break;
+                --words.first;
                 if (!(next & kFirstBit)) break;
             }
         }
-        return taken;
+        return words;
     }
 
-    [[gnu::always_inline]] std::uint64_t TakeWord(Cell* row, int y, int w, std::uint64_t seeds) {
-        Cell& cell = row[w * column_];
+    Cell& Word(int y, int w) { return cells_[w * column_ + y]; }
+
+    [[gnu::always_inline]] std::uint64_t TakeWord(int y, int w, std::uint64_t seeds) {
+        Cell& cell = Word(y, w);
         const std::uint64_t taken = RunsThrough(cell.similar & ~cell.taken, seeds);
-        if (taken != 0) {
-            cell.taken |= taken;
-            RowState& state = rows_[y];
-            if (!Taker::kRepeatable || made_ - state.madeAt < hotRows_) {
-                take_(y, w * 64, taken);
-            } else if (!state.later) {
-                state.later = true;
-                later_.push_back(y);
-            }
-        }
+        if (taken != 0) Commit(y, w, cell, taken);
         return taken;
+    }
+    [[gnu::always_inline]] void Commit(int y, int w, Cell& cell, std::uint64_t taken) {
+        cell.taken |= taken;
+        RowState& state = rows_[y];
+        if (!Taker::kRepeatable || made_ - state.madeAt < hotRows_) {
+            take_(y, w * 64, taken);
+        } else if (!state.later) {
+            state.later = true;
+            later_.push_back(y);
+        }
     }
 
     bool InPicture(int y) const {
         return static_cast<unsigned>(y) < static_cast<unsigned>(picture_.height);
     }
-    // Leaves out a segment that a reached row shows would take nothing.
-    void Push(int y, int w, std::uint64_t seeds, int dy) {
-        const int next = y + dy;
-        if (seeds == 0 || !InPicture(next)) return;
-        if (rows_[next].ready) {
-            const Cell& cell = cells_[w * column_ + next];
-            if ((cell.similar & ~cell.taken & seeds) == 0) return;
-        }
-        pending_.push_back({next, w, dy, seeds});
-    }
-    void PushBothWays(int y, int w, std::uint64_t seeds) {
-        Push(y, w, seeds, 1);
-        Push(y, w, seeds, -1);
+    void Push(const Segment& s) {
+        if (InPicture(s.y)) pending_.push_back(s);
     }
 
     void MakeRow(int y) {
@@ -193,7 +253,7 @@ class RegionWalk {
     std::uint32_t made_ = 0;
     std::vector<int> later_;
     std::unique_ptr<std::uint64_t[]> scratch_;  // a row's similar words as they are made
-    std::vector<WordSegment> pending_;
+    std::vector<Segment> pending_;
 };
 
 // Calls run(x0, x1) for each run of set bits, bit i standing for pixel x + i.

@@ -232,13 +232,21 @@ TEST(FloodFill, SpansAndPaintMatchTheSweepOnTheBenchmarkShapes) {
 
 TEST(FloodFill, MatchesTheSweepAcrossWordEdgesAndRowsPaintedLate) {
     // The walk keeps 64 pixels to a word: regions crossing word edges at every width around
-    // them; and a serpentine tall and wide enough that its later corridors come back to rows
-    // that have left the cache, which are painted at the end.
+    // them, a comb whose teeth part a row's words; and a serpentine tall and wide enough that its
+    // later corridors come back to rows that have left the cache, which are painted at the end.
     std::vector<testing::FillShape> shapes;
     for (int side : {63, 64, 65, 127, 128, 129}) shapes.push_back(testing::Noise(side, side));
     shapes.push_back(testing::Serpentine(129));
     shapes.push_back(testing::Serpentine(400));
     shapes.push_back(testing::BigRegion(300));
+    // A comb: teeth words apart, joined along the top, so one row's words part into ranges.
+    TestBitmap comb(300, 90);
+    for (int y = 0; y < 90; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            if (y > 0 && x % 70 > 1) comb.Set(x, y, 0);
+        }
+    }
+    shapes.push_back({comb, 150, 0});
     for (const testing::FillShape& shape : shapes) {
         TestBitmap bitmap = shape.bitmap;
         const auto expected = sweepfill::SweepFillMask(bitmap.View(), shape.seedX, shape.seedY, 0);
