@@ -1,6 +1,7 @@
 #include "imagefiles/bmp/BmpFile.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "imagefiles/FileBytes.h"
@@ -13,6 +14,7 @@
 namespace dorimo {
 namespace {
 
+constexpr std::size_t kBmpHeadersSize = 54;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 
 // The pixel data of the file: the surface's rows as they lie in memory, bottom-up and padded.
@@ -20,8 +22,7 @@ std::span<const std::uint8_t> BmpRows(const Picture& picture) {
     return {picture.bits(), std::size_t(picture.imageSize)};
 }
 
-}  // namespace
-
+// The 14-byte file header and 40-byte info header written before the bits.
 std::array<std::uint8_t, kBmpHeadersSize> BmpHeadersFor(const Picture& picture) {
     const std::uint32_t imageSize = std::uint32_t(picture.height) * std::uint32_t(picture.stride);
     std::array<std::uint8_t, kBmpHeadersSize> h{};
@@ -37,6 +38,8 @@ std::array<std::uint8_t, kBmpHeadersSize> BmpHeadersFor(const Picture& picture) 
     StoreLe32(&h[34], imageSize);
     return h;
 }
+
+}  // namespace
 
 std::vector<std::uint8_t> EncodeBmp(const Picture& picture) {
     const auto headers = BmpHeadersFor(picture);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -11,8 +10,6 @@
 
 namespace dorimo {
 
-constexpr std::size_t kBmpHeadersSize = 54;
-
 // Writes the picture as a 24-bit bottom-up bitmap file whose pixel data is the picture's own
 // memory image, byte for byte; no colour table, also not for palette pictures. An existing file
 // is replaced only by a complete new one, and a read-only one not at all; false when the file
@@ -21,9 +18,6 @@ bool WriteBmpFile(const Picture& picture, std::u16string_view path);
 
 // Reads any bitmap file the loader accepts (BitmapLoader.h). On failure the picture is as it was.
 bool ReadBmpFile(Picture& picture, std::u16string_view path, bool drawInfo);
-
-// The 14-byte file header and 40-byte info header WriteBmpFile writes before the bits.
-std::array<std::uint8_t, kBmpHeadersSize> BmpHeadersFor(const Picture& picture);
 
 // The whole file WriteBmpFile writes, written into `fd` (a ReplaceFileWith content writer) straight
 // from the surface, so that writing costs no copy of it; a picture with a surface only.
