@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -141,9 +142,12 @@ const std::vector<std::uint8_t>& PhotoJpegOfSide(int side) {
     return jpeg;
 }
 
+// Our reader keeps a surface of the right size; like the peer's reused buffer, it is made before
+// the timing starts, so that no repetition's first decode pays for fresh pages.
 void JpegDecodeOurs(benchmark::State& state) {
     SilentHost host;
     Picture picture;
+    picture.CreateSurface(PictureFor(state.range(0)).width, PictureFor(state.range(0)).height);
     for (auto _ : state)
         benchmark::DoNotOptimize(DecodeJpeg(host, picture, JpegFor(state.range(0))));
     CountPixels(state, picture);
@@ -152,10 +156,12 @@ void JpegDecodeOurs(benchmark::State& state) {
 void JpegDecodeTurbo(benchmark::State& state) {
     const Picture& source = PictureFor(state.range(0));
     const auto& jpeg = JpegFor(state.range(0));
-    std::vector<std::uint8_t> bits(std::size_t(source.imageSize));
+    // The same kind of memory as our surface (huge pages from a megabyte on).
+    Picture picture;
+    picture.CreateSurface(source.width, source.height);
     tjhandle handle = tjInitDecompress();
     for (auto _ : state) {
-        tjDecompress2(handle, jpeg.data(), jpeg.size(), bits.data(), source.width, source.stride,
+        tjDecompress2(handle, jpeg.data(), jpeg.size(), picture.bits(), source.width, source.stride,
                       source.height, TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
     }
     tjDestroy(handle);
@@ -180,12 +186,14 @@ void JpegDecodeTurboNewSurface(benchmark::State& state) {
 }
 
 // The scaling rows: the photo at side state.range(0), decoded by us (into the picture's kept
-// surface), by TurboJPEG into one reused buffer, and by TurboJPEG into a surface made afresh each
-// time.
+// surface, made before the timing as the peer's buffer is), by TurboJPEG into one reused buffer,
+// and by TurboJPEG into a surface made afresh each time.
 void JpegDecodeSideOurs(benchmark::State& state) {
     SilentHost host;
     Picture picture;
-    const auto& jpeg = PhotoJpegOfSide(static_cast<int>(state.range(0)));
+    const int side = static_cast<int>(state.range(0));
+    const auto& jpeg = PhotoJpegOfSide(side);
+    picture.CreateSurface(side, side);
     for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg(host, picture, jpeg));
     CountPixels(state, picture);
 }
@@ -391,11 +399,51 @@ BENCHMARK(CipherRaw)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace dorimo
 
+namespace dorimo {
+namespace {
+
+// Both sides of the JPEG rows must do the same work: the same pixels out of each file, the same
+// bytes out of each picture.
+void CheckJpegPeersAgree() {
+    SilentHost host;
+    tjhandle decompressor = tjInitDecompress();
+    for (int side : {500, 1000, 2000, 4000}) {
+        const auto& jpeg = PhotoJpegOfSide(side);
+        Picture ours, peer;
+        peer.CreateSurface(side, side);
+        tjDecompress2(decompressor, jpeg.data(), jpeg.size(), peer.bits(), side, peer.stride, side,
+                      TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
+        if (!DecodeJpeg(host, ours, jpeg) ||
+            std::memcmp(ours.bits(), peer.bits(), std::size_t(ours.imageSize)) != 0) {
+            throw std::runtime_error("our JPEG decode differs from tjDecompress2");
+        }
+    }
+    tjDestroy(decompressor);
+    tjhandle compressor = tjInitCompress();
+    for (int which : {0, 1}) {
+        const Picture& picture = PictureFor(which);
+        unsigned char* peer = nullptr;
+        unsigned long size = 0;
+        tjCompress2(compressor, picture.bits(), picture.width, picture.stride, picture.height,
+                    TJPF_BGR, &peer, &size, TJSAMP_420, kLevel * 10,
+                    TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
+        const bool same =
+            std::equal(JpegFor(which).begin(), JpegFor(which).end(), peer, peer + size);
+        tjFree(peer);
+        if (!same) throw std::runtime_error("our JPEG encode differs from tjCompress2");
+    }
+    tjDestroy(compressor);
+}
+
+}  // namespace
+}  // namespace dorimo
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     // Made once, before any timing.
     dorimo::TheInputs();
     for (int side : {500, 1000, 2000, 4000}) dorimo::PhotoJpegOfSide(side);
+    dorimo::CheckJpegPeersAgree();
     dorimo::BenchRoot();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
