@@ -31,9 +31,9 @@ class JpegFileSource {
     JOCTET piece_[kJpegStreamPiece];
 };
 
-// The library's data destination growing a file at the end of `out`: the library writes straight
-// into the vector, whose room doubles whenever it is full. No room left is the library's fatal
-// output-file write error, as a failed write of a file is.
+// The library's data destination appending a file to `out`: the library writes into a piece of
+// our own, which is appended whenever it is full and at the end. No memory left is the library's
+// fatal output-file write error, as a failed write of a file is.
 class JpegMemoryDestination {
   public:
     explicit JpegMemoryDestination(std::vector<std::uint8_t>& out);
@@ -43,11 +43,13 @@ class JpegMemoryDestination {
     static void Start(j_compress_ptr info);
     static boolean Empty(j_compress_ptr info);
     static void Finish(j_compress_ptr info);
-    // Room after the first `used` bytes for the library to write; false when there is no memory.
-    bool MakeRoom(std::size_t used) noexcept;
+    void OfferPiece();
+    // Appends the first `written` bytes of the piece to `out`; false when there is no memory.
+    bool KeepPiece(std::size_t written) noexcept;
 
     jpeg_destination_mgr manager_;  // first, so the library's pointer to it is a pointer to us
     std::vector<std::uint8_t>& out_;
+    JOCTET piece_[kJpegStreamPiece];
 };
 
 }  // namespace dorimo
