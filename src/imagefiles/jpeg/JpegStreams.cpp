@@ -18,7 +18,7 @@ void JpegFileSource::Start(j_decompress_ptr info) {
 
 boolean JpegFileSource::Fill(j_decompress_ptr info) {
     auto& self = *reinterpret_cast<JpegFileSource*>(info->src);
-    std::size_t got = self.file_.Read(self.piece_, kJpegStreamPiece);
+    std::size_t got = self.file_.Read(self.piece_.get(), kJpegFilePiece);
     if (got == 0) {
         if (self.atStart_) ERREXIT(info, JERR_INPUT_EMPTY);
         WARNMS(info, JWRN_JPEG_EOF);
@@ -26,7 +26,7 @@ boolean JpegFileSource::Fill(j_decompress_ptr info) {
         self.piece_[1] = JPEG_EOI;
         got = 2;
     }
-    self.manager_.next_input_byte = self.piece_;
+    self.manager_.next_input_byte = self.piece_.get();
     self.manager_.bytes_in_buffer = got;
     self.atStart_ = false;
     return TRUE;
@@ -54,7 +54,7 @@ JpegMemoryDestination::JpegMemoryDestination(std::vector<std::uint8_t>& out)
 
 void JpegMemoryDestination::OfferPiece() {
     manager_.next_output_byte = piece_;
-    manager_.free_in_buffer = kJpegStreamPiece;
+    manager_.free_in_buffer = kJpegOutputPiece;
 }
 
 bool JpegMemoryDestination::KeepPiece(std::size_t written) noexcept {
@@ -73,14 +73,14 @@ void JpegMemoryDestination::Start(j_compress_ptr info) {
 // Called when every byte of the piece is written; the counts in the manager may be stale then.
 boolean JpegMemoryDestination::Empty(j_compress_ptr info) {
     auto& self = *reinterpret_cast<JpegMemoryDestination*>(info->dest);
-    if (!self.KeepPiece(kJpegStreamPiece)) ERREXIT(info, JERR_FILE_WRITE);
+    if (!self.KeepPiece(kJpegOutputPiece)) ERREXIT(info, JERR_FILE_WRITE);
     self.OfferPiece();
     return TRUE;
 }
 
 void JpegMemoryDestination::Finish(j_compress_ptr info) {
     auto& self = *reinterpret_cast<JpegMemoryDestination*>(info->dest);
-    if (!self.KeepPiece(kJpegStreamPiece - self.manager_.free_in_buffer)) {
+    if (!self.KeepPiece(kJpegOutputPiece - self.manager_.free_in_buffer)) {
         ERREXIT(info, JERR_FILE_WRITE);
     }
 }
