@@ -1,13 +1,14 @@
 // Our JPEG, BMP and encryption paths side by side with their baselines: libjpeg-turbo's own
 // TurboJPEG calls (tjDecompress2/tjCompress2, blue-green-red bottom-up, the same quality,
 // subsampling and accurate DCT; decoding both into a reused buffer and into a fresh surface),
-// JPEG decoding of the photo at four sizes, memcpy of the same bytes, and encrypting a 20 MB
-// file (read, enciphered, written, flushed) next to `openssl enc -bf-ecb` doing the same and to
-// the raw cipher in memory.
+// JPEG decoding of the photo at four sizes and from its file, memcpy of the same bytes, and
+// encrypting a 20 MB file (read, enciphered, written, flushed) next to `openssl enc -bf-ecb` doing
+// the same and to the raw cipher in memory.
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -185,6 +186,55 @@ void JpegDecodeTurboNewSurface(benchmark::State& state) {
     CountPixels(state, source);
 }
 
+// Opening the photo's file, kept in a memory file system so that the figure is our work and not
+// the disk's: our reader streaming it into its kept surface, and the file read whole with one
+// read() into a reused buffer for tjDecompress2 into a reused buffer.
+const std::filesystem::path kReadFolder = "/dev/shm/dorimo-bench-jpeg-read";
+
+std::filesystem::path StorePhotoJpeg() {
+    std::filesystem::create_directories(kReadFolder);
+    const auto file = kReadFolder / "photo.jpg";
+    const auto& jpeg = JpegFor(0);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
+    return file;
+}
+
+void JpegReadFileOurs(benchmark::State& state) {
+    SilentHost host;
+    StorePhotoJpeg();
+    devicepaths::SetStorageRoot(kReadFolder);
+    Picture picture;
+    picture.CreateSurface(PictureFor(0).width, PictureFor(0).height);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadJpegFile(host, picture, u"\\photo.jpg", false));
+    devicepaths::SetStorageRoot({});
+    std::filesystem::remove_all(kReadFolder);
+    CountPixels(state, picture);
+}
+
+void JpegReadFileTurbo(benchmark::State& state) {
+    const auto file = StorePhotoJpeg();
+    Picture picture;
+    picture.CreateSurface(PictureFor(0).width, PictureFor(0).height);
+    std::vector<unsigned char> jpeg;
+    tjhandle handle = tjInitDecompress();
+    for (auto _ : state) {
+        const int fd = open(file.c_str(), O_RDONLY);
+        struct stat status {};
+        fstat(fd, &status);
+        jpeg.resize(std::size_t(status.st_size));
+        const ssize_t got = read(fd, jpeg.data(), jpeg.size());
+        close(fd);
+        tjDecompress2(handle, jpeg.data(), std::size_t(std::max<ssize_t>(got, 0)), picture.bits(),
+                      picture.width, picture.stride, picture.height, TJPF_BGR,
+                      TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
+    }
+    tjDestroy(handle);
+    std::filesystem::remove_all(kReadFolder);
+    CountPixels(state, picture);
+}
+
 // The scaling rows: the photo at side state.range(0), decoded by us (into the picture's kept
 // surface, made before the timing as the peer's buffer is), by TurboJPEG into one reused buffer,
 // and by TurboJPEG into a surface made afresh each time.
@@ -238,6 +288,7 @@ void JpegWriteFileOurs(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     devicepaths::SetStorageRoot(folder);
     for (auto _ : state) benchmark::DoNotOptimize(WriteJpegFile(host, picture, u"\\w.jpg", kLevel));
+    devicepaths::SetStorageRoot({});
     std::filesystem::remove_all(folder);
     CountPixels(state, picture);
 }
@@ -366,6 +417,8 @@ void CipherRaw(benchmark::State& state) {
 BENCHMARK(JpegDecodeOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegDecodeTurbo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegDecodeTurboNewSurface)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegReadFileOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegReadFileTurbo)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegEncodeOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegWriteFileOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegEncodeTurbo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
