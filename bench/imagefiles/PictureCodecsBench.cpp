@@ -413,6 +413,39 @@ void CipherRaw(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::int64_t(buffer.size()));
 }
 
+// Both sides of the JPEG rows must do the same work: the same pixels out of each file, the same
+// bytes out of each picture.
+void CheckJpegPeersAgree() {
+    SilentHost host;
+    tjhandle decompressor = tjInitDecompress();
+    for (int side : {500, 1000, 2000, 4000}) {
+        const auto& jpeg = PhotoJpegOfSide(side);
+        Picture ours, peer;
+        peer.CreateSurface(side, side);
+        tjDecompress2(decompressor, jpeg.data(), jpeg.size(), peer.bits(), side, peer.stride, side,
+                      TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
+        if (!DecodeJpeg(host, ours, jpeg) ||
+            std::memcmp(ours.bits(), peer.bits(), std::size_t(ours.imageSize)) != 0) {
+            throw std::runtime_error("our JPEG decode differs from tjDecompress2");
+        }
+    }
+    tjDestroy(decompressor);
+    tjhandle compressor = tjInitCompress();
+    for (int which : {0, 1}) {
+        const Picture& picture = PictureFor(which);
+        unsigned char* peer = nullptr;
+        unsigned long size = 0;
+        tjCompress2(compressor, picture.bits(), picture.width, picture.stride, picture.height,
+                    TJPF_BGR, &peer, &size, TJSAMP_420, kLevel * 10,
+                    TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
+        const bool same =
+            std::equal(JpegFor(which).begin(), JpegFor(which).end(), peer, peer + size);
+        tjFree(peer);
+        if (!same) throw std::runtime_error("our JPEG encode differs from tjCompress2");
+    }
+    tjDestroy(compressor);
+}
+
 // Argument 0 is the photo, 1 the memo.
 BENCHMARK(JpegDecodeOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegDecodeTurbo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -448,45 +481,6 @@ BENCHMARK(JpegDecodeSideTurbo<true>)
 BENCHMARK(EncryptFileOurs)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(EncryptFileOpenssl)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(CipherRaw)->Unit(benchmark::kMillisecond);
-
-}  // namespace
-}  // namespace dorimo
-
-namespace dorimo {
-namespace {
-
-// Both sides of the JPEG rows must do the same work: the same pixels out of each file, the same
-// bytes out of each picture.
-void CheckJpegPeersAgree() {
-    SilentHost host;
-    tjhandle decompressor = tjInitDecompress();
-    for (int side : {500, 1000, 2000, 4000}) {
-        const auto& jpeg = PhotoJpegOfSide(side);
-        Picture ours, peer;
-        peer.CreateSurface(side, side);
-        tjDecompress2(decompressor, jpeg.data(), jpeg.size(), peer.bits(), side, peer.stride, side,
-                      TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
-        if (!DecodeJpeg(host, ours, jpeg) ||
-            std::memcmp(ours.bits(), peer.bits(), std::size_t(ours.imageSize)) != 0) {
-            throw std::runtime_error("our JPEG decode differs from tjDecompress2");
-        }
-    }
-    tjDestroy(decompressor);
-    tjhandle compressor = tjInitCompress();
-    for (int which : {0, 1}) {
-        const Picture& picture = PictureFor(which);
-        unsigned char* peer = nullptr;
-        unsigned long size = 0;
-        tjCompress2(compressor, picture.bits(), picture.width, picture.stride, picture.height,
-                    TJPF_BGR, &peer, &size, TJSAMP_420, kLevel * 10,
-                    TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
-        const bool same =
-            std::equal(JpegFor(which).begin(), JpegFor(which).end(), peer, peer + size);
-        tjFree(peer);
-        if (!same) throw std::runtime_error("our JPEG encode differs from tjCompress2");
-    }
-    tjDestroy(compressor);
-}
 
 }  // namespace
 }  // namespace dorimo
