@@ -143,28 +143,32 @@ const std::vector<std::uint8_t>& PhotoJpegOfSide(int side) {
     return jpeg;
 }
 
-// Our reader keeps a surface of the right size; like the peer's reused buffer, it is made before
-// the timing starts, so that no repetition's first decode pays for fresh pages.
+// TurboJPEG's decode into the picture's surface, which has the file's size.
+void TurboDecode(tjhandle handle, const std::vector<std::uint8_t>& jpeg, Picture& picture) {
+    tjDecompress2(handle, jpeg.data(), jpeg.size(), picture.bits(), picture.width, picture.stride,
+                  picture.height, TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
+}
+
+// Into a reused buffer on both sides: our reader keeps a surface of the right size and the peer
+// keeps one of the same kind of memory (huge pages from a megabyte on); one decode before the
+// timing makes it and its pages, so that no repetition's first decode pays for fresh pages.
 void JpegDecodeOurs(benchmark::State& state) {
     SilentHost host;
     Picture picture;
-    picture.CreateSurface(PictureFor(state.range(0)).width, PictureFor(state.range(0)).height);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(DecodeJpeg(host, picture, JpegFor(state.range(0))));
+    const auto& jpeg = JpegFor(state.range(0));
+    DecodeJpeg(host, picture, jpeg);
+    for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg(host, picture, jpeg));
     CountPixels(state, picture);
 }
 
 void JpegDecodeTurbo(benchmark::State& state) {
     const Picture& source = PictureFor(state.range(0));
     const auto& jpeg = JpegFor(state.range(0));
-    // The same kind of memory as our surface (huge pages from a megabyte on).
     Picture picture;
     picture.CreateSurface(source.width, source.height);
     tjhandle handle = tjInitDecompress();
-    for (auto _ : state) {
-        tjDecompress2(handle, jpeg.data(), jpeg.size(), picture.bits(), source.width, source.stride,
-                      source.height, TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
-    }
+    TurboDecode(handle, jpeg, picture);
+    for (auto _ : state) TurboDecode(handle, jpeg, picture);
     tjDestroy(handle);
     CountPixels(state, source);
 }
@@ -179,8 +183,7 @@ void JpegDecodeTurboNewSurface(benchmark::State& state) {
     for (auto _ : state) {
         picture.ReleaseSurface();
         picture.CreateSurface(source.width, source.height);
-        tjDecompress2(handle, jpeg.data(), jpeg.size(), picture.bits(), source.width, source.stride,
-                      source.height, TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
+        TurboDecode(handle, jpeg, picture);
     }
     tjDestroy(handle);
     CountPixels(state, source);
@@ -188,7 +191,8 @@ void JpegDecodeTurboNewSurface(benchmark::State& state) {
 
 // Opening the photo's file, kept in a memory file system so that the figure is our work and not
 // the disk's: our reader streaming it into its kept surface, and the file read whole with one
-// read() into a reused buffer for tjDecompress2 into a reused buffer.
+// read() into a reused buffer for tjDecompress2 into a reused surface; one read before the timing
+// on both sides.
 const std::filesystem::path kReadFolder = "/dev/shm/dorimo-bench-jpeg-read";
 
 std::filesystem::path StorePhotoJpeg() {
@@ -205,7 +209,7 @@ void JpegReadFileOurs(benchmark::State& state) {
     StorePhotoJpeg();
     devicepaths::SetStorageRoot(kReadFolder);
     Picture picture;
-    picture.CreateSurface(PictureFor(0).width, PictureFor(0).height);
+    ReadJpegFile(host, picture, u"\\photo.jpg", false);
     for (auto _ : state)
         benchmark::DoNotOptimize(ReadJpegFile(host, picture, u"\\photo.jpg", false));
     devicepaths::SetStorageRoot({});
@@ -217,33 +221,32 @@ void JpegReadFileTurbo(benchmark::State& state) {
     const auto file = StorePhotoJpeg();
     Picture picture;
     picture.CreateSurface(PictureFor(0).width, PictureFor(0).height);
-    std::vector<unsigned char> jpeg;
+    std::vector<std::uint8_t> jpeg;
     tjhandle handle = tjInitDecompress();
-    for (auto _ : state) {
+    const auto readAndDecode = [&] {
         const int fd = open(file.c_str(), O_RDONLY);
         struct stat status {};
         fstat(fd, &status);
         jpeg.resize(std::size_t(status.st_size));
-        const ssize_t got = read(fd, jpeg.data(), jpeg.size());
+        jpeg.resize(std::size_t(std::max<ssize_t>(read(fd, jpeg.data(), jpeg.size()), 0)));
         close(fd);
-        tjDecompress2(handle, jpeg.data(), std::size_t(std::max<ssize_t>(got, 0)), picture.bits(),
-                      picture.width, picture.stride, picture.height, TJPF_BGR,
-                      TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
-    }
+        TurboDecode(handle, jpeg, picture);
+    };
+    readAndDecode();
+    for (auto _ : state) readAndDecode();
     tjDestroy(handle);
     std::filesystem::remove_all(kReadFolder);
     CountPixels(state, picture);
 }
 
 // The scaling rows: the photo at side state.range(0), decoded by us (into the picture's kept
-// surface, made before the timing as the peer's buffer is), by TurboJPEG into one reused buffer,
-// and by TurboJPEG into a surface made afresh each time.
+// surface), by TurboJPEG into one reused surface, both made by a decode before the timing, and by
+// TurboJPEG into a surface made afresh each time.
 void JpegDecodeSideOurs(benchmark::State& state) {
     SilentHost host;
     Picture picture;
-    const int side = static_cast<int>(state.range(0));
-    const auto& jpeg = PhotoJpegOfSide(side);
-    picture.CreateSurface(side, side);
+    const auto& jpeg = PhotoJpegOfSide(static_cast<int>(state.range(0)));
+    DecodeJpeg(host, picture, jpeg);
     for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg(host, picture, jpeg));
     CountPixels(state, picture);
 }
@@ -255,23 +258,25 @@ void JpegDecodeSideTurbo(benchmark::State& state) {
     Picture picture;
     picture.CreateSurface(side, side);
     tjhandle handle = tjInitDecompress();
+    TurboDecode(handle, jpeg, picture);
     for (auto _ : state) {
         if (kFresh) {
             picture.ReleaseSurface();
             picture.CreateSurface(side, side);
         }
-        tjDecompress2(handle, jpeg.data(), jpeg.size(), picture.bits(), side, picture.stride, side,
-                      TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
+        TurboDecode(handle, jpeg, picture);
     }
     tjDestroy(handle);
     CountPixels(state, picture);
 }
 
+// Encoding into reused output on both sides, its pages made by one encode before the timing.
 void JpegEncodeOurs(benchmark::State& state) {
     SilentHost host;
     const Picture& picture = PictureFor(state.range(0));
     std::vector<std::uint8_t> out;
     out.reserve(JpegFor(state.range(0)).size() * 2);
+    EncodeJpeg(host, picture, kLevel, out);
     for (auto _ : state) {
         out.clear();
         benchmark::DoNotOptimize(EncodeJpeg(host, picture, kLevel, out));
@@ -298,13 +303,15 @@ void JpegEncodeTurbo(benchmark::State& state) {
     tjhandle handle = tjInitCompress();
     unsigned long capacity = tjBufSize(picture.width, picture.height, TJSAMP_420);
     std::unique_ptr<unsigned char, decltype(&tjFree)> out(tjAlloc(int(capacity)), tjFree);
-    for (auto _ : state) {
+    const auto encode = [&] {
         unsigned char* buffer = out.get();
         unsigned long size = capacity;
         tjCompress2(handle, picture.bits(), picture.width, picture.stride, picture.height, TJPF_BGR,
                     &buffer, &size, TJSAMP_420, kLevel * 10,
                     TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC | TJFLAG_ACCURATEDCT);
-    }
+    };
+    encode();
+    for (auto _ : state) encode();
     tjDestroy(handle);
     CountPixels(state, picture);
 }
@@ -422,8 +429,7 @@ void CheckJpegPeersAgree() {
         const auto& jpeg = PhotoJpegOfSide(side);
         Picture ours, peer;
         peer.CreateSurface(side, side);
-        tjDecompress2(decompressor, jpeg.data(), jpeg.size(), peer.bits(), side, peer.stride, side,
-                      TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
+        TurboDecode(decompressor, jpeg, peer);
         if (!DecodeJpeg(host, ours, jpeg) ||
             std::memcmp(ours.bits(), peer.bits(), std::size_t(ours.imageSize)) != 0) {
             throw std::runtime_error("our JPEG decode differs from tjDecompress2");
