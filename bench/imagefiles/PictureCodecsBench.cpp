@@ -1,15 +1,17 @@
 // Our JPEG, BMP and encryption paths side by side with their baselines: libjpeg-turbo's own
 // TurboJPEG calls (tjDecompress2/tjCompress2, blue-green-red bottom-up, the same quality,
 // subsampling and accurate DCT; decoding both into a reused buffer and into a fresh surface),
-// JPEG decoding of the photo at four sizes, memcpy of the same bytes, and encrypting a 20 MB
-// file (read, enciphered, written, flushed) next to `openssl enc -bf-ecb` doing the same and to
-// the raw cipher in memory.
+// JPEG decoding of the photo at four sizes and from its file, memcpy of the same bytes, and
+// encrypting a 20 MB file (read, enciphered, written, flushed) next to `openssl enc -bf-ecb` doing
+// the same and to the raw cipher in memory.
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -141,23 +143,32 @@ const std::vector<std::uint8_t>& PhotoJpegOfSide(int side) {
     return jpeg;
 }
 
+// TurboJPEG's decode into the picture's surface, which has the file's size.
+void TurboDecode(tjhandle handle, const std::vector<std::uint8_t>& jpeg, Picture& picture) {
+    tjDecompress2(handle, jpeg.data(), jpeg.size(), picture.bits(), picture.width, picture.stride,
+                  picture.height, TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
+}
+
+// Into a reused buffer on both sides: our reader keeps a surface of the right size and the peer
+// keeps one of the same kind of memory (huge pages from a megabyte on); one decode before the
+// timing makes it and its pages, so that no repetition's first decode pays for fresh pages.
 void JpegDecodeOurs(benchmark::State& state) {
     SilentHost host;
     Picture picture;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(DecodeJpeg(host, picture, JpegFor(state.range(0))));
+    const auto& jpeg = JpegFor(state.range(0));
+    DecodeJpeg(host, picture, jpeg);
+    for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg(host, picture, jpeg));
     CountPixels(state, picture);
 }
 
 void JpegDecodeTurbo(benchmark::State& state) {
     const Picture& source = PictureFor(state.range(0));
     const auto& jpeg = JpegFor(state.range(0));
-    std::vector<std::uint8_t> bits(std::size_t(source.imageSize));
+    Picture picture;
+    picture.CreateSurface(source.width, source.height);
     tjhandle handle = tjInitDecompress();
-    for (auto _ : state) {
-        tjDecompress2(handle, jpeg.data(), jpeg.size(), bits.data(), source.width, source.stride,
-                      source.height, TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
-    }
+    TurboDecode(handle, jpeg, picture);
+    for (auto _ : state) TurboDecode(handle, jpeg, picture);
     tjDestroy(handle);
     CountPixels(state, source);
 }
@@ -172,20 +183,70 @@ void JpegDecodeTurboNewSurface(benchmark::State& state) {
     for (auto _ : state) {
         picture.ReleaseSurface();
         picture.CreateSurface(source.width, source.height);
-        tjDecompress2(handle, jpeg.data(), jpeg.size(), picture.bits(), source.width, source.stride,
-                      source.height, TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
+        TurboDecode(handle, jpeg, picture);
     }
     tjDestroy(handle);
     CountPixels(state, source);
 }
 
+// Opening the photo's file, kept in a memory file system so that the figure is our work and not
+// the disk's: our reader streaming it into its kept surface, and the file read whole with one
+// read() into a reused buffer for tjDecompress2 into a reused surface; one read before the timing
+// on both sides.
+const std::filesystem::path kReadFolder = "/dev/shm/dorimo-bench-jpeg-read";
+
+std::filesystem::path StorePhotoJpeg() {
+    std::filesystem::create_directories(kReadFolder);
+    const auto file = kReadFolder / "photo.jpg";
+    const auto& jpeg = JpegFor(0);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
+    return file;
+}
+
+void JpegReadFileOurs(benchmark::State& state) {
+    SilentHost host;
+    StorePhotoJpeg();
+    devicepaths::SetStorageRoot(kReadFolder);
+    Picture picture;
+    ReadJpegFile(host, picture, u"\\photo.jpg", false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadJpegFile(host, picture, u"\\photo.jpg", false));
+    devicepaths::SetStorageRoot({});
+    std::filesystem::remove_all(kReadFolder);
+    CountPixels(state, picture);
+}
+
+void JpegReadFileTurbo(benchmark::State& state) {
+    const auto file = StorePhotoJpeg();
+    Picture picture;
+    picture.CreateSurface(PictureFor(0).width, PictureFor(0).height);
+    std::vector<std::uint8_t> jpeg;
+    tjhandle handle = tjInitDecompress();
+    const auto readAndDecode = [&] {
+        const int fd = open(file.c_str(), O_RDONLY);
+        struct stat status {};
+        fstat(fd, &status);
+        jpeg.resize(std::size_t(status.st_size));
+        jpeg.resize(std::size_t(std::max<ssize_t>(read(fd, jpeg.data(), jpeg.size()), 0)));
+        close(fd);
+        TurboDecode(handle, jpeg, picture);
+    };
+    readAndDecode();
+    for (auto _ : state) readAndDecode();
+    tjDestroy(handle);
+    std::filesystem::remove_all(kReadFolder);
+    CountPixels(state, picture);
+}
+
 // The scaling rows: the photo at side state.range(0), decoded by us (into the picture's kept
-// surface), by TurboJPEG into one reused buffer, and by TurboJPEG into a surface made afresh each
-// time.
+// surface), by TurboJPEG into one reused surface, both made by a decode before the timing, and by
+// TurboJPEG into a surface made afresh each time.
 void JpegDecodeSideOurs(benchmark::State& state) {
     SilentHost host;
     Picture picture;
     const auto& jpeg = PhotoJpegOfSide(static_cast<int>(state.range(0)));
+    DecodeJpeg(host, picture, jpeg);
     for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg(host, picture, jpeg));
     CountPixels(state, picture);
 }
@@ -197,23 +258,25 @@ void JpegDecodeSideTurbo(benchmark::State& state) {
     Picture picture;
     picture.CreateSurface(side, side);
     tjhandle handle = tjInitDecompress();
+    TurboDecode(handle, jpeg, picture);
     for (auto _ : state) {
         if (kFresh) {
             picture.ReleaseSurface();
             picture.CreateSurface(side, side);
         }
-        tjDecompress2(handle, jpeg.data(), jpeg.size(), picture.bits(), side, picture.stride, side,
-                      TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
+        TurboDecode(handle, jpeg, picture);
     }
     tjDestroy(handle);
     CountPixels(state, picture);
 }
 
+// Encoding into reused output on both sides, its pages made by one encode before the timing.
 void JpegEncodeOurs(benchmark::State& state) {
     SilentHost host;
     const Picture& picture = PictureFor(state.range(0));
     std::vector<std::uint8_t> out;
     out.reserve(JpegFor(state.range(0)).size() * 2);
+    EncodeJpeg(host, picture, kLevel, out);
     for (auto _ : state) {
         out.clear();
         benchmark::DoNotOptimize(EncodeJpeg(host, picture, kLevel, out));
@@ -230,6 +293,7 @@ void JpegWriteFileOurs(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     devicepaths::SetStorageRoot(folder);
     for (auto _ : state) benchmark::DoNotOptimize(WriteJpegFile(host, picture, u"\\w.jpg", kLevel));
+    devicepaths::SetStorageRoot({});
     std::filesystem::remove_all(folder);
     CountPixels(state, picture);
 }
@@ -239,13 +303,15 @@ void JpegEncodeTurbo(benchmark::State& state) {
     tjhandle handle = tjInitCompress();
     unsigned long capacity = tjBufSize(picture.width, picture.height, TJSAMP_420);
     std::unique_ptr<unsigned char, decltype(&tjFree)> out(tjAlloc(int(capacity)), tjFree);
-    for (auto _ : state) {
+    const auto encode = [&] {
         unsigned char* buffer = out.get();
         unsigned long size = capacity;
         tjCompress2(handle, picture.bits(), picture.width, picture.stride, picture.height, TJPF_BGR,
                     &buffer, &size, TJSAMP_420, kLevel * 10,
                     TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC | TJFLAG_ACCURATEDCT);
-    }
+    };
+    encode();
+    for (auto _ : state) encode();
     tjDestroy(handle);
     CountPixels(state, picture);
 }
@@ -354,10 +420,44 @@ void CipherRaw(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::int64_t(buffer.size()));
 }
 
+// Both sides of the JPEG rows must do the same work: the same pixels out of each file, the same
+// bytes out of each picture.
+void CheckJpegPeersAgree() {
+    SilentHost host;
+    tjhandle decompressor = tjInitDecompress();
+    for (int side : {500, 1000, 2000, 4000}) {
+        const auto& jpeg = PhotoJpegOfSide(side);
+        Picture ours, peer;
+        peer.CreateSurface(side, side);
+        TurboDecode(decompressor, jpeg, peer);
+        if (!DecodeJpeg(host, ours, jpeg) ||
+            std::memcmp(ours.bits(), peer.bits(), std::size_t(ours.imageSize)) != 0) {
+            throw std::runtime_error("our JPEG decode differs from tjDecompress2");
+        }
+    }
+    tjDestroy(decompressor);
+    tjhandle compressor = tjInitCompress();
+    for (int which : {0, 1}) {
+        const Picture& picture = PictureFor(which);
+        unsigned char* peer = nullptr;
+        unsigned long size = 0;
+        tjCompress2(compressor, picture.bits(), picture.width, picture.stride, picture.height,
+                    TJPF_BGR, &peer, &size, TJSAMP_420, kLevel * 10,
+                    TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
+        const bool same =
+            std::equal(JpegFor(which).begin(), JpegFor(which).end(), peer, peer + size);
+        tjFree(peer);
+        if (!same) throw std::runtime_error("our JPEG encode differs from tjCompress2");
+    }
+    tjDestroy(compressor);
+}
+
 // Argument 0 is the photo, 1 the memo.
 BENCHMARK(JpegDecodeOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegDecodeTurbo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegDecodeTurboNewSurface)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegReadFileOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegReadFileTurbo)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegEncodeOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegWriteFileOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegEncodeTurbo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -396,6 +496,7 @@ int main(int argc, char** argv) {
     // Made once, before any timing.
     dorimo::TheInputs();
     for (int side : {500, 1000, 2000, 4000}) dorimo::PhotoJpegOfSide(side);
+    dorimo::CheckJpegPeersAgree();
     dorimo::BenchRoot();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

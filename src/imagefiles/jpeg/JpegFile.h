@@ -11,9 +11,10 @@
 
 namespace dorimo {
 
-// JPEG through libjpeg. Pixels cross the library as blue, green, red triples, one row per call,
-// straight into or out of the picture's bottom-up rows. Messages of the library appear in a
-// "JPEG Library Error" box through the host; a fatal library error makes the call return false.
+// JPEG through libjpeg. Pixels cross the library as blue, green, red triples, straight into or
+// out of the picture's bottom-up rows, as many rows per call as the library takes. Messages of the
+// library appear in a "JPEG Library Error" box through the host; a fatal library error makes the
+// call return false.
 
 // Greyscale and CMYK files are converted to colour. If the file cannot be opened the picture is
 // untouched; once it is open, a failure leaves it with `loaded` 0.

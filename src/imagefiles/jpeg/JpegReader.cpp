@@ -6,6 +6,7 @@
 #include "imagefiles/PictureLimits.h"
 #include "imagefiles/jpeg/JpegCodec.h"
 #include "imagefiles/jpeg/JpegFile.h"
+#include "imagefiles/jpeg/JpegRows.h"
 #include "imagefiles/jpeg/JpegStreams.h"
 #include "platform/Files.h"
 
@@ -44,16 +45,6 @@ void ConvertCmykRow(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION width, bo
             bgr[c] = static_cast<std::uint8_t>((ink * k + 127) / 255);
         }
     }
-}
-
-// Every row of the surface, top row first, as the library fills them: handed over all at once so
-// that it writes as many rows per call as it has ready.
-std::vector<JSAMPROW> SurfaceRows(const Picture& picture) {
-    std::vector<JSAMPROW> rows(static_cast<std::size_t>(picture.height));
-    for (std::size_t y = 0; y < rows.size(); ++y) {
-        rows[y] = picture.bits() + (rows.size() - 1 - y) * std::size_t(picture.stride);
-    }
-    return rows;
 }
 
 void ReadRows(jpeg_decompress_struct& info, JSAMPROW* rows, JSAMPLE* cmykRow) {

@@ -1,6 +1,5 @@
 #include "imagefiles/jpeg/JpegStreams.h"
 
-#include <algorithm>
 #include <exception>
 
 namespace dorimo {
@@ -19,7 +18,7 @@ void JpegFileSource::Start(j_decompress_ptr info) {
 
 boolean JpegFileSource::Fill(j_decompress_ptr info) {
     auto& self = *reinterpret_cast<JpegFileSource*>(info->src);
-    std::size_t got = self.file_.Read(self.piece_, kJpegStreamPiece);
+    std::size_t got = self.file_.Read(self.piece_.get(), kJpegFilePiece);
     if (got == 0) {
         if (self.atStart_) ERREXIT(info, JERR_INPUT_EMPTY);
         WARNMS(info, JWRN_JPEG_EOF);
@@ -27,7 +26,7 @@ boolean JpegFileSource::Fill(j_decompress_ptr info) {
         self.piece_[1] = JPEG_EOI;
         got = 2;
     }
-    self.manager_.next_input_byte = self.piece_;
+    self.manager_.next_input_byte = self.piece_.get();
     self.manager_.bytes_in_buffer = got;
     self.atStart_ = false;
     return TRUE;
@@ -53,32 +52,37 @@ JpegMemoryDestination::JpegMemoryDestination(std::vector<std::uint8_t>& out)
     manager_.term_destination = Finish;
 }
 
-bool JpegMemoryDestination::MakeRoom(std::size_t used) noexcept {
+void JpegMemoryDestination::OfferPiece() {
+    manager_.next_output_byte = piece_;
+    manager_.free_in_buffer = kJpegOutputPiece;
+}
+
+bool JpegMemoryDestination::KeepPiece(std::size_t written) noexcept {
     try {
-        out_.resize(std::max(used + kJpegStreamPiece, 2 * out_.size()));
+        out_.insert(out_.end(), piece_, piece_ + written);
     } catch (const std::exception&) {
         return false;
     }
-    manager_.next_output_byte = out_.data() + used;
-    manager_.free_in_buffer = out_.size() - used;
     return true;
 }
 
 void JpegMemoryDestination::Start(j_compress_ptr info) {
-    auto& self = *reinterpret_cast<JpegMemoryDestination*>(info->dest);
-    if (!self.MakeRoom(self.out_.size())) ERREXIT(info, JERR_FILE_WRITE);
+    reinterpret_cast<JpegMemoryDestination*>(info->dest)->OfferPiece();
 }
 
-// Called when every byte of the room is written.
+// Called when every byte of the piece is written; the counts in the manager may be stale then.
 boolean JpegMemoryDestination::Empty(j_compress_ptr info) {
     auto& self = *reinterpret_cast<JpegMemoryDestination*>(info->dest);
-    if (!self.MakeRoom(self.out_.size())) ERREXIT(info, JERR_FILE_WRITE);
+    if (!self.KeepPiece(kJpegOutputPiece)) ERREXIT(info, JERR_FILE_WRITE);
+    self.OfferPiece();
     return TRUE;
 }
 
 void JpegMemoryDestination::Finish(j_compress_ptr info) {
     auto& self = *reinterpret_cast<JpegMemoryDestination*>(info->dest);
-    self.out_.resize(self.out_.size() - self.manager_.free_in_buffer);
+    if (!self.KeepPiece(kJpegOutputPiece - self.manager_.free_in_buffer)) {
+        ERREXIT(info, JERR_FILE_WRITE);
+    }
 }
 
 }  // namespace dorimo

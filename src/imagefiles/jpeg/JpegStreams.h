@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "imagefiles/jpeg/JpegErrors.h"
@@ -9,11 +10,14 @@
 
 namespace dorimo {
 
-constexpr std::size_t kJpegStreamPiece = 4096;
+// Large pieces of a file read: each is a system call, and the library's fast entropy decoder runs
+// only while a few kilobytes lie ahead in the piece (the last ones of each go the slow way).
+constexpr std::size_t kJpegFilePiece = std::size_t{64} << 10;
+constexpr std::size_t kJpegOutputPiece = 4096;
 
-// The library's data source reading an open file in 4096-byte pieces. A file that ends early gets
-// an end-of-image marker and the library's premature-end warning, as the library's own file
-// source does.
+// The library's data source reading an open file in pieces of kJpegFilePiece bytes. A file that
+// ends early gets an end-of-image marker and the library's premature-end warning, as the
+// library's own file source does.
 class JpegFileSource {
   public:
     explicit JpegFileSource(File& file);
@@ -28,12 +32,12 @@ class JpegFileSource {
     jpeg_source_mgr manager_;  // first, so the library's pointer to it is a pointer to us
     File& file_;
     bool atStart_ = true;
-    JOCTET piece_[kJpegStreamPiece];
+    std::unique_ptr<JOCTET[]> piece_ = std::make_unique_for_overwrite<JOCTET[]>(kJpegFilePiece);
 };
 
-// The library's data destination growing a file at the end of `out`: the library writes straight
-// into the vector, whose room doubles whenever it is full. No room left is the library's fatal
-// output-file write error, as a failed write of a file is.
+// The library's data destination appending a file to `out`: the library writes into a piece of
+// our own, which is appended whenever it is full and at the end. No memory left is the library's
+// fatal output-file write error, as a failed write of a file is.
 class JpegMemoryDestination {
   public:
     explicit JpegMemoryDestination(std::vector<std::uint8_t>& out);
@@ -43,11 +47,13 @@ class JpegMemoryDestination {
     static void Start(j_compress_ptr info);
     static boolean Empty(j_compress_ptr info);
     static void Finish(j_compress_ptr info);
-    // Room after the first `used` bytes for the library to write; false when there is no memory.
-    bool MakeRoom(std::size_t used) noexcept;
+    void OfferPiece();
+    // Appends the first `written` bytes of the piece to `out`; false when there is no memory.
+    bool KeepPiece(std::size_t written) noexcept;
 
     jpeg_destination_mgr manager_;  // first, so the library's pointer to it is a pointer to us
     std::vector<std::uint8_t>& out_;
+    JOCTET piece_[kJpegOutputPiece];
 };
 
 }  // namespace dorimo

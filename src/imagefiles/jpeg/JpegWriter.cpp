@@ -1,24 +1,26 @@
+#include <vector>
+
 #include "imagefiles/jpeg/JpegCodec.h"
 #include "imagefiles/jpeg/JpegFile.h"
+#include "imagefiles/jpeg/JpegRows.h"
 #include "imagefiles/jpeg/JpegStreams.h"
 #include "platform/ReplaceFile.h"
 
 namespace dorimo {
 namespace {
 
-void WriteRows(jpeg_compress_struct& info, const Picture& picture) {
+// The library reads the rows only; the whole list lets it take as many per call as it can use.
+void WriteRows(jpeg_compress_struct& info, JSAMPROW* rows) {
     while (info.next_scanline < info.image_height) {
-        // The library only reads the rows it is given.
-        JSAMPROW row =
-            const_cast<std::uint8_t*>(picture.bits()) +
-            std::size_t(info.image_height - 1 - info.next_scanline) * std::size_t(picture.stride);
-        jpeg_write_scanlines(&info, &row, 1);
+        jpeg_write_scanlines(&info, rows + info.next_scanline,
+                             info.image_height - info.next_scanline);
     }
 }
 
 bool EncodeTo(Host& host, const Picture& picture, int level, JpegMemoryDestination& destination) {
     JpegCompressor codec(host);
     jpeg_compress_struct& info = codec.info;
+    std::vector<JSAMPROW> rows = SurfaceRows(picture);
     return JpegProtected(codec.errors, [&] {
         jpeg_create_compress(&info);
         info.image_width = JDIMENSION(picture.width);
@@ -30,7 +32,7 @@ bool EncodeTo(Host& host, const Picture& picture, int level, JpegMemoryDestinati
         jpeg_set_quality(&info, level * 10, TRUE);
         info.dct_method = JDCT_ISLOW;
         jpeg_start_compress(&info, TRUE);
-        WriteRows(info, picture);
+        WriteRows(info, rows.data());
         jpeg_finish_compress(&info);
     });
 }
