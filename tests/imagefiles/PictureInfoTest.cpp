@@ -85,6 +85,26 @@ TEST_F(PictureInfoFiles, ReadsAJpegHeader) {
     EXPECT_EQ(info.frameCount, 0u);
 }
 
+// A progressive JPEG is read no further than its header: cut short inside its first scan, it
+// still tells its size, and no warning of a premature end comes from scans it does not read.
+TEST_F(PictureInfoFiles, ReadsAProgressiveJpegsSizeFromItsHeaderAlone) {
+    const std::string file = (places.root() / "whole.jpg").string();
+    const std::string command =
+        "convert -seed 5 -size 320x240 plasma:fractal -interlace JPEG '" + file + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string whole = ReadHostFile(file);
+    const std::size_t firstScan = whole.find("\xFF\xDA");
+    ASSERT_NE(firstScan, std::string::npos);
+    WriteHostFile(places.root() / "cut.jpg", whole.substr(0, firstScan + 200));
+    for (const char16_t* name : {u"\\whole.jpg", u"\\cut.jpg"}) {
+        info = PictureInfo{};
+        ASSERT_TRUE(ReadPictureInfo(host, name, info, false));
+        EXPECT_EQ(info.width, 320);
+        EXPECT_EQ(info.height, 240);
+    }
+    EXPECT_TRUE(host.messages().empty());
+}
+
 TEST_F(PictureInfoFiles, RejectsUnknownIntroducers) {
     Bytes gif = Animated();
     gif.insert(gif.end() - 1, 0x2B);
