@@ -66,8 +66,7 @@ std::optional<GifScreen> ReadGifScreen(ByteSpan bytes) {
 
 // Image data comes in full sub-blocks of 255 bytes but for the last. Stepping 256 bytes on while
 // a length byte says 255 makes no step wait for the byte it reads, so the processor reads the
-// length bytes ahead instead of one after the other: a large image is skipped several times
-// faster.
+// length bytes ahead instead of one after the other.
 void GifBlockWalker::SkipFullSubBlocksAtHand() {
     const ByteSpan bytes = source_.AtHand();
     std::size_t at = 0;
