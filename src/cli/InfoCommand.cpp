@@ -7,8 +7,8 @@
 #include "cli/PrintableText.h"
 #include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/FileNameRules.h"
-#include "imagefiles/OpenPicture.h"
 #include "imagefiles/PictureInfo.h"
+#include "imagefiles/bmp/BmpFile.h"
 
 namespace dorimo::cli {
 namespace {
@@ -21,14 +21,13 @@ struct Facts {
     std::u16string comment;
 };
 
-// JPEG and GIF files are described from their headers and blocks, without decoding; bitmap
-// files have no such reader and are loaded.
+// Files are described from their headers (and a GIF's blocks), without decoding.
 std::optional<Facts> Describe(Host& host, std::u16string_view path) {
     Facts facts;
     if (NameTailContains(path, u".BMP")) {
-        Picture picture;
-        if (!OpenPictureFile(host, picture, path, false, false)) return std::nullopt;
-        facts = {picture.width, picture.height, "BMP", 1, {}};
+        const std::optional<BitmapLayout> layout = ReadBmpLayout(path);
+        if (!layout) return std::nullopt;
+        facts = {layout->width, layout->height, "BMP", 1, {}};
         return facts;
     }
     PictureInfo info;

@@ -3,7 +3,6 @@
 #include <new>
 #include <utility>
 
-#include "picture/PageMemory.h"
 #include "platform/Files.h"
 
 namespace dorimo {
@@ -30,34 +29,6 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(std::u16string_view path)
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
-}
-
-std::optional<FileContent> ReadFileContent(std::u16string_view path) {
-    auto open = OpenWhole(path);
-    if (!open) return std::nullopt;
-    FileContent content;
-    if (open->second > 0) {
-        content.base_ = MapPages(open->second, content.mapped_);
-        if (content.base_ == nullptr) return std::nullopt;
-        content.size_ = open->first.Read(content.base_, open->second);
-    }
-    return content;
-}
-
-FileContent::FileContent(FileContent&& other) noexcept
-    : base_(std::exchange(other.base_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      mapped_(std::exchange(other.mapped_, 0)) {}
-
-FileContent& FileContent::operator=(FileContent&& other) noexcept {
-    std::swap(base_, other.base_);
-    std::swap(size_, other.size_);
-    std::swap(mapped_, other.mapped_);
-    return *this;
-}
-
-FileContent::~FileContent() {
-    if (base_ != nullptr) UnmapPages(base_, mapped_);
 }
 
 }  // namespace dorimo

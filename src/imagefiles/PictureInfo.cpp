@@ -2,22 +2,29 @@
 
 #include <algorithm>
 
-#include "imagefiles/FileBytes.h"
 #include "imagefiles/FileNameRules.h"
 #include "imagefiles/gif/GifCommentText.h"
 #include "imagefiles/jpeg/JpegFile.h"
+#include "platform/Files.h"
 
 namespace dorimo {
 
-bool ReadGifInfo(ByteSpan bytes, PictureInfo& info, bool sizeOnly) {
-    const auto screen = ReadGifScreen(bytes);
+namespace {
+
+// Room to read a GIF's information through: few reads for a large file, and all of it in the cache.
+constexpr std::size_t kInfoBufferBytes = 64 * 1024;
+
+}  // namespace
+
+bool ReadGifInfo(ByteSource& source, PictureInfo& info, bool sizeOnly) {
+    const auto screen = ReadGifScreen(source);
     if (!screen) return false;
     info.width = static_cast<std::uint16_t>(screen->width);
     info.height = static_cast<std::uint16_t>(screen->height);
     info.frameCount = 0;
     if (sizeOnly) return true;
 
-    GifBlockWalker walker(bytes, screen->blocksStart);
+    GifBlockWalker walker(source);
     for (;;) {
         const GifBlock block = walker.Next();
         switch (block.kind) {
@@ -26,7 +33,7 @@ bool ReadGifInfo(ByteSpan bytes, PictureInfo& info, bool sizeOnly) {
             case GifBlockKind::OtherExtension:
                 break;
             case GifBlockKind::Comment: {
-                const std::u16string text = ReadCommentText(bytes, block);
+                const std::u16string text = ReadCommentText(block);
                 std::fill(std::begin(info.comment), std::end(info.comment), u'\0');
                 std::copy(text.begin(), text.end(), info.comment);
                 break;
@@ -42,6 +49,11 @@ bool ReadGifInfo(ByteSpan bytes, PictureInfo& info, bool sizeOnly) {
     }
 }
 
+bool ReadGifInfo(ByteSpan bytes, PictureInfo& info, bool sizeOnly) {
+    ByteSource source(bytes);
+    return ReadGifInfo(source, info, sizeOnly);
+}
+
 bool ReadPictureInfo(Host& host, std::u16string_view path, PictureInfo& info, bool sizeOnly) {
     if (NameTailContains(path, u".BMP")) return false;
     if (IsJpegName(path)) {
@@ -52,8 +64,11 @@ bool ReadPictureInfo(Host& host, std::u16string_view path, PictureInfo& info, bo
         info.height = static_cast<std::uint16_t>(size->height);
         return true;
     }
-    const auto content = ReadFileContent(path);
-    return content && ReadGifInfo(content->bytes(), info, sizeOnly);
+    File file = File::OpenForReading(path);
+    if (!file.IsOpen()) return false;
+    std::uint8_t buffer[kInfoBufferBytes];
+    ByteSource source(file, buffer);
+    return ReadGifInfo(source, info, sizeOnly);
 }
 
 }  // namespace dorimo

@@ -23,7 +23,9 @@ static_assert(sizeof(PictureInfo) == 1032);
 // through the host).
 bool ReadPictureInfo(Host& host, std::u16string_view path, PictureInfo& info, bool sizeOnly);
 
-// The GIF half on the file's bytes.
+// The GIF half, on bytes from where the source stands (a file is read through the source's
+// buffer, block by block, and never held), or on a file's bytes in memory.
+bool ReadGifInfo(ByteSource& source, PictureInfo& info, bool sizeOnly);
 bool ReadGifInfo(ByteSpan bytes, PictureInfo& info, bool sizeOnly);
 
 }  // namespace dorimo

@@ -107,6 +107,7 @@ TEST_F(PictureCommands, ConvertWritesEachType) {
     MakeJpeg("a.jpg");
     EXPECT_EQ(Run({"convert", In("a.jpg"), In("b.bmp")}).exitStatus, 0);
     EXPECT_EQ(fs::file_size(In("b.bmp")), 54u + 144u * 33u);
+    EXPECT_EQ(Run({"info", In("b.bmp")}).out, In("b.bmp") + ": 47 x 33, BMP, 1 frame\n");
     EXPECT_EQ(Run({"convert", In("b.bmp"), In("c.jpg"), "--quality", "5"}).exitStatus, 0);
     EXPECT_EQ(Run({"info", In("c.jpg")}).out, In("c.jpg") + ": 47 x 33, JPEG, 1 frame\n");
     EXPECT_EQ(Run({"convert", In("b.bmp"), In("d.jpeg"), "--quality=7"}).exitStatus, 0);

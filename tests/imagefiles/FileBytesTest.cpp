@@ -32,24 +32,10 @@ TEST_F(FileBytesTest, ReadsAnEmptyFileAsNoBytesAndAWholeFileAsItIs) {
     EXPECT_EQ(std::string(whole->begin(), whole->end()), content);
 }
 
-TEST_F(FileBytesTest, ContentInItsOwnMemoryIsTheFileAtEverySize) {
-    // Empty, a few pages, and past 2 MiB where the memory is aligned for huge pages.
-    for (std::size_t size : {std::size_t{0}, std::size_t{10000}, (std::size_t{3} << 20) + 5}) {
-        std::string content(size, '\0');
-        for (std::size_t i = 0; i < size; ++i) content[i] = char(PatternByte(i));
-        WriteHostFile(HostPath("content.gif"), content);
-        const auto read = ReadFileContent(DevicePath("content.gif"));
-        ASSERT_TRUE(read.has_value()) << size;
-        EXPECT_EQ(std::string(read->bytes().begin(), read->bytes().end()), content) << size;
-    }
-}
-
 TEST_F(FileBytesTest, RefusesWhatIsNotARegularFile) {
     EXPECT_FALSE(ReadFileBytes(DevicePath("missing.gif")).has_value());
-    EXPECT_FALSE(ReadFileContent(DevicePath("missing.gif")).has_value());
     std::filesystem::create_directory(HostPath("folder.gif"));
     EXPECT_FALSE(ReadFileBytes(DevicePath("folder.gif")).has_value());
-    EXPECT_FALSE(ReadFileContent(DevicePath("folder.gif")).has_value());
 }
 
 TEST_F(FileBytesTest, RefusesAFifoWithoutWaitingForAWriter) {
@@ -72,7 +58,6 @@ TEST_F(FileBytesTest, RefusesAFileBeyondTheLimitWithoutReadingIt) {
     ASSERT_EQ(ftruncate(fd, std::int64_t{3} << 30), 0);
     close(fd);
     EXPECT_FALSE(ReadFileBytes(DevicePath("sparse.gif")).has_value());
-    EXPECT_FALSE(ReadFileContent(DevicePath("sparse.gif")).has_value());
 }
 
 TEST_F(FileBytesTest, AFileGrowingMeanwhileGivesAPrefixOfItAtLeastAsLongAsAtTheStart) {

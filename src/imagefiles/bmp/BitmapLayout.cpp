@@ -95,7 +95,7 @@ std::optional<BitmapEncoding> EncodingFor(const InfoFields& info, bool topDown) 
 // 40-byte header; ImageMagick writes 16-bit files that announce bit fields and then start their
 // pixels right after the header, which readers take as the default masks. Returns the file
 // offset where the colour table starts, or nothing when the masks do not fit.
-std::optional<std::size_t> ReadMasks(std::span<const std::uint8_t> file, std::uint32_t headerSize,
+std::optional<std::size_t> ReadMasks(std::span<const std::uint8_t> head, std::uint32_t headerSize,
                                      const InfoFields& info, std::size_t pixelOffset,
                                      BitmapLayout& layout) {
     std::size_t tableStart = kFileHeaderSize + headerSize;
@@ -103,13 +103,13 @@ std::optional<std::size_t> ReadMasks(std::span<const std::uint8_t> file, std::ui
     bool masksStored = bitFields && headerSize > kInfoHeaderSize;
     if (bitFields && headerSize == kInfoHeaderSize && pixelOffset > tableStart) {
         tableStart += info.compression == kAlphaBitFields ? 16 : 12;
-        if (tableStart > file.size() || tableStart > pixelOffset) return std::nullopt;
+        if (tableStart > head.size() || tableStart > pixelOffset) return std::nullopt;
         masksStored = true;
     }
     std::array<std::uint32_t, 3> rgb{};  // red, green, blue
     if (masksStored) {
         for (int i = 0; i < 3; ++i) {
-            rgb[i] = LoadLe32(file.data() + kFileHeaderSize + kInfoHeaderSize + 4 * i);
+            rgb[i] = LoadLe32(head.data() + kFileHeaderSize + kInfoHeaderSize + 4 * i);
         }
     } else if (info.bitCount == 16) {
         rgb = {0x7C00, 0x03E0, 0x001F};
@@ -120,40 +120,46 @@ std::optional<std::size_t> ReadMasks(std::span<const std::uint8_t> file, std::ui
     return tableStart;
 }
 
-void ReadPalette(std::span<const std::uint8_t> file, std::size_t tableStart, const InfoFields& info,
+void ReadPalette(std::span<const std::uint8_t> head, std::size_t tableStart, const InfoFields& info,
                  BitmapLayout& layout) {
     if (info.bitCount > 8) return;
     const std::size_t full = std::size_t{1} << info.bitCount;
     std::size_t count =
         info.coloursUsed == 0 ? full : std::min<std::size_t>(info.coloursUsed, full);
     // The table lies between the headers and the pixels; a count that reaches into the pixels
-    // (or past the file) is cut down to the entries that are really there.
-    const std::size_t tableEnd = std::min(layout.pixelOffset, file.size());
+    // (or past the file) is cut down to the entries that are really there. The head reaches past
+    // the largest table, so a table its end cuts is one the file's end cuts.
+    const std::size_t tableEnd = std::min(layout.pixelOffset, head.size());
     count = std::min(count, (tableEnd - tableStart) / info.paletteEntrySize);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* entry = file.data() + tableStart + i * info.paletteEntrySize;
+        const std::uint8_t* entry = head.data() + tableStart + i * info.paletteEntrySize;
         layout.palette[i] = {entry[0], entry[1], entry[2]};
     }
 }
 
-bool UncompressedRowsFit(std::span<const std::uint8_t> file, BitmapLayout& layout) {
+bool UncompressedRowsFit(std::uint64_t fileSize, BitmapLayout& layout) {
     const std::uint64_t rowBits = std::uint64_t(layout.width) * layout.bitCount;
     layout.sourceStride = static_cast<std::size_t>((rowBits + 31) / 32 * 4);
     // The last row may lack its padding; some writers stop at the last pixel byte.
     const std::uint64_t needed =
         std::uint64_t(layout.height - 1) * layout.sourceStride + (rowBits + 7) / 8;
-    return needed <= file.size() - layout.pixelOffset;
+    return needed <= fileSize - layout.pixelOffset;
 }
 
 }  // namespace
 
 std::optional<BitmapLayout> ParseBitmapLayout(std::span<const std::uint8_t> file) {
-    if (file.size() < kFileHeaderSize + 4 || file[0] != 'B' || file[1] != 'M') return std::nullopt;
-    const std::uint32_t headerSize = LoadLe32(file.data() + kFileHeaderSize);
-    if (!KnownHeaderSize(headerSize) || kFileHeaderSize + headerSize > file.size()) {
+    return ParseBitmapLayout(file.first(std::min(file.size(), kBitmapHeadBytes)), file.size());
+}
+
+std::optional<BitmapLayout> ParseBitmapLayout(std::span<const std::uint8_t> head,
+                                              std::uint64_t fileSize) {
+    if (head.size() < kFileHeaderSize + 4 || head[0] != 'B' || head[1] != 'M') return std::nullopt;
+    const std::uint32_t headerSize = LoadLe32(head.data() + kFileHeaderSize);
+    if (!KnownHeaderSize(headerSize) || kFileHeaderSize + headerSize > head.size()) {
         return std::nullopt;
     }
-    InfoFields info = ReadInfoFields(file.data() + kFileHeaderSize, headerSize);
+    InfoFields info = ReadInfoFields(head.data() + kFileHeaderSize, headerSize);
     if (info.height == INT_MIN) return std::nullopt;
     const bool topDown = info.height < 0;
     info.height = topDown ? -info.height : info.height;
@@ -167,15 +173,15 @@ std::optional<BitmapLayout> ParseBitmapLayout(std::span<const std::uint8_t> file
     layout.topDown = topDown;
     layout.bitCount = info.bitCount;
     layout.encoding = *encoding;
-    layout.pixelOffset = LoadLe32(file.data() + 10);
+    layout.pixelOffset = LoadLe32(head.data() + 10);
     const std::optional<std::size_t> tableStart =
-        ReadMasks(file, headerSize, info, layout.pixelOffset, layout);
+        ReadMasks(head, headerSize, info, layout.pixelOffset, layout);
     if (!tableStart) return std::nullopt;
-    if (layout.pixelOffset < *tableStart || layout.pixelOffset >= file.size()) return std::nullopt;
-    ReadPalette(file, *tableStart, info, layout);
+    if (layout.pixelOffset < *tableStart || layout.pixelOffset >= fileSize) return std::nullopt;
+    ReadPalette(head, *tableStart, info, layout);
     const bool compressed =
         layout.encoding == BitmapEncoding::Rle8 || layout.encoding == BitmapEncoding::Rle4;
-    if (!compressed && !UncompressedRowsFit(file, layout)) return std::nullopt;
+    if (!compressed && !UncompressedRowsFit(fileSize, layout)) return std::nullopt;
     return layout;
 }
 

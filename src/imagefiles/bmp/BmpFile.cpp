@@ -9,6 +9,7 @@
 #include "imagefiles/InfoOverlay.h"
 #include "imagefiles/LittleEndian.h"
 #include "imagefiles/bmp/BitmapLoader.h"
+#include "platform/Files.h"
 #include "platform/ReplaceFile.h"
 
 namespace dorimo {
@@ -68,6 +69,16 @@ bool DecodeBmp(Picture& picture, std::span<const std::uint8_t> file) {
     }
     bitmap->CopyTo(picture.Surface());
     return true;
+}
+
+std::optional<BitmapLayout> ReadBmpLayout(std::u16string_view path) {
+    File file = File::OpenForReading(path);
+    if (!file.IsOpen()) return std::nullopt;
+    const std::int64_t size = file.Size();
+    if (size < 0 || size > kMaxFileBytes) return std::nullopt;
+    std::array<std::uint8_t, kBitmapHeadBytes> head;
+    const std::size_t got = std::min(file.Read(head.data(), head.size()), std::size_t(size));
+    return ParseBitmapLayout(std::span(head).first(got), std::uint64_t(size));
 }
 
 bool ReadBmpFile(Picture& picture, std::u16string_view path, bool drawInfo) {

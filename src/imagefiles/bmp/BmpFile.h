@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "imagefiles/bmp/BitmapLayout.h"
 #include "picture/Picture.h"
 
 namespace dorimo {
@@ -18,6 +20,11 @@ bool WriteBmpFile(const Picture& picture, std::u16string_view path);
 
 // Reads any bitmap file the loader accepts (BitmapLoader.h). On failure the picture is as it was.
 bool ReadBmpFile(Picture& picture, std::u16string_view path, bool drawInfo);
+
+// The layout of a bitmap file from its headers, checked as the loader checks them, without
+// reading the pixels (picture information): RLE data is not expanded, so a damaged stream is not
+// found here. Nothing for a file the reader would not read, by its headers or its size.
+std::optional<BitmapLayout> ReadBmpLayout(std::u16string_view path);
 
 // The whole file WriteBmpFile writes, written into `fd` (a ReplaceFileWith content writer) straight
 // from the surface, so that writing costs no copy of it; a picture with a surface only.

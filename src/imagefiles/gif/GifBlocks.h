@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+
+#include "imagefiles/ByteSource.h"
 
 namespace dorimo {
-
-using ByteSpan = std::span<const std::uint8_t>;
 
 // A colour table as a frame uses it: always 256 entries, those past `count` black, so that any
 // index byte has a defined colour.
@@ -38,7 +39,8 @@ struct GifImage {
     int height = 0;
     bool interlaced = false;
     bool hasLocalTable = false;
-    ByteSpan localTable;  // red, green, blue per entry
+    std::size_t localTableStart = 0;  // red, green, blue per entry
+    std::size_t localTableBytes = 0;
     int minCodeSize = 0;
     std::size_t dataStart = 0;  // the first sub-block's length byte
 };
@@ -55,6 +57,10 @@ enum class GifBlockKind {
     Rejected,  // an introducer that the reader does not know: nothing after it can be found
 };
 
+// The data of a comment block that is kept, from its start: the comment's text never needs
+// more (see ReadCommentText), and a comment of any size costs no more memory than this.
+constexpr std::size_t kGifCommentBytesKept = 1024;
+
 // One block as it lies in the file: [begin, end) spans it completely, introducer included.
 // A block cut short by the end of the file is reported as End with `truncated` set, except an
 // image whose data runs out: that is an Image with `truncated` set, so what it holds is shown.
@@ -64,9 +70,9 @@ struct GifBlock {
     std::size_t end = 0;
     bool truncated = false;
     std::uint8_t introducer = 0;
-    GifGraphicControl control;       // GraphicControl
-    std::size_t subBlocksStart = 0;  // Comment, Application, OtherExtension: the first length byte
-    GifImage image;                  // Image
+    GifGraphicControl control;  // GraphicControl
+    GifImage image;             // Image
+    std::string commentBytes;   // Comment: the first kGifCommentBytesKept bytes of its data
 };
 
 constexpr std::uint8_t kGifExtension = 0x21;
@@ -85,35 +91,36 @@ constexpr int ColourTableEntries(std::uint8_t packed) {
 }
 
 // The 13-byte header and the global colour table; nothing when the signature is wrong or the
-// bytes end before the table does.
+// bytes end before the table does. From a source, the source stands at the first block after.
+std::optional<GifScreen> ReadGifScreen(ByteSource& source);
 std::optional<GifScreen> ReadGifScreen(ByteSpan bytes);
 GifColourTable MakeColourTable(ByteSpan rgb);
 
-// Walks a chain of data sub-blocks from the length byte at `start`; returns the offset just
-// behind the zero-length terminator, or nothing when the bytes end first. `payload` (if given)
-// receives the total number of data bytes.
-std::optional<std::size_t> SkipSubBlocks(ByteSpan bytes, std::size_t start,
-                                         std::size_t* payload = nullptr);
-// Concatenates the data of a sub-block chain into `into`, which must hold the payload; stops at
-// the terminator or the end of the bytes and returns the number of bytes copied.
-std::size_t GatherSubBlocks(ByteSpan bytes, std::size_t start, std::uint8_t* into,
-                            std::size_t capacity);
-
-// Reads the blocks after the global colour table one at a time.
+// Reads the blocks after the global colour table one at a time, from bytes in memory or from a
+// file as it streams by: every block is stepped over by what it announces, image data by the
+// length bytes of its sub-blocks, so the walk reads all of a file but keeps nothing of it.
 class GifBlockWalker {
   public:
-    GifBlockWalker(ByteSpan bytes, std::size_t start) : bytes_(bytes), position_(start) {}
+    // Walks the source from where it stands; the source is the walker's from then on.
+    explicit GifBlockWalker(ByteSource source) : source_(source) {}
+    GifBlockWalker(ByteSpan bytes, std::size_t start) : source_(bytes, start) {}
 
     GifBlock Next();
-    std::size_t position() const { return position_; }
 
   private:
     GifBlock ReadExtension(GifBlock block);
     GifBlock ReadImage(GifBlock block);
-    GifBlock Finish(GifBlock block, std::optional<std::size_t> end);
+    // Steps over a chain of data sub-blocks and its zero-length terminator, appending the start
+    // of the data to `keep` (if given) up to kGifCommentBytesKept; false when the bytes end first.
+    bool SkipSubBlocks(std::string* keep);
+    void SkipFullSubBlocksAtHand();
+    // The block as far as the walk has come; or, for one the bytes end inside, the cut block:
+    // the walk ends with it.
+    GifBlock Finish(GifBlock block);
+    GifBlock Cut(const GifBlock& block);
 
-    ByteSpan bytes_;
-    std::size_t position_;
+    ByteSource source_;
+    bool ended_ = false;  // a trailer or a 0x00 introducer came: nothing after it is read
 };
 
 }  // namespace dorimo

@@ -6,14 +6,13 @@
 
 namespace dorimo {
 
-std::u16string ReadCommentText(ByteSpan file, const GifBlock& comment) {
-    std::size_t payload = 0;
-    SkipSubBlocks(file, comment.subBlocksStart, &payload);
-    std::string bytes(payload, '\0');
-    bytes.resize(GatherSubBlocks(file, comment.subBlocksStart,
-                                 reinterpret_cast<std::uint8_t*>(bytes.data()), payload));
-    bytes.resize(std::min(bytes.find('\0'), bytes.size()));
-    std::u16string text = MultiByteToWide(bytes);
+// A CP932 character takes one or two bytes, so the data the walker keeps holds all the text
+// that is kept, and a character cut in two at its end is one that is cut off anyway.
+static_assert(kGifCommentBytesKept >= 2 * (kMaxCommentCharacters + 1));
+
+std::u16string ReadCommentText(const GifBlock& comment) {
+    const std::string_view data = comment.commentBytes;
+    std::u16string text = MultiByteToWide(data.substr(0, data.find('\0')));
     if (text.size() > kMaxCommentCharacters) text.resize(kMaxCommentCharacters);
     return text;
 }

@@ -155,8 +155,10 @@ class FramePainter {
 
 }  // namespace
 
-GifColourTable FrameColourTable(const GifImage& image, const GifColourTable& globalTable) {
-    return image.hasLocalTable ? MakeColourTable(image.localTable) : globalTable;
+GifColourTable FrameColourTable(ByteSpan file, const GifImage& image,
+                                const GifColourTable& globalTable) {
+    if (!image.hasLocalTable) return globalTable;
+    return MakeColourTable(file.subspan(image.localTableStart, image.localTableBytes));
 }
 
 void TakeOverPalette(Picture& picture, const GifColourTable& table) {
@@ -179,7 +181,7 @@ bool DrawGifFrame(Picture& picture, ByteSpan file, const GifImage& image,
 
 bool ShowGifFrame(Picture& picture, ByteSpan file, const GifScreen& screen, const GifBlock& block,
                   int transparentIndex, GifFrameRest rest) {
-    const GifColourTable table = FrameColourTable(block.image, screen.globalTable);
+    const GifColourTable table = FrameColourTable(file, block.image, screen.globalTable);
     TakeOverPalette(picture, table);
     if (!DrawGifFrame(picture, file, block.image, table, transparentIndex, rest)) return false;
     picture.nextFramePos = static_cast<std::int32_t>(block.end);

@@ -9,7 +9,8 @@ namespace dorimo {
 constexpr int kNoTransparentIndex = 512;
 
 // The frame's colour table: its local one when it has one, else the global table.
-GifColourTable FrameColourTable(const GifImage& image, const GifColourTable& globalTable);
+GifColourTable FrameColourTable(ByteSpan file, const GifImage& image,
+                                const GifColourTable& globalTable);
 // Makes the table the picture's palette.
 void TakeOverPalette(Picture& picture, const GifColourTable& table);
 

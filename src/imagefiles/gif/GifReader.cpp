@@ -91,7 +91,7 @@ bool ReadGifBytes(Picture& picture, ByteSpan bytes, bool countFrames, std::u16st
             case GifBlockKind::OtherExtension:
                 break;
             case GifBlockKind::Comment:
-                text = ReadCommentText(bytes, block);
+                text = ReadCommentText(block);
                 break;
             case GifBlockKind::Image:
                 if (++picture.frameCount == 1) {

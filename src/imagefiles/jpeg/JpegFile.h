@@ -31,7 +31,9 @@ struct JpegSize {
     std::int32_t height = 0;
 };
 
-// The size of a JPEG file from its header, without decoding the pixels (picture information).
+// The size of a JPEG file from its header, without decoding the pixels (picture information). A
+// file of one scan is started as for decoding, so what the library cannot decode fails here as
+// well; a file of several scans (a progressive one) is read no further than its header.
 std::optional<JpegSize> ReadJpegSize(Host& host, std::u16string_view path);
 
 // The in-memory halves of the readers and the writer: the surface and pixels from a file's bytes

@@ -60,9 +60,15 @@ void ReadRows(jpeg_decompress_struct& info, JSAMPROW* rows, JSAMPLE* cmykRow) {
     }
 }
 
-// Header and start of decompression; `attach` gives the codec its data source.
+enum class Wanted { Pixels, Size };
+
+// Header and start of decompression; `attach` gives the codec its data source. For the size
+// alone, a file of several scans (progressive ones) stops after its header: starting would read
+// and decode every scan into coefficients for the whole picture. The output size is there
+// without starting.
 template <class Attach>
-bool StartDecoding(JpegDecompressor& codec, jpeg_progress_mgr& progress, Attach&& attach) {
+bool StartDecoding(JpegDecompressor& codec, jpeg_progress_mgr& progress, Attach&& attach,
+                   Wanted wanted = Wanted::Pixels) {
     jpeg_decompress_struct& info = codec.info;
     progress.progress_monitor = LimitScans;
     return JpegProtected(codec.errors, [&] {
@@ -70,6 +76,10 @@ bool StartDecoding(JpegDecompressor& codec, jpeg_progress_mgr& progress, Attach&
         attach(info);
         jpeg_read_header(&info, TRUE);
         ChooseOutput(info);
+        if (wanted == Wanted::Size && jpeg_has_multiple_scans(&info)) {
+            jpeg_calc_output_dimensions(&info);
+            return;
+        }
         info.progress = &progress;
         jpeg_start_decompress(&info);
     });
@@ -134,7 +144,7 @@ std::optional<JpegSize> ReadJpegSize(Host& host, std::u16string_view path) {
     JpegFileSource source(file);
     JpegDecompressor codec(host);
     jpeg_progress_mgr progress{};
-    if (!StartDecoding(codec, progress, FileAttacher(source))) return std::nullopt;
+    if (!StartDecoding(codec, progress, FileAttacher(source), Wanted::Size)) return std::nullopt;
     return JpegSize{std::int32_t(codec.info.output_width), std::int32_t(codec.info.output_height)};
 }
 
