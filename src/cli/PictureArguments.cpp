@@ -14,7 +14,6 @@
 #include "platform/CodePage.h"
 #include "platform/DevicePaths.h"
 #include "platform/ReadableFile.h"
-#include "platform/ReplaceFile.h"
 #include "platform/Utf8.h"
 
 namespace dorimo::cli {
@@ -27,8 +26,6 @@ std::optional<std::u16string> PlaceFile(const fs::path& file) {
     const std::u16string name = FromUtf8(absolute.filename().native());
     if (error || name.empty() || name.find(u'\\') != std::u16string::npos) return std::nullopt;
     devicepaths::SetStorageRoot(absolute.parent_path());
-    // This run's start as far as that folder goes: what killed runs left there goes now.
-    RemoveLeftoverTemporaries(absolute.parent_path());
     return u"\\" + name;
 }
 
