@@ -62,15 +62,50 @@ __attribute__((target("ssse3"))) inline std::uint32_t SixteenBits(const std::uin
     return static_cast<std::uint32_t>(_mm_movemask_epi8(similar));
 }
 
+// The same bits where only an equal colour is similar: each byte compared with the seed's, a
+// pixel equal when its three bytes are, gathered as the channels are above.
+__attribute__((target("ssse3"))) inline std::uint32_t SixteenEqualBits(const std::uint8_t* pixels,
+                                                                       const __m128i pattern[3]) {
+    const __m128i e0 =
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)), pattern[0]);
+    const __m128i e1 =
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 16)), pattern[1]);
+    const __m128i e2 =
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 32)), pattern[2]);
+    // Each byte and the two after it, so that a pixel's first byte tells of all three.
+    const __m128i thirds[3] = {
+        _mm_and_si128(e0, _mm_and_si128(_mm_alignr_epi8(e1, e0, 1), _mm_alignr_epi8(e1, e0, 2))),
+        _mm_and_si128(e1, _mm_and_si128(_mm_alignr_epi8(e2, e1, 1), _mm_alignr_epi8(e2, e1, 2))),
+        _mm_and_si128(e2, _mm_and_si128(_mm_srli_si128(e2, 1), _mm_srli_si128(e2, 2)))};
+    __m128i equal = _mm_setzero_si128();
+    for (int third = 0; third < 3; ++third) {
+        const __m128i gather =
+            _mm_load_si128(reinterpret_cast<const __m128i*>(kChannelGathers.lanes[0][third]));
+        equal = _mm_or_si128(equal, _mm_shuffle_epi8(thirds[third], gather));
+    }
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(equal));
+}
+
 // The row's pixels in whole groups of sixteen; returns how many were done.
 __attribute__((target("ssse3"))) int SixteensOfRow(const std::uint8_t* row, int width,
                                                    const std::uint8_t* seedPixel, int threshold,
                                                    std::uint64_t* words) {
+    int x = 0;
+    if (threshold == 1) {
+        alignas(16) std::uint8_t bytes[48];
+        for (int i = 0; i < 48; ++i) bytes[i] = seedPixel[i % 3];
+        const __m128i pattern[3] = {_mm_load_si128(reinterpret_cast<const __m128i*>(bytes)),
+                                    _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16)),
+                                    _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 32))};
+        for (; x + 16 <= width; x += 16) {
+            words[x >> 6] |= std::uint64_t{SixteenEqualBits(row + 3 * x, pattern)} << (x & 63);
+        }
+        return x;
+    }
     const __m128i seed[3] = {_mm_set1_epi8(static_cast<char>(seedPixel[0])),
                              _mm_set1_epi8(static_cast<char>(seedPixel[1])),
                              _mm_set1_epi8(static_cast<char>(seedPixel[2]))};
     const __m128i limit = _mm_set1_epi16(static_cast<short>(threshold));
-    int x = 0;
     for (; x + 16 <= width; x += 16) {
         words[x >> 6] |= std::uint64_t{SixteenBits(row + 3 * x, seed, limit)} << (x & 63);
     }
