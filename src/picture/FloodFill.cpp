@@ -132,20 +132,16 @@ class RegionWalk {
     // words that take something; other ranges of them, and what may turn back, are pushed.
     void Follow(Segment s) {
         const int dy = s.dy;
-        // A row of one word that spread nowhere hands its word on in a register: reading it back
-        // would wait on the store just made, at every row of a narrow passage.
-        bool carrying = false;
-        std::uint64_t carried = 0;
+        bool passage = false;  // the last row was one word that spread nowhere
         for (;;) {
-            if (carrying && FollowPassage(s, carried)) return;
+            if (passage && FollowPassage(s)) return;
             if (!rows_[s.y].ready) MakeRow(s.y);
             const int from = s.y - dy, to = s.y + dy;
             const bool onwards = InPicture(to);
             OpenRange next, back;
-            bool passage = false;
+            passage = false;
             for (int w = s.w0; w <= s.w1; ++w) {
-                const std::uint64_t seeds = carrying ? carried : Word(from, w).taken;
-                const std::uint64_t before = Word(s.y, w).taken;
+                const std::uint64_t seeds = Word(from, w).taken;
                 const std::uint64_t taken = TakeWord(s.y, w, seeds);
                 if (taken == 0) continue;
                 const Words row =
@@ -161,26 +157,26 @@ class RegionWalk {
                     back.words = row;
                 }
                 passage = s.w0 == s.w1 && !spread;
-                carried = before | taken;
             }
             if (!back.Empty()) Push({from, back.words.first, back.words.last, -dy});
             if (next.Empty() || !onwards) return;
             s = {to, next.words.first, next.words.last, dy};
-            carrying = passage;
         }
     }
 
-    // Goes down (or up) a passage of one word a row, seeded by `carried`, while each row's
-    // taking lies under the seeds and clear of the word's edges. Returns true where the walk
-    // ends; false at a row that needs the full step (nothing of it taken yet).
-    bool FollowPassage(Segment& s, std::uint64_t& carried) {
+    // Goes down (or up) a passage of one word a row while each row's taking lies under the
+    // seeds and clear of the word's edges, the seeds held in a register: reading them back would
+    // wait on the store just made, at every row. Returns true where the walk ends; false at a row
+    // that needs the full step (nothing of it taken yet).
+    bool FollowPassage(Segment& s) {
+        std::uint64_t seeds = Word(s.y - s.dy, s.w0).taken;
         for (;;) {
             if (!rows_[s.y].ready) MakeRow(s.y);
             Cell& cell = Word(s.y, s.w0);
-            const std::uint64_t taken = RunsThrough(cell.similar & ~cell.taken, carried);
+            const std::uint64_t taken = RunsThrough(cell.similar & ~cell.taken, seeds);
             if (taken == 0) return true;
-            if ((taken & (kFirstBit | kLastBit | ~carried)) != 0) return false;
-            carried = cell.taken | taken;
+            if ((taken & (kFirstBit | kLastBit | ~seeds)) != 0) return false;
+            seeds = cell.taken | taken;
             Commit(s.y, s.w0, cell, taken);
             if (!InPicture(s.y + s.dy)) return true;
             s.y += s.dy;

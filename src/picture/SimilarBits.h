@@ -13,14 +13,14 @@ class SimilarBits {
     // `seed` is a blue-green-red pixel.
     SimilarBits(const std::uint8_t* seed, int tolerance);
 
-    bool Similar(const std::uint8_t* pixel) const {
-        return blue_[pixel[0]] + green_[pixel[1]] + red_[pixel[2]] < threshold_;
-    }
     // Sets the bits of `width` pixels of a blue-green-red row into (width + 63) / 64 words; the
     // bits past the last pixel are clear.
     void RowBits(const std::uint8_t* row, int width, std::uint64_t* words) const;
 
   private:
+    bool Similar(const std::uint8_t* pixel) const {
+        return blue_[pixel[0]] + green_[pixel[1]] + red_[pixel[2]] < threshold_;
+    }
     void PlainRowBits(const std::uint8_t* row, int from, int width, std::uint64_t* words) const;
 
     std::uint8_t seed_[3];
