@@ -6,10 +6,8 @@
 #include "platform/Files.h"
 
 namespace dorimo {
-namespace {
 
-// The file open for reading with its size, when it can be read whole.
-std::optional<std::pair<File, std::size_t>> OpenWhole(std::u16string_view path) {
+std::optional<std::pair<File, std::size_t>> OpenWholeFile(std::u16string_view path) {
     File file = File::OpenForReading(path);
     if (!file.IsOpen()) return std::nullopt;
     const std::int64_t size = file.Size();
@@ -17,10 +15,8 @@ std::optional<std::pair<File, std::size_t>> OpenWhole(std::u16string_view path) 
     return std::pair{std::move(file), static_cast<std::size_t>(size)};
 }
 
-}  // namespace
-
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(std::u16string_view path) {
-    auto open = OpenWhole(path);
+    auto open = OpenWholeFile(path);
     if (!open) return std::nullopt;
     try {
         std::vector<std::uint8_t> bytes(open->second);

@@ -5,7 +5,10 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/Files.h"
 
 namespace dorimo {
 
@@ -17,5 +20,7 @@ inline constexpr std::int64_t kMaxFileBytes = std::numeric_limits<std::int32_t>:
 // shrinks meanwhile gives what is left. Nothing when the file cannot be opened or read, is not a
 // regular file (a FIFO is refused before it can block), or is larger than kMaxFileBytes.
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(std::u16string_view path);
+// The same file open for reading, with its size, for a reader that takes only part of it.
+std::optional<std::pair<File, std::size_t>> OpenWholeFile(std::u16string_view path);
 
 }  // namespace dorimo

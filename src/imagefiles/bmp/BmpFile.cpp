@@ -9,7 +9,6 @@
 #include "imagefiles/InfoOverlay.h"
 #include "imagefiles/LittleEndian.h"
 #include "imagefiles/bmp/BitmapLoader.h"
-#include "platform/Files.h"
 #include "platform/ReplaceFile.h"
 
 namespace dorimo {
@@ -72,12 +71,11 @@ bool DecodeBmp(Picture& picture, std::span<const std::uint8_t> file) {
 }
 
 std::optional<BitmapLayout> ReadBmpLayout(std::u16string_view path) {
-    File file = File::OpenForReading(path);
-    if (!file.IsOpen()) return std::nullopt;
-    const std::int64_t size = file.Size();
-    if (size < 0 || size > kMaxFileBytes) return std::nullopt;
+    auto open = OpenWholeFile(path);
+    if (!open) return std::nullopt;
+    auto& [file, size] = *open;
     std::array<std::uint8_t, kBitmapHeadBytes> head;
-    const std::size_t got = std::min(file.Read(head.data(), head.size()), std::size_t(size));
+    const std::size_t got = std::min(file.Read(head.data(), head.size()), size);
     return ParseBitmapLayout(std::span(head).first(got), std::uint64_t(size));
 }
 
