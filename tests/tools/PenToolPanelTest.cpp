@@ -18,7 +18,7 @@ class PenToolPanelTest : public ::testing::Test {
     PenToolPanelTest() {
         picture.CreateSurface(20, 20);
         picture.kind = PictureKind::Jpeg;
-        picture.loaded = 1;
+        picture.SetLoaded(true);
         picture.frameCount = 1;
         toolbar.state.zoom = 1;
         toolbar.state.editable = 1;

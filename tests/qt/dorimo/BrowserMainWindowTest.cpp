@@ -111,8 +111,8 @@ TEST_F(BrowserMainWindowTest, BrowsesWithTheKeysDrawsOnTheCanvasAndSeesAnotherPr
     KeyInList(Qt::Key_Return);
     EXPECT_EQ(canvases, 1);
     // Back in the browser: the picture was read again, without the unsaved stroke.
-    EXPECT_TRUE(window->browser().previewPicture().loaded);
-    EXPECT_EQ(window->browser().previewPicture().width, 200);
+    EXPECT_TRUE(window->browser().previewPicture().IsLoaded());
+    EXPECT_EQ(window->browser().previewPicture().width(), 200);
     EXPECT_GT(qGreen(PreviewPixel(110, 75)), 180);
 
     // Another process makes a file in the folder.

@@ -209,8 +209,8 @@ TEST_F(CanvasWindowTest, AFileThatDoesNotLoadShowsTheNoticeAndCannotBeDrawnOn) {
     window->resize(240, 320);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    EXPECT_EQ(picture.width, 200);
-    EXPECT_EQ(picture.height, 30);
+    EXPECT_EQ(picture.width(), 200);
+    EXPECT_EQ(picture.height(), 30);
     EXPECT_EQ(window->dialog().state().editable, 0);
     window->close();
 }

@@ -122,7 +122,7 @@ TEST(PicturePrinting, ThePreviewPrintsACopyAndThePictureIsShownAgainAfterwards) 
         dialog.reject();
     });
     PrintPreviewPicture(host, nullptr, preview);
-    EXPECT_EQ(preview.loaded, 1);
+    EXPECT_TRUE(preview.IsLoaded());
     EXPECT_TRUE(preview.HasSurface());
 }
 
