@@ -241,9 +241,9 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
              });
          },
          u"a.gif", before,
-         [](auto& t) {
+         [](auto&) {
              PictureInfo info;
-             ASSERT_TRUE(ReadPictureInfo(t.host, u"\\My Documents\\a.gif", info, false));
+             ASSERT_TRUE(ReadPictureInfo(u"\\My Documents\\a.gif", info, false));
              EXPECT_EQ(std::u16string(info.comment), u"メモ");
          }},
         {"OPEN: the stored program gets the absolute path as its one argument", kIconOpen, u"x.jpg",
@@ -346,8 +346,8 @@ TEST_F(BrowserFileCommandsTest, InactiveIconsRunNothing) {
     TapIcon(kIconMemo);
     // An encrypted picture: not OPEN.
     SetPassword(u"secret");
-    ASSERT_TRUE(EncryptPictureFile(host, browser->previewPicture(), u"\\My Documents\\b.bmp",
-                                   u"\\My Documents\\b.bmp.enc", u"secret"));
+    ASSERT_TRUE(Succeeded(EncryptPictureFile(browser->previewPicture(), u"\\My Documents\\b.bmp",
+                                             u"\\My Documents\\b.bmp.enc", u"secret")));
     browser->FillFileList();
     Select(u"b.bmp.enc");
     ASSERT_TRUE(browser->previewPicture().decrypted);
@@ -413,8 +413,8 @@ TEST_F(BrowserFileCommandsTest, TheRenameRulesAndTargetFoldersMenuItemsSaveWhatT
 
 TEST_F(BrowserFileCommandsTest, ClearingThePasswordDeletesTheDecipheredCopy) {
     SetPassword(u"secret");
-    ASSERT_TRUE(EncryptPictureFile(host, browser->previewPicture(), u"\\My Documents\\x.jpg",
-                                   u"\\My Documents\\x.jpg.enc", u"secret"));
+    ASSERT_TRUE(Succeeded(EncryptPictureFile(browser->previewPicture(), u"\\My Documents\\x.jpg",
+                                             u"\\My Documents\\x.jpg.enc", u"secret")));
     browser->FillFileList();
     Select(u"x.jpg.enc");
     ASSERT_TRUE(browser->previewPicture().decrypted);
