@@ -54,7 +54,7 @@ void CanvasDialog::Initialise(int viewWidth, int viewHeight) {
     colours_.LoadRememberedPaletteImage();
     toolbar_.SetPicture(&picture_.palette, picture_.paletteCount);
     if (!picture_.IsLoaded()) {
-        picture_.CreateMessagePicture(200, 30, u"File load error");
+        picture_.CreateMessagePicture(u"File load error");
     } else if (picture_.frameCount > 1) {
         host_.SetTimer(*this, kAnimationTimer, static_cast<unsigned>(picture_.frameDelayMs));
     }
@@ -313,7 +313,7 @@ void CanvasDialog::OnTimer(int timerId) {
         RestartAnimation();
         return;
     }
-    picture_.CreateMessagePicture(200, 30, u"Load Frame Error");
+    picture_.CreateMessagePicture(u"Load Frame Error");
     view_.LayoutInitial(picture_);
     RedrawAll();
 }
