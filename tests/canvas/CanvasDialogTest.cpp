@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas/CanvasFixtures.h"
-#include "platform/ScriptedHost.h"
+#include "support/ScriptedHost.h"
 
 namespace dorimo {
 namespace {

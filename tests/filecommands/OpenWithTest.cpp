@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "filecommands/DesktopPrograms.h"
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 #include "support/Waits.h"
 
 namespace dorimo {

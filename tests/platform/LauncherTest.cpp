@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 #include "support/Waits.h"
 
 namespace dorimo {
