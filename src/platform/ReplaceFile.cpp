@@ -38,16 +38,12 @@ class Descriptor {
     explicit Descriptor(int fd = -1) : fd_(fd) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { Close(); }
+    // The content is flushed before the rename, so closing has nothing left to report.
+    ~Descriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
     int Get() const { return fd_; }
     bool IsOpen() const { return fd_ >= 0; }
-    // False when the last writes did not reach the storage.
-    bool Close() {
-        if (fd_ < 0) return true;
-        const int fd = fd_;
-        fd_ = -1;
-        return close(fd) == 0;
-    }
 
   private:
     int fd_;
@@ -61,8 +57,9 @@ std::string RandomTemporaryName() {
     return name;
 }
 
-// A new temporary file in `folder`, locked for as long as this run writes it, so that a sweep
-// of leftovers never takes it. Open for reading too, so that a writer may check what it wrote.
+// A new temporary file in `folder`, locked for as long as this run holds it open (until it has its
+// final name), so that a sweep of leftovers never takes it. Open for reading too, so that a writer
+// may check what it wrote.
 int CreateTemporaryIn(int folder, mode_t mode, std::string& name) {
     for (int attempt = 0; attempt < 16; ++attempt) {
         name = RandomTemporaryName();
@@ -201,7 +198,7 @@ std::error_code ReplaceResolved(const fs::path& file, const struct stat* old,
     Descriptor fd(CreateTemporaryIn(folder.Get(), mode.value_or(0666), temporary));
     if (!fd.IsOpen()) return LastError();
     std::error_code error = WriteTemporary(fd.Get(), write, mode);
-    if (!error && !fd.Close()) error = LastError();
+    // Still open, so still locked: another run's sweep takes it for a leftover once it is closed.
     if (!error) error = PutInPlace(folder.Get(), temporary, name, options.mayReplace);
     if (error) {
         unlinkat(folder.Get(), temporary.c_str(), 0);
