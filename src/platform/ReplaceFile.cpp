@@ -154,6 +154,16 @@ std::error_code CheckOldFile(const struct stat& old) {
     return {};
 }
 
+// What stops an existing file (`info`, not following a link) being replaced. A link we may write
+// through leaves the file it names in `target` and `info`.
+std::error_code CheckExistingFile(const fs::path& file, struct stat& info, fs::path& target) {
+    if (S_ISLNK(info.st_mode)) {
+        if (std::error_code refused = FollowLink(file, info, target)) return refused;
+        if (stat(target.c_str(), &info) != 0) return LastError();
+    }
+    return CheckOldFile(info);
+}
+
 // The mode to force on the new file, if any: the one asked for, else the old file's.
 std::optional<mode_t> ForcedMode(const struct stat* old, const ReplaceOptions& options) {
     if (options.mode) return static_cast<mode_t>(*options.mode & 0777);
@@ -243,11 +253,7 @@ std::error_code ReplaceHostFileWith(const fs::path& file, const ContentWriter& w
     }
     if (!options.mayReplace) return Refusal(std::errc::file_exists);
     fs::path target = file;
-    if (S_ISLNK(info.st_mode)) {
-        if (std::error_code refused = FollowLink(file, info, target)) return refused;
-        if (stat(target.c_str(), &info) != 0) return LastError();
-    }
-    if (std::error_code refused = CheckOldFile(info)) return refused;
+    if (std::error_code refused = CheckExistingFile(file, info, target)) return refused;
     return ReplaceResolved(target, &info, write, options);
 }
 
@@ -270,6 +276,14 @@ std::error_code ReplaceFileContents(std::u16string_view devicePath,
                                     const ReplaceOptions& options) {
     return ReplaceFileWith(
         devicePath, [bytes](int fd) { return WriteAllBytes(fd, bytes); }, options);
+}
+
+std::error_code CheckReplaceable(std::u16string_view devicePath) {
+    const fs::path file = devicepaths::ToHost(devicePath);
+    struct stat info {};
+    if (lstat(file.c_str(), &info) != 0) return LastError();
+    fs::path target = file;
+    return CheckExistingFile(file, info, target);
 }
 
 void RemoveLeftoverTemporaries(const fs::path& folder) {
