@@ -198,7 +198,7 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
          {u"a.gif", u"b.bmp", u"x.jpg.enc"},
          [](auto& t) {
              EXPECT_TRUE(t.browser->previewPicture().decrypted);
-             EXPECT_EQ(t.browser->previewPicture().width, 300);
+             EXPECT_EQ(t.browser->previewPicture().width(), 300);
          }},
         {"MAIL: the dialog on the file; its settings kept whatever ended it", kIconMail, u"x.jpg",
          [](auto& t) {
@@ -283,9 +283,9 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
              EXPECT_TRUE(std::regex_match(name, std::regex(R"(\d{8}_\d{6}\.jpg)"))) << name;
              EXPECT_EQ(t.Names().size(), 4u);
              const Picture& shown = t.browser->previewPicture();
-             EXPECT_TRUE(shown.loaded);
-             EXPECT_EQ(shown.width, 240);
-             EXPECT_EQ(shown.height, 320);
+             EXPECT_TRUE(shown.IsLoaded());
+             EXPECT_EQ(shown.width(), 240);
+             EXPECT_EQ(shown.height(), 320);
              EXPECT_EQ(shown.ReadPixel(200, 300), 0xFFFFFFu);
          }},
     };
@@ -321,7 +321,7 @@ TEST_P(IconCommandTest, RunsOnTheSelectionAndLeavesWhatItShould) {
         if (row) {
             EXPECT_EQ(browser->fileList().items()[*row].name, *c.selectedAfter);
         }
-        EXPECT_EQ(browser->previewPicture().loaded != 0, !c.selectedAfter->empty());
+        EXPECT_EQ(browser->previewPicture().IsLoaded(), !c.selectedAfter->empty());
     }
     if (!c.namesAfter.empty()) {
         EXPECT_EQ(SortedNames(), c.namesAfter);

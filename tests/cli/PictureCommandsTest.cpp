@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "RunCli.h"
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

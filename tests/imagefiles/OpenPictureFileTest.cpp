@@ -52,7 +52,7 @@ TEST_P(OpenPictureNameTest, ChoosesTheReaderByTheTailOfTheName) {
     WriteContent(c.content, c.name);
     Picture picture;
     EXPECT_EQ(OpenPictureFile(host, picture, DevicePath(c.name), true, false), c.opens);
-    EXPECT_EQ(picture.loaded, c.opens ? 1 : 0);
+    EXPECT_EQ(picture.IsLoaded(), c.opens ? 1 : 0);
     if (c.opens) {
         EXPECT_EQ(picture.kind, c.kind);
         EXPECT_EQ(picture.decrypted, c.decrypted);
@@ -121,7 +121,7 @@ TEST_F(OpenPictureTest, FailedJpegOpenKeepsThePreviousPicture) {
     Picture picture;
     ASSERT_TRUE(OpenPictureFile(host, picture, DevicePath("prev.bmp"), false, false));
     EXPECT_FALSE(OpenPictureFile(host, picture, DevicePath("gone.jpg"), false, true));
-    EXPECT_EQ(picture.loaded, 1);
+    EXPECT_TRUE(picture.IsLoaded());
     EXPECT_EQ(picture.kind, PictureKind::Bmp);
     EXPECT_EQ(picture.path, DevicePath("prev.bmp"));
     EXPECT_EQ(FirstWrongPixel(TopDownRgb(written), TopDownRgb(picture), 12), "");

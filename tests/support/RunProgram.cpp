@@ -4,7 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 
 extern char** environ;
 
