@@ -6,20 +6,13 @@
 
 #include "RunCli.h"
 #include "platform/ReplaceFile.h"
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
+#include "support/TinyGif.h"
 
 namespace dorimo {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A 1 × 1 GIF89a, two-entry global table, its one pixel index 0.
-const std::string kTinyGif(
-    "GIF89a\x01\0\x01\0\x80\0\0"
-    "\xFF\0\0\xFF\xFF\xFF"
-    ",\0\0\0\0\x01\0\x01\0\0"
-    "\x02\x02\x44\x01\0;",
-    35);
 
 // Every run sweeps the folder of leftovers on its first write there, while the others are
 // writing: no sweep may take a temporary file that a live writer is about to put in place.

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "RunCli.h"
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
+#include "support/TinyGif.h"
 
 namespace dorimo {
 namespace {
@@ -20,13 +21,6 @@ using ::testing::HasSubstr;
 
 constexpr uid_t kRoot = 0;
 constexpr uid_t kNobody = 65534;
-// A 1 × 1 GIF89a, two-entry global table, its one pixel index 0.
-const std::string kTinyGif(
-    "GIF89a\x01\0\x01\0\x80\0\0"
-    "\xFF\0\0\xFF\xFF\xFF"
-    ",\0\0\0\0\x01\0\x01\0\0"
-    "\x02\x02\x44\x01\0;",
-    35);
 
 // Who runs the command: an ordinary user (nobody, when the tests run as root), or root, whom
 // permissions do not stop.
