@@ -6,6 +6,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/PrintableText.h"
+#include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/PictureContainer.h"
 #include "platform/TcpSocket.h"
 
@@ -24,6 +25,8 @@ constexpr std::pair<std::u16string_view, std::string_view> kInOwnWords[] = {
     {u"ファイルの削除に失敗しました",
      "the new file is complete, but the old one could not be removed"},
     {u"パスワードを設定して下さい", "no password given"},
+    {kProtectedFileMessage,
+     "it is read-only or another user's, so it is neither replaced nor deleted"},
     {kUnusablePasswordMessage, "the password has characters CP932 cannot hold"},
 };
 

@@ -14,8 +14,8 @@
 #include "picture/Picture.h"
 #include "platform/DevicePaths.h"
 #include "platform/Files.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "picture/PictureFixtures.h"
-#include "platform/ScriptedHost.h"
+#include "support/ScriptedHost.h"
 #include "tools/FakeToolbar.h"
 
 namespace dorimo {

@@ -19,13 +19,13 @@
 #include "browser/IconBar.h"
 #include "imagefiles/gif/GifWriter.h"
 #include "imagefiles/jpeg/JpegFile.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
 #include "qt/dorimo/BrowserDialogs.h"
 #include "qt/dorimo/CanvasWindow.h"
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
 #include "settings/SettingsFile.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

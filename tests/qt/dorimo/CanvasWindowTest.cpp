@@ -8,10 +8,10 @@
 #include <QWheelEvent>
 
 #include "imagefiles/jpeg/JpegFile.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {
