@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 

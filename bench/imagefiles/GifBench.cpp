@@ -134,7 +134,7 @@ void OursEncode(benchmark::State& state) {
 void GiflibEncode(benchmark::State& state) {
     Input& input = Choose(state);
     if (input.gif.empty()) return state.SkipWithError("no input");
-    const int width = input.picture.width, height = input.picture.height;
+    const int width = input.picture.width(), height = input.picture.height();
     std::vector<GifColorType> colours(256);
     for (int i = 0; i < 256; ++i) {
         const auto& e = input.picture.palette[i];

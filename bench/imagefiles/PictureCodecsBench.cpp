@@ -82,7 +82,7 @@ void LoadPhoto(Picture& picture, int size = 2000) {
 // The memo-like picture: a white 240 × 320 page with a few black pen strokes.
 void DrawMemo(Picture& picture) {
     picture.CreateSurface(240, 320);
-    std::memset(picture.bits(), 255, std::size_t(picture.imageSize));
+    std::memset(picture.bits(), 255, std::size_t(picture.imageSize()));
     for (int stroke = 0; stroke < 6; ++stroke) {
         for (int t = 0; t < 180; ++t) {
             const int x = 30 + t, y = 40 + stroke * 45 + (t * (stroke + 1)) % 23;
@@ -126,8 +126,8 @@ const std::vector<std::uint8_t>& BmpFor(int which) {
 }
 
 void CountPixels(benchmark::State& state, const Picture& picture) {
-    state.SetItemsProcessed(state.iterations() * std::int64_t(picture.width) * picture.height);
-    state.SetLabel(std::to_string(picture.width) + "x" + std::to_string(picture.height));
+    state.SetItemsProcessed(state.iterations() * std::int64_t(picture.width()) * picture.height());
+    state.SetLabel(std::to_string(picture.width()) + "x" + std::to_string(picture.height()));
 }
 
 // The photo as a JPEG at each side of the scaling rows, made once.
@@ -145,8 +145,9 @@ const std::vector<std::uint8_t>& PhotoJpegOfSide(int side) {
 
 // TurboJPEG's decode into the picture's surface, which has the file's size.
 void TurboDecode(tjhandle handle, const std::vector<std::uint8_t>& jpeg, Picture& picture) {
-    tjDecompress2(handle, jpeg.data(), jpeg.size(), picture.bits(), picture.width, picture.stride,
-                  picture.height, TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
+    tjDecompress2(handle, jpeg.data(), jpeg.size(), picture.bits(), picture.width(),
+                  picture.stride(), picture.height(), TJPF_BGR,
+                  TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
 }
 
 // Into a reused buffer on both sides: our reader keeps a surface of the right size and the peer
@@ -165,7 +166,7 @@ void JpegDecodeTurbo(benchmark::State& state) {
     const Picture& source = PictureFor(state.range(0));
     const auto& jpeg = JpegFor(state.range(0));
     Picture picture;
-    picture.CreateSurface(source.width, source.height);
+    picture.CreateSurface(source.width(), source.height());
     tjhandle handle = tjInitDecompress();
     TurboDecode(handle, jpeg, picture);
     for (auto _ : state) TurboDecode(handle, jpeg, picture);
@@ -182,7 +183,7 @@ void JpegDecodeTurboNewSurface(benchmark::State& state) {
     tjhandle handle = tjInitDecompress();
     for (auto _ : state) {
         picture.ReleaseSurface();
-        picture.CreateSurface(source.width, source.height);
+        picture.CreateSurface(source.width(), source.height());
         TurboDecode(handle, jpeg, picture);
     }
     tjDestroy(handle);
@@ -220,7 +221,7 @@ void JpegReadFileOurs(benchmark::State& state) {
 void JpegReadFileTurbo(benchmark::State& state) {
     const auto file = StorePhotoJpeg();
     Picture picture;
-    picture.CreateSurface(PictureFor(0).width, PictureFor(0).height);
+    picture.CreateSurface(PictureFor(0).width(), PictureFor(0).height());
     std::vector<std::uint8_t> jpeg;
     tjhandle handle = tjInitDecompress();
     const auto readAndDecode = [&] {
@@ -301,13 +302,13 @@ void JpegWriteFileOurs(benchmark::State& state) {
 void JpegEncodeTurbo(benchmark::State& state) {
     const Picture& picture = PictureFor(state.range(0));
     tjhandle handle = tjInitCompress();
-    unsigned long capacity = tjBufSize(picture.width, picture.height, TJSAMP_420);
+    unsigned long capacity = tjBufSize(picture.width(), picture.height(), TJSAMP_420);
     std::unique_ptr<unsigned char, decltype(&tjFree)> out(tjAlloc(int(capacity)), tjFree);
     const auto encode = [&] {
         unsigned char* buffer = out.get();
         unsigned long size = capacity;
-        tjCompress2(handle, picture.bits(), picture.width, picture.stride, picture.height, TJPF_BGR,
-                    &buffer, &size, TJSAMP_420, kLevel * 10,
+        tjCompress2(handle, picture.bits(), picture.width(), picture.stride(), picture.height(),
+                    TJPF_BGR, &buffer, &size, TJSAMP_420, kLevel * 10,
                     TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC | TJFLAG_ACCURATEDCT);
     };
     encode();
@@ -431,7 +432,7 @@ void CheckJpegPeersAgree() {
         peer.CreateSurface(side, side);
         TurboDecode(decompressor, jpeg, peer);
         if (!DecodeJpeg(host, ours, jpeg) ||
-            std::memcmp(ours.bits(), peer.bits(), std::size_t(ours.imageSize)) != 0) {
+            std::memcmp(ours.bits(), peer.bits(), std::size_t(ours.imageSize())) != 0) {
             throw std::runtime_error("our JPEG decode differs from tjDecompress2");
         }
     }
@@ -441,7 +442,7 @@ void CheckJpegPeersAgree() {
         const Picture& picture = PictureFor(which);
         unsigned char* peer = nullptr;
         unsigned long size = 0;
-        tjCompress2(compressor, picture.bits(), picture.width, picture.stride, picture.height,
+        tjCompress2(compressor, picture.bits(), picture.width(), picture.stride(), picture.height(),
                     TJPF_BGR, &peer, &size, TJSAMP_420, kLevel * 10,
                     TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
         const bool same =

@@ -100,7 +100,7 @@ double Psnr(const Bytes& original, const Bytes& result) {
 void Load(Picture& picture, const Bytes& raw) {
     picture.CreateSurface(kSide, kSide);
     for (int y = 0; y < kSide; ++y) {
-        std::memcpy(picture.bits() + std::size_t(picture.stride) * (kSide - 1 - y),
+        std::memcpy(picture.bits() + std::size_t(picture.stride()) * (kSide - 1 - y),
                     raw.data() + std::size_t(3 * kSide) * y, 3 * kSide);
     }
 }
@@ -109,7 +109,7 @@ Bytes RawPixelsOf(const Picture& picture) {
     Bytes raw(std::size_t(3) * kSide * kSide);
     for (int y = 0; y < kSide; ++y) {
         std::memcpy(raw.data() + std::size_t(3 * kSide) * y,
-                    picture.bits() + std::size_t(picture.stride) * (kSide - 1 - y), 3 * kSide);
+                    picture.bits() + std::size_t(picture.stride()) * (kSide - 1 - y), 3 * kSide);
     }
     return raw;
 }

@@ -15,7 +15,7 @@
 #include "picture/FillShapes.h"
 #include "picture/FloodFill.h"
 #include "picture/PictureFixtures.h"
-#include "platform/ScriptedHost.h"
+#include "support/ScriptedHost.h"
 #include "tools/BucketTool.h"
 #include "tools/FakeToolbar.h"
 

@@ -21,9 +21,9 @@ constexpr int kBigTip = 10;  // rounded 17 × 17
 struct WhitePicture {
     WhitePicture() {
         picture.CreateSurface(kWidth, kHeight);
-        std::memset(picture.bits(), 255, static_cast<std::size_t>(picture.imageSize));
+        std::memset(picture.bits(), 255, static_cast<std::size_t>(picture.imageSize()));
         picture.kind = PictureKind::Jpeg;
-        picture.loaded = 1;
+        picture.SetLoaded(true);
         picture.frameCount = 1;
         picture.CreateUndoSurface();
     }
@@ -83,7 +83,7 @@ void PixmanStampTip10(benchmark::State& state) {
     if constexpr (kFormat == PIXMAN_r8g8b8) {
         dest = pixman_image_create_bits(PIXMAN_r8g8b8, kWidth, kHeight,
                                         reinterpret_cast<std::uint32_t*>(picture.bits()),
-                                        picture.stride);
+                                        picture.stride());
     } else {
         wide.assign(std::size_t{kWidth} * kHeight, 0xFFFFFFFFu);
         dest = pixman_image_create_bits(kFormat, kWidth, kHeight, wide.data(), kWidth * 4);

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     picture.kind = dorimo::PictureKind::Jpeg;
-    picture.loaded = 1;
+    picture.SetLoaded(true);
     picture.frameCount = 1;
     picture.CreateUndoSurface();
     Toolbar toolbar;

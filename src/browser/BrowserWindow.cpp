@@ -109,7 +109,7 @@ void BrowserWindow::FillFileList() {
     const std::u16string folder = CurrentFolder();
     if (!folder.empty()) fileList_.SetItems(ListPictures(folder));
     host_.KillTimer(*this, kAnimationTimer);
-    previewPicture_.loaded = 0;
+    previewPicture_.SetLoaded(false);
     RedrawPreview();
     refreshPending_ = false;
     lastFillTick_ = host_.TickCount();
@@ -148,7 +148,7 @@ void BrowserWindow::OpenPreview() {
     }
     // Frames are counted so that animations play in the pane.
     if (OpenPictureFile(host_, previewPicture_, currentPath_, true, true, &previewAnimation_) &&
-        previewPicture_.loaded) {
+        previewPicture_.IsLoaded()) {
         RedrawPreview();
         StartAnimation();
     } else {
@@ -228,7 +228,7 @@ void BrowserWindow::Paint() {
 bool BrowserWindow::KeyDown(int keyCode) {
     switch (keyCode) {
         case kKeyEnter:
-            if (previewPicture_.loaded) OpenCanvas();
+            if (previewPicture_.IsLoaded()) OpenCanvas();
             return true;
         case kKeyLeft:
             if (folderIndex_ > 0) ChooseFolder(folderIndex_ - 1);
@@ -340,7 +340,7 @@ void BrowserWindow::StylusUp(int x, int y) {
     pressedIcon_ = 0;
     if (icon) {
         if (*icon == pressed) RunIcon(*icon);
-    } else if (pressed == 0 && previewPicture_.loaded && pane_.StrictlyInside(x, y)) {
+    } else if (pressed == 0 && previewPicture_.IsLoaded() && pane_.StrictlyInside(x, y)) {
         OpenCanvas();
     }
     RedrawPreview();
@@ -355,19 +355,19 @@ void BrowserWindow::RunIcon(int icon) {
         // its surface); a command that showed the selection again has restarted the animation.
         host_.KillTimer(*this, kAnimationTimer);
         iconCommands_(icon);
-        if (previewPicture_.loaded) StartAnimation();
+        if (previewPicture_.IsLoaded()) StartAnimation();
     }
 }
 
 void BrowserWindow::OpenCanvas() {
-    if (!previewPicture_.loaded) return;
+    if (!previewPicture_.IsLoaded()) return;
     // The canvas steps the shared picture's animation itself while it is open.
     host_.KillTimer(*this, kAnimationTimer);
     front_.RunCanvas(previewPicture_, settings_);
     SaveSettings(settings_);
     const std::u16string path = previewPicture_.path;
     if (OpenPictureFile(host_, previewPicture_, path, true, true, &previewAnimation_) &&
-        previewPicture_.loaded) {
+        previewPicture_.IsLoaded()) {
         StartAnimation();
     }
     RedrawPreview();

@@ -6,7 +6,7 @@ namespace dorimo {
 
 bool IconIsActive(int icon, const Picture& shown) {
     if (icon == kIconNew || icon == kIconInfo) return true;
-    if (icon < 1 || icon > kIconCount || !shown.loaded) return false;
+    if (icon < 1 || icon > kIconCount || !shown.IsLoaded()) return false;
     const bool plain = !shown.decrypted;
     switch (icon) {
         case kIconJpeg:

@@ -33,8 +33,8 @@ void PreviewPane::Compose(const Picture& picture, int pressedIcon) const {
     const int w = pane_.w;
     const int h = std::max(0, pane_.h);
     FillGrey(view, 0, 0, view.width, h);
-    if (picture.loaded && picture.HasSurface()) {
-        BlitRop(view, 0, 0, std::min(picture.width, w), std::min(picture.height, h),
+    if (picture.IsLoaded() && picture.HasSurface()) {
+        BlitRop(view, 0, 0, std::min(picture.width(), w), std::min(picture.height(), h),
                 picture.Surface(), 0, 0, SRCCOPY);
     }
     for (int icon = 1; icon <= kIconCount; ++icon) {

@@ -42,7 +42,7 @@ void CanvasDialog::Initialise(int viewWidth, int viewHeight) {
     toolbar_.SetColourCommands(&colours_);
     if (picture_.IsEditable()) {
         picture_.CreateUndoSurface();
-        toolbar_.Init(viewWidth, viewHeight, true, picture_.undoPresent != 0);
+        toolbar_.Init(viewWidth, viewHeight, true, picture_.HasUndoSurface());
         pen_.Attach(picture_, toolbar_, host_, settings_);
         eraser_.Attach(picture_, toolbar_, host_, settings_);
         fill_.Attach(picture_, toolbar_, settings_);
@@ -53,7 +53,7 @@ void CanvasDialog::Initialise(int viewWidth, int viewHeight) {
     }
     colours_.LoadRememberedPaletteImage();
     toolbar_.SetPicture(&picture_.palette, picture_.paletteCount);
-    if (!picture_.loaded) {
+    if (!picture_.IsLoaded()) {
         picture_.CreateMessagePicture(200, 30, u"File load error");
     } else if (picture_.frameCount > 1) {
         host_.SetTimer(*this, kAnimationTimer, static_cast<unsigned>(picture_.frameDelayMs));
@@ -158,7 +158,7 @@ void CanvasDialog::PointerMove(int x, int y) {
     if (!initialised_) return;
     switch (mode_) {
         case PointerMode::Panning:
-            if (picture_.loaded) {
+            if (picture_.IsLoaded()) {
                 PanTo(x, y);
                 RedrawAll(true);
             }
@@ -189,7 +189,7 @@ void CanvasDialog::PointerUp(int x, int y) {
     if (!initialised_) return;
     switch (mode_) {
         case PointerMode::Panning:
-            if (picture_.loaded) PanTo(x, y);
+            if (picture_.IsLoaded()) PanTo(x, y);
             RedrawAll(false);
             lastX_ = x;
             lastY_ = y;
@@ -271,7 +271,7 @@ void CanvasDialog::RedrawAll(bool indicators) {
 }
 
 void CanvasDialog::RestartAnimation() {
-    if (picture_.loaded && picture_.frameCount > 1) {
+    if (picture_.IsLoaded() && picture_.frameCount > 1) {
         host_.SetTimer(*this, kAnimationTimer, static_cast<unsigned>(picture_.frameDelayMs));
     }
 }

@@ -15,7 +15,7 @@ bool CanvasView::Place(int x, int y, int width, int height) {
 }
 
 void CanvasView::LayoutInitial(const Picture& picture) {
-    const int w = picture.width, h = picture.height;
+    const int w = picture.width(), h = picture.height();
     visW = std::min(viewW, w);
     visH = std::min(viewH, h);
     picX = std::max(viewW / 2 - w / 2, 0);
@@ -48,8 +48,8 @@ void CanvasView::Rezoom(const Picture& picture, int oldZoom, int zoom) {
             scroll = 0;
         }
     };
-    axis(picture.width, viewW, visW, picX, scrollX);
-    axis(picture.height, viewH, visH, picY, scrollY);
+    axis(picture.width(), viewW, visW, picX, scrollX);
+    axis(picture.height(), viewH, visH, picY, scrollY);
 }
 
 void CanvasView::ZoomAround(const Picture& picture, int oldZoom, int zoom, int x, int y) {
@@ -62,14 +62,14 @@ void CanvasView::ZoomAround(const Picture& picture, int oldZoom, int zoom, int x
         if (std::int64_t{zoom} * size <= view) return;
         scroll = ClampLowWins(point - (at - pic) / zoom, 0, size - view / zoom);
     };
-    axis(pointX, x, picture.width, viewW, picX, scrollX);
-    axis(pointY, y, picture.height, viewH, picY, scrollY);
+    axis(pointX, x, picture.width(), viewW, picX, scrollX);
+    axis(pointY, y, picture.height(), viewH, picY, scrollY);
 }
 
 void CanvasView::Relayout(const Picture& picture, int zoom) {
     Rezoom(picture, zoom, zoom);
-    if (std::int64_t{zoom} * picture.width <= viewW) picX = (viewW - visW) / 2;
-    if (std::int64_t{zoom} * picture.height <= viewH) picY = (viewH - visH) / 2;
+    if (std::int64_t{zoom} * picture.width() <= viewW) picX = (viewW - visW) / 2;
+    if (std::int64_t{zoom} * picture.height() <= viewH) picY = (viewH - visH) / 2;
 }
 
 PanAxes CanvasView::Pan(const Picture& picture, int dx, int dy, int zoom) {
@@ -83,8 +83,8 @@ PanAxes CanvasView::Pan(const Picture& picture, int dx, int dy, int zoom) {
         return true;
     };
     PanAxes moved;
-    moved.x = axis(dx, picture.width, viewW, picX, scrollX);
-    moved.y = axis(dy, picture.height, viewH, picY, scrollY);
+    moved.x = axis(dx, picture.width(), viewW, picX, scrollX);
+    moved.y = axis(dy, picture.height(), viewH, picY, scrollY);
     return moved;
 }
 
@@ -104,7 +104,7 @@ void CanvasView::DrawPicturePart(const Picture& picture, int zoom, const Rect& a
 }
 
 void CanvasView::DrawPreview(const Picture& picture) {
-    const int w = picture.width, h = picture.height;
+    const int w = picture.width(), h = picture.height();
     const int shownW = std::min(viewW, w), shownH = std::min(viewH, h);
     BlitRop(back_.View(), std::max(viewW / 2 - w / 2, 0), std::max(viewH / 2 - h / 2, 0), shownW,
             shownH, picture.Surface(), (w - shownW) / 2, (h - shownH) / 2, SRCCOPY);
@@ -112,23 +112,23 @@ void CanvasView::DrawPreview(const Picture& picture) {
 
 void CanvasView::DrawIndicators(const Picture& picture, int zoom) {
     const PixelBuffer back = back_.View();
-    const std::int64_t zoomedW = std::int64_t{zoom} * picture.width;
-    const std::int64_t zoomedH = std::int64_t{zoom} * picture.height;
+    const std::int64_t zoomedW = std::int64_t{zoom} * picture.width();
+    const std::int64_t zoomedH = std::int64_t{zoom} * picture.height();
     if (zoomedW > viewW) {
         DarkenRect(back, 0, 0, viewW, 16);
-        LightenRect(back, static_cast<int>(std::int64_t{viewW} * scrollX / picture.width), 2,
+        LightenRect(back, static_cast<int>(std::int64_t{viewW} * scrollX / picture.width()), 2,
                     static_cast<int>(std::int64_t{viewW} * viewW / zoomedW), 12);
     }
     if (zoomedH > viewH) {
         DarkenRect(back, 0, 0, 16, viewH);
-        LightenRect(back, 2, static_cast<int>(std::int64_t{viewH} * scrollY / picture.height), 12,
+        LightenRect(back, 2, static_cast<int>(std::int64_t{viewH} * scrollY / picture.height()), 12,
                     static_cast<int>(std::int64_t{viewH} * viewH / zoomedH));
     }
 }
 
 void CanvasView::RedrawAll(const Picture& picture, const CanvasToolbar& toolbar,
                            CanvasScreen& screen, bool indicators) {
-    if (!picture.loaded || !back_.Exists()) return;
+    if (!picture.IsLoaded() || !back_.Exists()) return;
     const PixelBuffer back = back_.View();
     const Rect whole{0, 0, viewW, viewH};
     FillGrey(back, 0, 0, viewW, viewH);
@@ -144,7 +144,7 @@ void CanvasView::RedrawAll(const Picture& picture, const CanvasToolbar& toolbar,
 
 void CanvasView::Redraw(const Picture& picture, const CanvasToolbar& toolbar, CanvasScreen& screen,
                         const Rect& area) {
-    if (!picture.loaded || !back_.Exists()) return;
+    if (!picture.IsLoaded() || !back_.Exists()) return;
     if (toolbar.state().preview) {
         RedrawAll(picture, toolbar, screen, false);
         return;

@@ -43,8 +43,8 @@ bool ColourCommands::LoadPaletteImage(std::u16string_view path) {
     // smaller image leaves white, not the spectrum, around it.
     const PixelBuffer image = toolbar_.Image();
     FillWhite(image, kSpectrum.x, kSpectrum.y, kSpectrum.w, kSpectrum.h);
-    BlitRop(image, kSpectrum.x, kSpectrum.y, std::min(bitmap.width, kSpectrum.w),
-            std::min(bitmap.height, kSpectrum.h), bitmap.Surface(), 0, 0, SRCCOPY);
+    BlitRop(image, kSpectrum.x, kSpectrum.y, std::min(bitmap.width(), kSpectrum.w),
+            std::min(bitmap.height(), kSpectrum.h), bitmap.Surface(), 0, 0, SRCCOPY);
     settings_.paletteFile.Assign(path);
     Rebuild(false);
     return true;
@@ -62,7 +62,7 @@ int ColourCommands::EntryUnder(const ToolColour& colour) const {
 
 void ColourCommands::TakeSnapshot() {
     DrawState& state = toolbar_.State();
-    if (state.editable && picture_.undoPresent) {
+    if (state.editable && picture_.HasUndoSurface()) {
         picture_.SnapshotForUndo();
         state.undoAvailable = true;
     }
@@ -108,7 +108,7 @@ ActionResult ColourCommands::ToFullColour() {
     DrawState& state = toolbar_.State();
     state.modified = true;
     state.paletteCount = picture_.paletteCount = 0;
-    picture_.hasTransparency = 0;
+    picture_.hasTransparency = false;
     return Rebuild(true);
 }
 
@@ -134,7 +134,7 @@ ActionResult ColourCommands::SetTransparency() {
     TakeSnapshot();
     const int entry = EntryUnder(state.pen);
     const PaletteEntry colour = picture_.palette[entry];
-    picture_.hasTransparency = 1;
+    picture_.hasTransparency = true;
     picture_.transparentIndex = entry;
     picture_.transparentRed = colour.red;
     picture_.transparentGreen = colour.green;
@@ -151,7 +151,7 @@ ActionResult ColourCommands::EditEntry() {
     if (host_.RunModal(dialog) != DialogResult::Ok) return ActionResult::Handled;
     const PaletteEntry n = dialog.newColour;
     TakeSnapshot();
-    ReplaceColour(picture_.Surface(), 0, 0, picture_.width, picture_.height, old.red, old.green,
+    ReplaceColour(picture_.Surface(), 0, 0, picture_.width(), picture_.height(), old.red, old.green,
                   old.blue, n.red, n.green, n.blue);
     picture_.palette[entry] = n;
     if (entry == picture_.transparentIndex) {

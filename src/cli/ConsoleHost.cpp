@@ -6,6 +6,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/PrintableText.h"
+#include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/PictureContainer.h"
 #include "platform/TcpSocket.h"
 #include "platform/Translation.h"
@@ -25,6 +26,8 @@ constexpr std::pair<ScreenText, std::string_view> kInOwnWords[] = {
     {Tr(u"ファイルの削除に失敗しました"),
      "the new file is complete, but the old one could not be removed"},
     {Tr(u"パスワードを設定して下さい"), "no password given"},
+    {kProtectedFileMessage,
+     "it is read-only or another user's, so it is neither replaced nor deleted"},
     {kUnusablePasswordMessage, "the password has characters CP932 cannot hold"},
 };
 

@@ -20,7 +20,7 @@ void HlsDialog::SetPreviewArea(int width, int height) {
     panX_ = panY_ = 0;
     preview_.Release();
     if (picture_.HasSurface()) {
-        preview_.Create(std::min(width, picture_.width), std::min(height, picture_.height));
+        preview_.Create(std::min(width, picture_.width()), std::min(height, picture_.height()));
     }
     Draw();
 }
@@ -43,8 +43,8 @@ void HlsDialog::StylusMove(int x, int y) {
     if (!dragging_) return;
     const PixelBuffer preview = preview_.View();
     // A picture smaller than the preview cannot be panned.
-    panX_ = std::clamp(panX_ + lastX_ - x, 0, std::max(picture_.width - preview.width, 0));
-    panY_ = std::clamp(panY_ + lastY_ - y, 0, std::max(picture_.height - preview.height, 0));
+    panX_ = std::clamp(panX_ + lastX_ - x, 0, std::max(picture_.width() - preview.width, 0));
+    panY_ = std::clamp(panY_ + lastY_ - y, 0, std::max(picture_.height() - preview.height, 0));
     lastX_ = x;
     lastY_ = y;
     Draw();

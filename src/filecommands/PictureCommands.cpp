@@ -38,13 +38,13 @@ void ShowAgain(Host& host, Picture& preview) {
 
 std::optional<std::u16string> MakeJpegCopy(Host& host, std::u16string_view folder,
                                            std::u16string_view name, Picture& preview) {
-    if (preview.loaded == 0 || NameTailContains(name, u".JPG") || NameTailContains(name, u".ENC")) {
+    if (!preview.IsLoaded() || NameTailContains(name, u".JPG") || NameTailContains(name, u".ENC")) {
         return std::nullopt;
     }
     if (!Yes(host, kJpegCopyQuestion)) return std::nullopt;
     const std::u16string source = preview.path;
     OpenPictureFile(host, preview, source, false, false);  // without the information line
-    if (preview.loaded == 0) {
+    if (!preview.IsLoaded()) {
         ShowAgain(host, preview);
         host.ShowMessage(kConversionFailed, MessageButtons::Ok, MessageIcon::Error);
         return std::nullopt;
@@ -90,7 +90,7 @@ std::optional<std::u16string> ToggleEncryption(Host& host, std::u16string_view f
 }
 
 bool EditGifComment(Host& host, Picture& preview) {
-    if (preview.loaded == 0 || preview.kind != PictureKind::Gif) return false;
+    if (!preview.IsLoaded() || preview.kind != PictureKind::Gif) return false;
     PictureInfo info;
     if (!ReadPictureInfo(host, preview.path, info, false)) {
         host.ShowMessage(kInfoFailed, MessageButtons::Ok, MessageIcon::Error);

@@ -24,6 +24,7 @@ constexpr std::array<std::u16string_view, 3> kTemporaryCopies = {
 enum class Outcome {
     Done,
     SourceUnopenable,
+    SourceProtected,
     WrongPassword,
     UnusablePassword,
     TargetUncreatable,
@@ -87,8 +88,19 @@ Outcome CopyIntoNewFile(File& source, std::int64_t expected, std::u16string_view
     return error == std::errc::file_exists ? Outcome::TargetUncreatable : outcome;
 }
 
+// The source is deleted once the new file is whole: only a file the program may replace.
+std::optional<Outcome> RefuseProtectedSource(std::u16string_view sourcePath) {
+    const std::error_code refused = CheckReplaceable(sourcePath);
+    if (refused == std::errc::permission_denied ||
+        refused == std::errc::too_many_symbolic_link_levels) {
+        return Outcome::SourceProtected;
+    }
+    return std::nullopt;  // anything else is for the opening to report
+}
+
 Outcome EncipherFile(std::u16string_view plainPath, std::u16string_view encryptedPath,
                      std::u16string_view password) {
+    if (auto refused = RefuseProtectedSource(plainPath)) return *refused;
     File plain = File::OpenForReading(plainPath);
     if (!plain.IsOpen()) return Outcome::SourceUnopenable;
     BlowfishContext cipher;
@@ -101,6 +113,9 @@ Outcome EncipherFile(std::u16string_view plainPath, std::u16string_view encrypte
 
 Outcome DecipherFile(std::u16string_view encryptedPath, std::u16string_view plainPath,
                      std::u16string_view password, bool temporaryCopy) {
+    if (!temporaryCopy) {
+        if (auto refused = RefuseProtectedSource(encryptedPath)) return *refused;
+    }
     File container = File::OpenForReading(encryptedPath);
     if (!container.IsOpen()) return Outcome::SourceUnopenable;
     BlowfishContext cipher;
@@ -129,6 +144,8 @@ std::u16string_view CommandMessage(Outcome outcome) {
     switch (outcome) {
         case Outcome::SourceUnopenable:
             return Tr(u"ファイルを開けませんでした");
+        case Outcome::SourceProtected:
+            return kProtectedFileMessage;
         case Outcome::WrongPassword:
             return Tr(u"パスワードが間違っています");
         case Outcome::TargetUncreatable:
@@ -151,6 +168,7 @@ std::u16string_view CommandMessage(Outcome outcome) {
 std::u16string_view PreviewMessage(Outcome outcome) {
     switch (outcome) {
         case Outcome::SourceUnopenable:
+        case Outcome::SourceProtected:
             return u"File Open error";
         case Outcome::WrongPassword:
         case Outcome::UnusablePassword:

@@ -19,8 +19,8 @@ bool HasCommentLine(std::optional<std::u16string_view> comment) {
 }
 
 void DarkenTopRows(Picture& picture, int rows) {
-    const int clipped = std::min(rows, picture.height);
-    if (clipped > 0) DarkenRect(picture.Surface(), 0, 0, picture.width, clipped);
+    const int clipped = std::min(rows, picture.height());
+    if (clipped > 0) DarkenRect(picture.Surface(), 0, 0, picture.width(), clipped);
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ std::u16string FormatInfoText(const Picture& picture, std::uint64_t fileSize,
     const char* prefix = picture.decrypted ? "Encoded " : "";
     const bool inKilobytes = fileSize > kBytesShownExactly;
     char line[96];
-    std::snprintf(line, sizeof line, " %d x %d %s%llu%s", picture.width, picture.height, prefix,
+    std::snprintf(line, sizeof line, " %d x %d %s%llu%s", picture.width(), picture.height(), prefix,
                   static_cast<unsigned long long>(inKilobytes ? fileSize / 1024 : fileSize),
                   inKilobytes ? "kb" : " bytes");
     std::u16string text(line, line + std::char_traits<char>::length(line));
@@ -57,7 +57,7 @@ void DrawInfoOverlay(Picture& picture, std::uint64_t fileSize,
     }
     const int bottom = twoLines ? kTwoLineBottom : kLineBottom;
     const FontSpec font{u"ＭＳ Ｐゴシック", 13, 400, true};
-    DrawText(picture.Surface(), Rect{0, 2, picture.width, bottom - 2},
+    DrawText(picture.Surface(), Rect{0, 2, picture.width(), bottom - 2},
              FormatInfoText(picture, fileSize, comment), font, kInfoTextColour,
              kTextLeft | kTextTop);
 }

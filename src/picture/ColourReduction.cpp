@@ -15,16 +15,16 @@ constexpr std::size_t kFewestLearningPixels = 503;
 constexpr int kLearningPercent = 90;
 
 std::size_t RowBytes(const Picture& picture) {
-    return std::size_t{3} * static_cast<std::size_t>(picture.width);
+    return std::size_t{3} * static_cast<std::size_t>(picture.width());
 }
 
 // The pixels as the network reads them: memory rows (the bottom one first) without padding.
 std::vector<std::uint8_t> PackedPixels(const Picture& picture) {
     const std::size_t rowBytes = RowBytes(picture);
-    std::vector<std::uint8_t> packed(rowBytes * static_cast<std::size_t>(picture.height));
-    for (std::int32_t row = 0; row < picture.height; ++row) {
+    std::vector<std::uint8_t> packed(rowBytes * static_cast<std::size_t>(picture.height()));
+    for (std::int32_t row = 0; row < picture.height(); ++row) {
         std::memcpy(packed.data() + rowBytes * row,
-                    picture.bits() + std::size_t(picture.stride) * row, rowBytes);
+                    picture.bits() + std::size_t(picture.stride()) * row, rowBytes);
     }
     return packed;
 }
@@ -71,9 +71,9 @@ void Learn(NeuQuant& network, ProgressLine& progress) {
 
 // Every pixel becomes the palette colour the network's search gives for it.
 void MapPixels(Picture& picture, const NeuQuant& network, ProgressLine& progress) {
-    for (std::int32_t row = 0; row < picture.height; ++row) {
-        std::uint8_t* pixel = picture.bits() + std::size_t(picture.stride) * row;
-        for (std::int32_t x = 0; x < picture.width; ++x, pixel += 3) {
+    for (std::int32_t row = 0; row < picture.height(); ++row) {
+        std::uint8_t* pixel = picture.bits() + std::size_t(picture.stride()) * row;
+        for (std::int32_t x = 0; x < picture.width(); ++x, pixel += 3) {
             const PaletteEntry& entry =
                 picture.palette[network.Search(pixel[0], pixel[1], pixel[2])];
             pixel[0] = entry.blue;
@@ -81,7 +81,7 @@ void MapPixels(Picture& picture, const NeuQuant& network, ProgressLine& progress
             pixel[2] = entry.red;
         }
         progress.Report(kLearningPercent + static_cast<int>(std::int64_t{100 - kLearningPercent} *
-                                                            (row + 1) / picture.height));
+                                                            (row + 1) / picture.height()));
     }
 }
 
@@ -89,7 +89,7 @@ void SetPalette(Picture& picture, const std::vector<PaletteEntry>& colours) {
     picture.palette.fill(PaletteEntry{});
     std::copy(colours.begin(), colours.end(), picture.palette.begin());
     picture.paletteCount = static_cast<std::int32_t>(colours.size());
-    picture.hasTransparency = 0;
+    picture.hasTransparency = false;
     picture.transparentIndex = 0;
     picture.transparentRed = picture.transparentGreen = picture.transparentBlue = 0;
 }
@@ -97,7 +97,7 @@ void SetPalette(Picture& picture, const std::vector<PaletteEntry>& colours) {
 }  // namespace
 
 bool ReduceTo256Colours(Picture& picture, const ReductionProgress& report) {
-    if (!picture.HasSurface() || picture.width <= 0 || picture.height <= 0) return false;
+    if (!picture.HasSurface() || picture.width() <= 0 || picture.height() <= 0) return false;
     ProgressLine progress(report);
     progress.Report(0);
     const std::vector<std::uint8_t> pixels = PackedPixels(picture);

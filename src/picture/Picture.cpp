@@ -29,60 +29,60 @@ Picture::Bits Picture::AllocateBits(std::int32_t size) {
     return Bits(bits, FreeBits{bits ? mapped : 0});
 }
 
-void Picture::SetGeometry(std::int32_t newWidth, std::int32_t newHeight, std::int32_t newStride,
-                          std::int32_t newImageSize) {
-    width = newWidth;
-    height = newHeight;
-    stride = newStride;
-    imageSize = newImageSize;
-    header = BitmapInfoHeader{};
-    header.width = newWidth;
-    header.height = newHeight;
-    header.sizeImage = static_cast<std::uint32_t>(newImageSize);
+void Picture::SetGeometry(std::int32_t newWidth, std::int32_t newHeight) {
+    width_ = newWidth;
+    height_ = newHeight;
+    stride_ = newWidth > 0 ? StrideFor(newWidth) : 0;
+    imageSize_ = stride_ * newHeight;
+}
+
+BitmapInfoHeader Picture::Header() const {
+    BitmapInfoHeader header;
+    header.width = width_;
+    header.height = height_;
+    header.sizeImage = static_cast<std::uint32_t>(imageSize_);
+    return header;
 }
 
 // A surface of the size is kept as it is; the rest of the picture is reset as for a new one.
 bool Picture::KeepsSurfaceOf(std::int32_t newWidth, std::int32_t newHeight) {
-    if (!bits_ || newWidth != width || newHeight != height) return false;
+    if (!bits_ || newWidth != width_ || newHeight != height_) return false;
     kind = PictureKind::None;
     decrypted = false;
-    loaded = 0;
+    loaded_ = false;
     ReleaseUndoSurface();
     paletteCount = 0;
-    hasTransparency = 0;
-    SetGeometry(width, height, stride, imageSize);
+    hasTransparency = false;
     return true;
 }
 
 bool Picture::CreateSurface(std::int32_t newWidth, std::int32_t newHeight) {
     if (KeepsSurfaceOf(newWidth, newHeight)) {
-        std::memset(bits_.get(), 0, static_cast<std::size_t>(imageSize));
+        std::memset(bits_.get(), 0, static_cast<std::size_t>(imageSize_));
         return true;
     }
     ReleaseSurface();
     ReleaseUndoSurface();
     paletteCount = 0;
-    hasTransparency = 0;
-    SetGeometry(0, 0, 0, 0);
+    hasTransparency = false;
+    SetGeometry(0, 0);
     constexpr std::int64_t kLimit = std::numeric_limits<std::int32_t>::max();
     if (newWidth <= 0 || newHeight <= 0 || std::int64_t{newWidth} * 3 + 3 > kLimit) return false;
-    const std::int64_t newStride = StrideFor(newWidth);
-    const std::int64_t size = newStride * newHeight;
+    const std::int64_t size = std::int64_t{StrideFor(newWidth)} * newHeight;
     if (size > kLimit) return false;
     bits_ = AllocateBits(static_cast<std::int32_t>(size));
     if (!bits_) return false;
-    SetGeometry(newWidth, newHeight, static_cast<std::int32_t>(newStride),
-                static_cast<std::int32_t>(size));
+    SetGeometry(newWidth, newHeight);
     return true;
 }
 
 bool Picture::CreateSurfaceToOverwrite(std::int32_t newWidth, std::int32_t newHeight) {
     if (!KeepsSurfaceOf(newWidth, newHeight)) return CreateSurface(newWidth, newHeight);
-    const std::size_t used = std::size_t(width) * 3;
-    const std::size_t padding = std::size_t(stride) - used;
+    const std::size_t used = std::size_t(width_) * 3;
+    const std::size_t padding = std::size_t(stride_) - used;
     if (padding == 0) return true;
-    for (std::int32_t row = 0; row < height; ++row) {
-        std::memset(bits_.get() + std::size_t(row) * std::size_t(stride) + used, 0, padding);
+    for (std::int32_t row = 0; row < height_; ++row) {
+        std::memset(bits_.get() + std::size_t(row) * std::size_t(stride_) + used, 0, padding);
     }
     return true;
 }
@@ -91,41 +91,57 @@ void Picture::ReleaseSurface() {
     bits_.reset();
     kind = PictureKind::None;
     decrypted = false;
-    loaded = 0;
+    loaded_ = false;
+}
+
+void Picture::BeginLoad() {
+    loaded_ = false;
+    currentFrame = 0;
+    frameCount = 0;
+    frameDelayMs = 0;
+}
+
+void Picture::BeginLoad(std::u16string_view filePath) {
+    BeginLoad();
+    path = filePath;
+}
+
+void Picture::FinishLoad(PictureKind fileKind, bool fromDecrypted) {
+    kind = fileKind;
+    decrypted = fromDecrypted;
+    if (fileKind != PictureKind::Gif) frameCount = 1;
+    loaded_ = bits_ != nullptr;
 }
 
 bool Picture::CreateMessagePicture(std::int32_t newWidth, std::int32_t newHeight,
                                    std::u16string_view text) {
-    loaded = 0;
+    loaded_ = false;
     currentFrame = 0;
     frameCount = 1;
     if (!CreateSurface(newWidth, newHeight)) return false;
-    std::memset(bits(), 255, static_cast<std::size_t>(imageSize));
+    std::memset(bits(), 255, static_cast<std::size_t>(imageSize_));
     const FontSpec font{u"ＭＳ Ｐゴシック", 12, 400, true};
-    DrawText(Surface(), Rect{0, 0, width, height}, text, font, 0x333333,
+    DrawText(Surface(), Rect{0, 0, width_, height_}, text, font, 0x333333,
              kTextCentre | kTextVCentre | kTextSingleLine);
-    loaded = 1;
+    loaded_ = true;
     return true;
 }
 
 bool Picture::CreateUndoSurface() {
     ReleaseUndoSurface();
-    if (!loaded || !bits_) return false;
-    SetGeometry(width, height, stride, imageSize);
-    undoBits_ = AllocateBits(imageSize);
+    if (!loaded_ || !bits_) return false;
+    undoBits_ = AllocateBits(imageSize_);
     undoColours_ = CurrentColours();
-    undoPresent = undoBits_ ? 1 : 0;
-    return undoPresent != 0;
+    return undoBits_ != nullptr;
 }
 
 void Picture::ReleaseUndoSurface() {
     undoBits_.reset();
-    undoPresent = 0;
 }
 
 void Picture::SnapshotForUndo() {
     if (!bits_ || !undoBits_) return;
-    std::memcpy(undoBits_.get(), bits_.get(), static_cast<std::size_t>(imageSize));
+    std::memcpy(undoBits_.get(), bits_.get(), static_cast<std::size_t>(imageSize_));
     undoColours_ = CurrentColours();
 }
 
@@ -154,12 +170,12 @@ void Picture::SwapWithUndo() {
 
 PixelBuffer Picture::Surface() const {
     if (!bits_) return {};
-    return PixelBuffer{bits_.get(), width, height, imageSize};
+    return PixelBuffer{bits_.get(), width_, height_, imageSize_};
 }
 
 PixelBuffer Picture::UndoSurface() const {
     if (!undoBits_) return {};
-    return PixelBuffer{undoBits_.get(), width, height, imageSize};
+    return PixelBuffer{undoBits_.get(), width_, height_, imageSize_};
 }
 
 COLORREF Picture::ReadPixel(std::int32_t x, std::int32_t y) const {
@@ -171,7 +187,7 @@ void Picture::WritePixel(std::int32_t x, std::int32_t y, COLORREF colour) {
 }
 
 bool Picture::IsEditable() const {
-    return loaded != 0 && bits_ && frameCount < 2 && kind != PictureKind::None && !decrypted;
+    return loaded_ && bits_ && frameCount < 2 && kind != PictureKind::None && !decrypted;
 }
 
 COLORREF Picture::PaletteColour(int index) const {

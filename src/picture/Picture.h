@@ -40,9 +40,11 @@ enum class PictureKind : std::int32_t { None = 0, Gif = 1, Jpeg = 2, Bmp = 5 };
 // animation facts that came with the file, and a same-size undo surface while it is edited.
 class Picture {
   public:
+    // What came with the file: free to set by the readers and the colour commands. The surface's
+    // geometry and whether it holds a picture are the picture's own (below).
     std::array<PaletteEntry, 256> palette{};
     std::int32_t paletteCount = 0;  // 0: full colour
-    std::int32_t hasTransparency = 0;
+    bool hasTransparency = false;
     std::uint8_t transparentRed = 0;
     std::uint8_t transparentGreen = 0;
     std::uint8_t transparentBlue = 0;
@@ -50,17 +52,10 @@ class Picture {
     FileTimes fileTimes;
     PictureKind kind = PictureKind::None;
     bool decrypted = false;  // read from the plain copy of an encrypted picture
-    std::int32_t loaded = 0;
     std::int32_t currentFrame = 0;
     std::int32_t frameCount = 0;
     std::int32_t frameDelayMs = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::int32_t imageSize = 0;
-    std::int32_t stride = 0;
     std::u16string path;
-    BitmapInfoHeader header;
-    std::int32_t undoPresent = 0;
     std::int32_t nextFramePos = 0;
 
     Picture() = default;
@@ -88,7 +83,28 @@ class Picture {
     // across it.
     void SwapWithUndo();
 
+    // A reader starts every file the same way: nothing on show, no frames counted yet, the path
+    // of the file being read. Only FinishLoad makes the picture loaded again.
+    void BeginLoad();
+    void BeginLoad(std::u16string_view filePath);
+    // Marks the read picture as coming from `fileKind` (a plain copy when `fromDecrypted`); a
+    // GIF has counted its frames as it was read, the other kinds hold one. Loaded only when a
+    // surface holds it.
+    void FinishLoad(PictureKind fileKind, bool fromDecrypted);
+    // For what draws a picture itself (a new picture, a frame of an animation): the picture is
+    // loaded only while a surface exists.
+    void SetLoaded(bool isLoaded) { loaded_ = isLoaded && bits_ != nullptr; }
+    bool IsLoaded() const { return loaded_; }
+
+    std::int32_t width() const { return width_; }
+    std::int32_t height() const { return height_; }
+    std::int32_t stride() const { return stride_; }
+    std::int32_t imageSize() const { return imageSize_; }
+    // The 40-byte header that describes both surfaces at the present size.
+    BitmapInfoHeader Header() const;
+
     bool HasSurface() const { return bits_ != nullptr; }
+    bool HasUndoSurface() const { return undoBits_ != nullptr; }
     std::uint8_t* bits() const { return bits_.get(); }
     std::uint8_t* undoBits() const { return undoBits_.get(); }
     // Views of the two surfaces for the raster routines; empty views when absent.
@@ -113,14 +129,13 @@ class Picture {
     using Bits = std::unique_ptr<std::uint8_t, FreeBits>;
     static Bits AllocateBits(std::int32_t size);
     bool KeepsSurfaceOf(std::int32_t newWidth, std::int32_t newHeight);
-    void SetGeometry(std::int32_t newWidth, std::int32_t newHeight, std::int32_t newStride,
-                     std::int32_t newImageSize);
+    void SetGeometry(std::int32_t newWidth, std::int32_t newHeight);
 
     // The colour facts that belong to the undo surface's pixels.
     struct Colours {
         std::array<PaletteEntry, 256> palette{};
         std::int32_t paletteCount = 0;
-        std::int32_t hasTransparency = 0;
+        bool hasTransparency = false;
         std::uint8_t transparentRed = 0;
         std::uint8_t transparentGreen = 0;
         std::uint8_t transparentBlue = 0;
@@ -129,6 +144,11 @@ class Picture {
     Colours CurrentColours() const;
     void SwapColours(Colours& other);
 
+    std::int32_t width_ = 0;
+    std::int32_t height_ = 0;
+    std::int32_t stride_ = 0;
+    std::int32_t imageSize_ = 0;
+    bool loaded_ = false;
     Bits bits_;
     Bits undoBits_;
     Colours undoColours_;

@@ -21,7 +21,7 @@ void BucketTool::Store() {
 ActionResult BucketTool::StrokeBegin(int, int, int, int) {
     if (picture_ == nullptr) return ActionResult::Handled;
     DrawState& state = toolbar_->State();
-    if (state.editable && picture_->undoPresent) {
+    if (state.editable && picture_->HasUndoSurface()) {
         picture_->SnapshotForUndo();
         state.undoAvailable = true;
     }

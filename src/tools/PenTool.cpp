@@ -60,7 +60,7 @@ void PenTool::DrawSegment(int x0, int y0, int x1, int y1) {
     const bool steep = std::abs(dx) < std::abs(dy);
     const std::int64_t steps = steep ? std::abs(dy) : std::abs(dx);
     if (steps == 0 || steps > kMaxSegmentSteps) return;
-    const int width = picture_->width, height = picture_->height;
+    const int width = picture_->width(), height = picture_->height();
     if (steep) {
         const float slope = static_cast<float>(dx) / static_cast<float>(steps);
         const float stepY = dy > 0 ? 1.0f : -1.0f;
@@ -115,7 +115,7 @@ ActionResult PenTool::StrokeBegin(int screenX, int screenY, int pictureX, int pi
     width_ = TipWidth(tips_.pattern[tip]);
     prepared_ = PreparedTip(tips_.pattern[tip], density);
     DrawState& state = toolbar_->State();
-    if (state.editable && picture_->undoPresent) {
+    if (state.editable && picture_->HasUndoSurface()) {
         picture_->SnapshotForUndo();
         state.undoAvailable = true;
     }

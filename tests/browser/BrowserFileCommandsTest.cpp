@@ -1,5 +1,8 @@
 #include "browser/BrowserFileCommands.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <regex>
 #include <thread>
 
@@ -194,7 +198,7 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
          {u"a.gif", u"b.bmp", u"x.jpg.enc"},
          [](auto& t) {
              EXPECT_TRUE(t.browser->previewPicture().decrypted);
-             EXPECT_EQ(t.browser->previewPicture().width, 300);
+             EXPECT_EQ(t.browser->previewPicture().width(), 300);
          }},
         {"MAIL: the dialog on the file; its settings kept whatever ended it", kIconMail, u"x.jpg",
          [](auto& t) {
@@ -279,9 +283,9 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
              EXPECT_TRUE(std::regex_match(name, std::regex(R"(\d{8}_\d{6}\.jpg)"))) << name;
              EXPECT_EQ(t.Names().size(), 4u);
              const Picture& shown = t.browser->previewPicture();
-             EXPECT_TRUE(shown.loaded);
-             EXPECT_EQ(shown.width, 240);
-             EXPECT_EQ(shown.height, 320);
+             EXPECT_TRUE(shown.IsLoaded());
+             EXPECT_EQ(shown.width(), 240);
+             EXPECT_EQ(shown.height(), 320);
              EXPECT_EQ(shown.ReadPixel(200, 300), 0xFFFFFFu);
          }},
     };
@@ -317,7 +321,7 @@ TEST_P(IconCommandTest, RunsOnTheSelectionAndLeavesWhatItShould) {
         if (row) {
             EXPECT_EQ(browser->fileList().items()[*row].name, *c.selectedAfter);
         }
-        EXPECT_EQ(browser->previewPicture().loaded != 0, !c.selectedAfter->empty());
+        EXPECT_EQ(browser->previewPicture().IsLoaded(), !c.selectedAfter->empty());
     }
     if (!c.namesAfter.empty()) {
         EXPECT_EQ(SortedNames(), c.namesAfter);
@@ -372,6 +376,56 @@ TEST_F(BrowserFileCommandsTest, LockOnTheEncryptedFileDecryptsItBackAndSelectsTh
     EXPECT_FALSE(browser->previewPicture().decrypted);
     EXPECT_EQ(SortedNames(), (std::vector<std::u16string>{u"a.gif", u"b.bmp", u"x.jpg"}));
     ExpectEveryAnswerTaken();
+}
+
+// LOCK deletes the file it enciphers or deciphers: never one the user may not replace. As an
+// ordinary user (nobody, when the tests run as root) in a folder open to all, so that only the
+// file's owner and mode stop it; root's files only where the tests run as root.
+TEST_F(BrowserFileCommandsTest, LockLeavesReadOnlyAndOtherUsersFilesAsTheyAre) {
+    constexpr uid_t kNobody = 65534;
+    const bool root = geteuid() == 0;
+    const uid_t runner = root ? kNobody : geteuid();
+    SetPassword(u"secret");
+    ASSERT_TRUE(EncryptPictureFile(host, browser->previewPicture(), u"\\My Documents\\b.bmp",
+                                   u"\\My Documents\\b.bmp.enc", u"secret"));
+    browser->FillFileList();
+    struct Protected {
+        const char* name;
+        uid_t owner;
+        unsigned mode;
+    };
+    std::vector<Protected> files = {{"a.gif", runner, 0444}};
+    if (root) files.insert(files.end(), {{"x.jpg", 0, 0644}, {"b.bmp.enc", 0, 0666}});
+    fs::permissions(places.top(), fs::perms(0755));
+    fs::permissions(places.root(), fs::perms(0755));
+    fs::permissions(HostFile(""), fs::perms(0777));
+    std::map<std::string, std::string> before;
+    for (const Protected& file : files) {
+        ASSERT_EQ(chown(HostFile(file.name).c_str(), file.owner, file.owner), 0);
+        ASSERT_EQ(chmod(HostFile(file.name).c_str(), file.mode), 0);
+        before[file.name] = ReadHostFile(HostFile(file.name));
+    }
+    const std::optional<bool> refused = RunWithoutRoot([&] {
+        bool all = true;
+        for (const Protected& file : files) {
+            Select(FromUtf8(file.name));
+            host.QueueAnswer(MessageAnswer::Yes);
+            TapIcon(kIconLock);
+            all = all && !host.messages().empty() &&
+                  host.messages().back().text == kProtectedFileMessage;
+        }
+        return all;
+    });
+    if (!refused) GTEST_SKIP() << "cannot give up root here";
+    EXPECT_TRUE(*refused);
+    for (const Protected& file : files) {
+        const std::string plain = file.name;
+        const std::string other =
+            plain.ends_with(".enc") ? plain.substr(0, plain.size() - 4) : plain + ".enc";
+        EXPECT_EQ(ReadHostFile(HostFile(file.name)), before[file.name]) << file.name;
+        EXPECT_EQ(PermissionsOf(HostFile(file.name)), file.mode) << file.name;
+        EXPECT_FALSE(fs::exists(HostFile(other))) << other;
+    }
 }
 
 TEST_F(BrowserFileCommandsTest, TheRenameRulesAndTargetFoldersMenuItemsSaveWhatTheirDialogsDid) {

@@ -60,7 +60,7 @@ TEST_F(BrowserWindowTest, AChangeWhileTheCanvasIsOpenRefreshesOnceOnReturn) {
     EXPECT_EQ(Names().size(), 2u);
     // The shown file stays selected and previewed; a second paint refills nothing.
     EXPECT_EQ(browser->selectedName(), u"a.jpg");
-    EXPECT_TRUE(browser->previewPicture().loaded);
+    EXPECT_TRUE(browser->previewPicture().IsLoaded());
     host.AdvanceClock(2000);
     browser->Paint();
     EXPECT_EQ(browser->lastFillTick(), 2000u);
@@ -81,9 +81,9 @@ TEST_F(BrowserWindowTest, UpAndDownWalkTheListAndPreviewEachFile) {
     OpenBrowser();
     browser->KeyDown(kDown);
     EXPECT_EQ(browser->selectedName(), u"a.gif");
-    EXPECT_EQ(browser->previewPicture().width, 30);
+    EXPECT_EQ(browser->previewPicture().width(), 30);
     browser->KeyDown(kDown);
-    EXPECT_EQ(browser->previewPicture().width, 50);
+    EXPECT_EQ(browser->previewPicture().width(), 50);
     EXPECT_EQ(browser->currentPath(), u"\\My Documents\\b.jpg");
     browser->KeyDown(kDown);  // the last row: stays
     EXPECT_EQ(browser->selectedName(), u"b.jpg");
@@ -178,23 +178,23 @@ TEST_F(BrowserWindowTest, AnEncryptedPictureShowsWithTheRightPasswordOnly) {
         return DialogResult::Ok;
     });
     Select(u"a.jpg.enc");
-    EXPECT_TRUE(browser->previewPicture().loaded);  // the notice "Password Encrypted"
-    EXPECT_NE(browser->previewPicture().width, 70);
+    EXPECT_TRUE(browser->previewPicture().IsLoaded());  // the notice "Password Encrypted"
+    EXPECT_NE(browser->previewPicture().width(), 70);
 
     browser->RunCommand(kCommandPassword);
     EXPECT_EQ(browser->activePassword(), u"wrong");
-    EXPECT_NE(browser->previewPicture().width, 70);  // "Invalid Password"
+    EXPECT_NE(browser->previewPicture().width(), 70);  // "Invalid Password"
     EXPECT_FALSE(browser->previewPicture().decrypted);
 
     typed = u"secret";
     browser->RunCommand(kCommandPassword);
-    EXPECT_EQ(browser->previewPicture().width, 70);
+    EXPECT_EQ(browser->previewPicture().width(), 70);
     EXPECT_TRUE(browser->previewPicture().decrypted);
     EXPECT_EQ(browser->currentPath(), u"\\windows\\qkdr_tdec.dej");
 
     browser->RunCommand(kCommandClearPassword);
     EXPECT_EQ(browser->activePassword(), u"");
-    EXPECT_NE(browser->previewPicture().width, 70);
+    EXPECT_NE(browser->previewPicture().width(), 70);
 
     typed = std::u16string(20, u'p');  // the edit holds 13 characters
     browser->RunCommand(kCommandPassword);
@@ -205,9 +205,9 @@ TEST_F(BrowserWindowTest, AnEncryptedNameOfNoKnownTypeShowsUnknownFileType) {
     WriteHostFile(Folder() / "a.png.enc", "x");
     OpenBrowser();
     Select(u"a.png.enc");
-    EXPECT_TRUE(browser->previewPicture().loaded);
-    EXPECT_EQ(browser->previewPicture().width, 200);
-    EXPECT_EQ(browser->previewPicture().height, 30);
+    EXPECT_TRUE(browser->previewPicture().IsLoaded());
+    EXPECT_EQ(browser->previewPicture().width(), 200);
+    EXPECT_EQ(browser->previewPicture().height(), 30);
 }
 
 TEST_F(BrowserWindowTest, AFileThatCannotBeReadShowsFileLoadError) {
@@ -215,8 +215,8 @@ TEST_F(BrowserWindowTest, AFileThatCannotBeReadShowsFileLoadError) {
     OpenBrowser();
     host.OnDialog<PasswordDialog>([](PasswordDialog&) { return DialogResult::Cancel; });
     Select(u"bad.jpg");
-    EXPECT_TRUE(browser->previewPicture().loaded);
-    EXPECT_EQ(browser->previewPicture().width, 200);
+    EXPECT_TRUE(browser->previewPicture().IsLoaded());
+    EXPECT_EQ(browser->previewPicture().width(), 200);
 }
 
 TEST_F(BrowserWindowTest, AnAnimatedGifPlaysOnTheManualClock) {
@@ -256,10 +256,10 @@ TEST_F(BrowserWindowTest, ATapInsideThePaneOpensTheCanvasWhenAPictureIsShown) {
     Select(u"a.gif");
     Tap(0, kPaneTop + 20);  // on the pane's edge
     EXPECT_EQ(front.canvasRuns, 0);
-    front.onCanvas = [](Picture& picture) { EXPECT_EQ(picture.width, 30); };
+    front.onCanvas = [](Picture& picture) { EXPECT_EQ(picture.width(), 30); };
     Tap(100, kPaneTop + 20);
     EXPECT_EQ(front.canvasRuns, 1);
-    EXPECT_TRUE(browser->previewPicture().loaded);  // read again with its information line
+    EXPECT_TRUE(browser->previewPicture().IsLoaded());  // read again with its information line
 }
 
 TEST_F(BrowserWindowTest, ClosingStopsTheWatcherAndDeletesTheTemporaryCopies) {

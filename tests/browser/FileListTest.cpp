@@ -32,7 +32,7 @@ TEST_F(FileListTest, ListsGifJpegBmpAndEncryptedFilesGroupedInThatOrder) {
     EXPECT_EQ(names[3], u"c.bmp");
     EXPECT_EQ(names[4], u"d.jpg.enc");
     EXPECT_FALSE(browser->fileList().selected());
-    EXPECT_FALSE(browser->previewPicture().loaded);
+    EXPECT_FALSE(browser->previewPicture().IsLoaded());
 }
 
 TEST_F(FileListTest, SizesShowBytesUpTo1024AndWholeKilobytesAbove) {

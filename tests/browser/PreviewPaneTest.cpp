@@ -65,7 +65,8 @@ TEST(IconBarTest, IconsAreActiveByWhatIsShown) {
     };
     for (const auto& c : cases) {
         Picture shown;
-        shown.loaded = c.loaded;
+        ASSERT_TRUE(shown.CreateSurface(1, 1));
+        shown.SetLoaded(c.loaded);
         shown.kind = c.kind;
         shown.decrypted = c.decrypted;
         std::vector<int> inactive;
@@ -114,7 +115,7 @@ TEST(PreviewPaneTest, InactiveIconsAreGreyedAndThePressedOneTinted) {
     ASSERT_TRUE(jpeg.CreateSurface(300, 100));  // wider than the pane, above the bar
     jpeg.WritePixel(0, 0, 0x0000FF);
     jpeg.WritePixel(239, 99, 0x00FF00);
-    jpeg.loaded = 1;
+    jpeg.SetLoaded(true);
     jpeg.kind = PictureKind::Jpeg;
     pane.Compose(jpeg, 11);
     EXPECT_EQ(ReadPixel(pane.surface(), 0, 0), 0x0000FFu);

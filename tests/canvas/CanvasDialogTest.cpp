@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas/CanvasFixtures.h"
-#include "platform/ScriptedHost.h"
+#include "support/ScriptedHost.h"
 
 namespace dorimo {
 namespace {
@@ -69,7 +69,7 @@ TEST_F(CanvasDialogTest, OpensAnEditablePictureReadAgainWithAnUndoSurface) {
     Open();
     EXPECT_EQ(reader.reopens, 1);
     EXPECT_TRUE(dialog->initialised());
-    EXPECT_EQ(picture.undoPresent, 1);
+    EXPECT_TRUE(picture.HasUndoSurface());
     const DrawState& s = dialog->state();
     EXPECT_EQ(s.editable, 1);
     EXPECT_EQ(s.undoSurface, 1);
@@ -85,9 +85,9 @@ TEST_F(CanvasDialogTest, OpensAnEditablePictureReadAgainWithAnUndoSurface) {
 TEST_F(CanvasDialogTest, APictureThatFailsToLoadShowsTheNotice) {
     reader.loads = false;
     Open();
-    EXPECT_EQ(picture.loaded, 1);
-    EXPECT_EQ(picture.width, 200);
-    EXPECT_EQ(picture.height, 30);
+    EXPECT_TRUE(picture.IsLoaded());
+    EXPECT_EQ(picture.width(), 200);
+    EXPECT_EQ(picture.height(), 30);
     EXPECT_EQ(dialog->state().editable, 0);
     EXPECT_EQ(dialog->state().tab, kTabColour);
 }
@@ -106,8 +106,8 @@ TEST_F(CanvasDialogTest, AnimationsStepWithTheTimerAndCannotBeDrawnOn) {
     EXPECT_EQ(picture.currentFrame, 1);
     EXPECT_TRUE(host.HasTimer(*dialog, CanvasDialog::kAnimationTimer));
     host.AdvanceClock(120);  // the next frame fails
-    EXPECT_EQ(picture.width, 200);
-    EXPECT_EQ(picture.height, 30);
+    EXPECT_EQ(picture.width(), 200);
+    EXPECT_EQ(picture.height(), 30);
     EXPECT_FALSE(host.HasTimer(*dialog, CanvasDialog::kAnimationTimer));
 }
 

@@ -15,8 +15,8 @@
 #include "picture/HlsShift.h"
 #include "picture/PictureFixtures.h"
 #include "platform/DevicePaths.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {
@@ -44,8 +44,8 @@ class ColourCommandsTest : public ::testing::Test {
         }
         picture.paletteCount = count;
         if (count > 0) {
-            for (int y = 0; y < picture.height; ++y) {
-                for (int x = 0; x < picture.width; ++x) {
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
                     picture.WritePixel(x, y, picture.PaletteColour(x % count));
                 }
             }
@@ -74,8 +74,8 @@ class ColourCommandsTest : public ::testing::Test {
     }
     std::vector<COLORREF> Pixels() const {
         std::vector<COLORREF> pixels;
-        for (int y = 0; y < picture.height; ++y) {
-            for (int x = 0; x < picture.width; ++x) pixels.push_back(picture.ReadPixel(x, y));
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) pixels.push_back(picture.ReadPixel(x, y));
         }
         return pixels;
     }
@@ -165,7 +165,7 @@ TEST_F(ColourCommandsTest, TheTransparentSwatchIsFramedAndNumbered) {
 
 TEST_F(ColourCommandsTest, ConvertingToFullColourKeepsEveryPixelAndShowsTheSpectrum) {
     Open(30);
-    picture.hasTransparency = 1;
+    picture.hasTransparency = true;
     const std::vector<COLORREF> before = Pixels();
     host.QueueAnswer(MessageAnswer::No);
     Press(2);
@@ -177,7 +177,7 @@ TEST_F(ColourCommandsTest, ConvertingToFullColourKeepsEveryPixelAndShowsTheSpect
     EXPECT_EQ(host.messages().back().text, ColourCommands::kToFullColour);
     EXPECT_EQ(picture.paletteCount, 0);
     EXPECT_EQ(State().paletteCount, 0);
-    EXPECT_EQ(picture.hasTransparency, 0);
+    EXPECT_FALSE(picture.hasTransparency);
     EXPECT_EQ(Pixels(), before);
     EXPECT_TRUE(State().modified);
     EXPECT_EQ(State().eraser.colour, 0xFFFFFFu);
@@ -208,7 +208,7 @@ TEST_F(ColourCommandsTest, ReducingBehindABusyCursorLeavesEveryPixelOnThePalette
 
 TEST_F(ColourCommandsTest, EditingAnEntryRecoloursItsPixelsAndMovesTheTransparentColour) {
     Open(30);
-    picture.hasTransparency = 1;
+    picture.hasTransparency = true;
     picture.transparentIndex = 3;
     State().pen.markX = PaletteGrid::CentreX(3);
     State().pen.markY = PaletteGrid::CentreY(3);
@@ -250,7 +250,7 @@ TEST_F(ColourCommandsTest, TransparencyTakesTheEntryUnderThePenMarkWithinThePale
         State().tool = kToolEraser;  // the pen's mark counts whatever the tool
         PaletteGrid::Mark(State().pen, c.entryUnderMark);
         Press(4);
-        EXPECT_EQ(picture.hasTransparency, 1);
+        EXPECT_TRUE(picture.hasTransparency);
         EXPECT_EQ(picture.transparentIndex, c.expected);
         EXPECT_EQ(picture.transparentRed, picture.palette[c.expected].red);
         EXPECT_EQ(picture.transparentGreen, picture.palette[c.expected].green);
@@ -260,7 +260,7 @@ TEST_F(ColourCommandsTest, TransparencyTakesTheEntryUnderThePenMarkWithinThePale
 
 TEST_F(ColourCommandsTest, HlsOnAPalettePictureShiftsPixelsPaletteToolsAndTransparentColour) {
     Open(30);
-    picture.hasTransparency = 1;
+    picture.hasTransparency = true;
     picture.transparentIndex = 5;
     const PaletteEntry entry5 = picture.palette[5];
     const COLORREF pen = State().pen.colour;
@@ -340,7 +340,7 @@ TEST_F(ColourCommandsTest, UndoAfterEachCommandRestoresPixelsAndPaletteTogether)
         EXPECT_EQ(Pixels(), pixels);
         EXPECT_EQ(picture.paletteCount, c.paletteCount);
         EXPECT_EQ(State().paletteCount, c.paletteCount);
-        EXPECT_EQ(picture.hasTransparency, 0);
+        EXPECT_FALSE(picture.hasTransparency);
         for (int i = 0; i < 256; ++i)
             ASSERT_EQ(picture.PaletteColour(i),
                       MakeColour(palette[i].red, palette[i].green, palette[i].blue))

@@ -111,7 +111,7 @@ TEST_F(HlsDialogTest, APictureSmallerThanThePreviewIsShownWholeAndCannotBePanned
 TEST_F(HlsDialogTest, ApplyShiftsEveryPixelAndOnAPalettePictureItsColours) {
     for (int i = 0; i < 4; ++i) picture.palette[i] = {255, static_cast<std::uint8_t>(i * 60), 0};
     picture.palette[4] = {1, 2, 3};  // past the count: stays
-    picture.hasTransparency = 1;
+    picture.hasTransparency = true;
     picture.transparentIndex = 2;
     const COLORREF pixel = picture.ReadPixel(17, 3);
     HlsDialog dialog = Make(4);

@@ -5,7 +5,7 @@
 #include "dialogs/ProgramPickerDialog.h"
 #include "dialogs/RenameDialog.h"
 #include "dialogs/SaveDialog.h"
-#include "platform/ScriptedHost.h"
+#include "support/ScriptedHost.h"
 
 namespace dorimo {
 namespace {

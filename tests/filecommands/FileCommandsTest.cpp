@@ -14,8 +14,8 @@
 #include "picture/Picture.h"
 #include "platform/DevicePaths.h"
 #include "platform/Files.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {
@@ -164,8 +164,8 @@ TEST_F(FileCommandsTest, NewPictureIsWhiteNeverReplacesAndWantsAFolder) {
     EXPECT_EQ(NewPicture(host, kFolder, now), u"20060517_090304.jpg");
     Picture read;
     ASSERT_TRUE(OpenPictureFile(host, read, u"\\My Documents\\20060517_090304.jpg", false, false));
-    EXPECT_EQ(read.width, 16);
-    EXPECT_EQ(read.height, 8);
+    EXPECT_EQ(read.width(), 16);
+    EXPECT_EQ(read.height(), 8);
     for (int x = 0; x < 16; x += 5) EXPECT_EQ(read.ReadPixel(x, 7), MakeColour(255, 255, 255));
     const std::string first = ReadHostFile(Host("20060517_090304.jpg"));
 

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "filecommands/DesktopPrograms.h"
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

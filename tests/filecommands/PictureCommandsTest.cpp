@@ -10,8 +10,8 @@
 #include "imagefiles/bmp/BmpFile.h"
 #include "imagefiles/gif/GifWriter.h"
 #include "platform/Files.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {
@@ -69,7 +69,7 @@ TEST_F(PictureCommandsTest, TheCopyIsNamedUpToTheFirstDotAndAsksBeforeReplacing)
     EXPECT_FALSE(MakeJpegCopy(host, kFolder, u"c.jpg.gif", preview));
     EXPECT_EQ(host.messages().back().text, u"c.jpgは既に存在します。上書きしますか？");
     EXPECT_EQ(ReadHostFile(places.root() / "c.jpg"), "another picture");
-    EXPECT_EQ(preview.loaded, 1);  // shown again
+    EXPECT_TRUE(preview.IsLoaded());  // shown again
 
     host.QueueAnswer(MessageAnswer::Yes);
     host.QueueAnswer(MessageAnswer::Yes);

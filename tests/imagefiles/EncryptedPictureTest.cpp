@@ -10,8 +10,8 @@
 #include "imagefiles/PictureContainer.h"
 #include "imagefiles/jpeg/JpegFile.h"
 #include "platform/Files.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {
@@ -139,8 +139,8 @@ TEST_F(EncryptedPictureTest, EmptyPasswordTouchesNothing) {
                                                        u"パスワードを設定して下さい"}));
     EXPECT_EQ(ReadHostFile(HostPath("e.jpg")), "plain");
     EXPECT_EQ(ReadHostFile(HostPath("e.jpg.enc")), "container");
-    EXPECT_EQ(preview.loaded, 1);
-    EXPECT_EQ(preview.width, 200);
+    EXPECT_TRUE(preview.IsLoaded());
+    EXPECT_EQ(preview.width(), 200);
     EXPECT_FALSE(fs::exists(places.runtime() / "dorimo" / "qkdr_tdec.dej"));
 }
 
@@ -184,7 +184,7 @@ TEST_F(EncryptedPictureTest, ExistingTargetNamesAreNeverReplaced) {
 TEST_F(EncryptedPictureTest, CutContainerIsRefusedAndKept) {
     Picture picture;
     picture.CreateSurface(64, 64);
-    std::fill_n(picture.bits(), picture.imageSize, 0x40);
+    std::fill_n(picture.bits(), picture.imageSize(), 0x40);
     ASSERT_TRUE(WriteJpegFile(host, picture, DevicePath("c.jpg"), 8));
     const std::string container = Encrypt(ReadHostFile(HostPath("c.jpg")));
     fs::remove(HostPath("p.jpg"));
@@ -226,7 +226,7 @@ TEST_F(EncryptedPictureTest, PasswordTheCodePageCannotHoldIsRefused) {
 TEST_F(EncryptedPictureTest, PreviewDeciphersIntoAPrivateEncodedCopy) {
     Picture picture;
     picture.CreateSurface(240, 40);
-    std::fill_n(picture.bits(), picture.imageSize, 0x80);
+    std::fill_n(picture.bits(), picture.imageSize(), 0x80);
     ASSERT_TRUE(WriteJpegFile(host, picture, DevicePath("IMG_0001.JPG"), 8));
     ASSERT_TRUE(EncryptPictureFile(host, scratch, DevicePath("IMG_0001.JPG"),
                                    EncryptedPathFor(DevicePath("IMG_0001.JPG")), kPassword));
@@ -257,9 +257,9 @@ TEST_F(EncryptedPictureTest, PreviewFailuresBecomeMessagePictures) {
     Picture preview;
     EXPECT_FALSE(OpenEncryptedPicture(preview, DevicePath("p.jpg.enc"), u"\\windows\\qkdr_tdec.dej",
                                       u"wrong"));
-    EXPECT_EQ(preview.loaded, 1);
-    EXPECT_EQ(preview.width, 200);
-    EXPECT_EQ(preview.height, 30);
+    EXPECT_TRUE(preview.IsLoaded());
+    EXPECT_EQ(preview.width(), 200);
+    EXPECT_EQ(preview.height(), 30);
     EXPECT_FALSE(fs::exists(places.runtime() / "dorimo" / "qkdr_tdec.dej"));
     EXPECT_FALSE(OpenEncryptedPicture(preview, DevicePath("gone.jpg.enc"),
                                       u"\\windows\\qkdr_tdec.dej", kPassword));

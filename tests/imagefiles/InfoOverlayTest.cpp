@@ -8,8 +8,7 @@ namespace dorimo {
 namespace {
 
 Picture& Sized(Picture& picture, int width, int height, bool decrypted) {
-    picture.width = width;
-    picture.height = height;
+    EXPECT_TRUE(picture.CreateSurface(width, height));
     picture.decrypted = decrypted;
     return picture;
 }
@@ -47,8 +46,8 @@ constexpr COLORREF kGrey = MakeColour(200, 200, 200);
 // The last column stays clear of the text, which starts at the left.
 std::vector<int> RightColumnGreys(const Picture& picture) {
     std::vector<int> greys;
-    for (int y = 0; y < picture.height; ++y)
-        greys.push_back(RedOf(picture.ReadPixel(picture.width - 1, y)));
+    for (int y = 0; y < picture.height(); ++y)
+        greys.push_back(RedOf(picture.ReadPixel(picture.width() - 1, y)));
     return greys;
 }
 

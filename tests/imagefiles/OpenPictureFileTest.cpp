@@ -6,17 +6,10 @@
 #include "imagefiles/bmp/BmpFile.h"
 #include "imagefiles/gif/GifAnimation.h"
 #include "imagefiles/jpeg/JpegFile.h"
+#include "support/TinyGif.h"
 
 namespace dorimo {
 namespace {
-
-// A 1 × 1 GIF89a, two-entry global table (red, white), its one pixel index 0.
-const std::string kTinyGif(
-    "GIF89a\x01\0\x01\0\x80\0\0"
-    "\xFF\0\0\xFF\xFF\xFF"
-    ",\0\0\0\0\x01\0\x01\0\0"
-    "\x02\x02\x44\x01\0;",
-    35);
 
 enum class Format { Gif, Jpeg, Bmp };
 
@@ -52,7 +45,7 @@ TEST_P(OpenPictureNameTest, ChoosesTheReaderByTheTailOfTheName) {
     WriteContent(c.content, c.name);
     Picture picture;
     EXPECT_EQ(OpenPictureFile(host, picture, DevicePath(c.name), true, false), c.opens);
-    EXPECT_EQ(picture.loaded, c.opens ? 1 : 0);
+    EXPECT_EQ(picture.IsLoaded(), c.opens ? 1 : 0);
     if (c.opens) {
         EXPECT_EQ(picture.kind, c.kind);
         EXPECT_EQ(picture.decrypted, c.decrypted);
@@ -121,7 +114,7 @@ TEST_F(OpenPictureTest, FailedJpegOpenKeepsThePreviousPicture) {
     Picture picture;
     ASSERT_TRUE(OpenPictureFile(host, picture, DevicePath("prev.bmp"), false, false));
     EXPECT_FALSE(OpenPictureFile(host, picture, DevicePath("gone.jpg"), false, true));
-    EXPECT_EQ(picture.loaded, 1);
+    EXPECT_TRUE(picture.IsLoaded());
     EXPECT_EQ(picture.kind, PictureKind::Bmp);
     EXPECT_EQ(picture.path, DevicePath("prev.bmp"));
     EXPECT_EQ(FirstWrongPixel(TopDownRgb(written), TopDownRgb(picture), 12), "");

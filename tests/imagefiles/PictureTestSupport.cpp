@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 
@@ -32,9 +32,9 @@ void PaintUniform(Picture& picture, int width, int height, COLORREF colour) {
 
 RgbPixels TopDownRgb(const Picture& picture) {
     RgbPixels rgb;
-    rgb.reserve(std::size_t(picture.width) * std::size_t(picture.height) * 3);
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
+    rgb.reserve(std::size_t(picture.width()) * std::size_t(picture.height()) * 3);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
             const COLORREF c = picture.ReadPixel(x, y);
             rgb.insert(rgb.end(), {RedOf(c), GreenOf(c), BlueOf(c)});
         }

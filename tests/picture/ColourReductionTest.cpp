@@ -29,26 +29,26 @@ void MakeNoisyPicture(Picture& picture, int width, int height, unsigned seed) {
 // The memory rows without their padding: what the network learns from.
 std::vector<std::uint8_t> MemoryOrderPixels(const Picture& picture) {
     std::vector<std::uint8_t> bytes;
-    for (int row = 0; row < picture.height; ++row) {
-        const std::uint8_t* start = picture.bits() + std::size_t(picture.stride) * row;
-        bytes.insert(bytes.end(), start, start + 3 * picture.width);
+    for (int row = 0; row < picture.height(); ++row) {
+        const std::uint8_t* start = picture.bits() + std::size_t(picture.stride()) * row;
+        bytes.insert(bytes.end(), start, start + 3 * picture.width());
     }
     return bytes;
 }
 
 std::vector<std::uint8_t> PaddingBytes(const Picture& picture) {
     std::vector<std::uint8_t> bytes;
-    for (int row = 0; row < picture.height; ++row) {
-        const std::uint8_t* start = picture.bits() + std::size_t(picture.stride) * row;
-        bytes.insert(bytes.end(), start + 3 * picture.width, start + picture.stride);
+    for (int row = 0; row < picture.height(); ++row) {
+        const std::uint8_t* start = picture.bits() + std::size_t(picture.stride()) * row;
+        bytes.insert(bytes.end(), start + 3 * picture.width(), start + picture.stride());
     }
     return bytes;
 }
 
 void MarkPadding(Picture& picture) {
-    for (int row = 0; row < picture.height; ++row) {
-        std::uint8_t* start = picture.bits() + std::size_t(picture.stride) * row;
-        std::memset(start + 3 * picture.width, 0x5A, picture.stride - 3 * picture.width);
+    for (int row = 0; row < picture.height(); ++row) {
+        std::uint8_t* start = picture.bits() + std::size_t(picture.stride()) * row;
+        std::memset(start + 3 * picture.width(), 0x5A, picture.stride() - 3 * picture.width());
     }
 }
 
@@ -104,12 +104,12 @@ TEST(ColourReduction, SmallPictureOfFewColoursKeepsThemAll) {
             const int colour = i % c.colours;
             picture.WritePixel(i % c.width, i / c.width, MakeColour(colour, 255 - colour, 3));
         }
-        picture.hasTransparency = 1;
+        picture.hasTransparency = true;
         const std::vector<std::uint8_t> before = MemoryOrderPixels(picture);
 
         ASSERT_TRUE(ReduceTo256Colours(picture));
         EXPECT_EQ(picture.paletteCount, c.colours);
-        EXPECT_EQ(picture.hasTransparency, 0);
+        EXPECT_FALSE(picture.hasTransparency);
         EXPECT_EQ(MemoryOrderPixels(picture), before);
         // In the order the memory walk meets them, from the bottom row up.
         EXPECT_EQ(picture.palette[0].blue, before[0]);

@@ -14,7 +14,7 @@ inline void MakePicture(Picture& picture, int width, int height, COLORREF colour
         for (int x = 0; x < width; ++x) picture.WritePixel(x, y, colour);
     }
     picture.kind = PictureKind::Jpeg;
-    picture.loaded = 1;
+    picture.SetLoaded(true);
     picture.frameCount = 1;
 }
 

@@ -17,8 +17,8 @@ TEST(Picture, StartsEmpty) {
     const Picture picture;
     EXPECT_FALSE(picture.HasSurface());
     EXPECT_EQ(picture.kind, PictureKind::None);
-    EXPECT_EQ(picture.loaded, 0);
-    EXPECT_EQ(picture.undoPresent, 0);
+    EXPECT_FALSE(picture.IsLoaded());
+    EXPECT_FALSE(picture.HasUndoSurface());
     EXPECT_TRUE(picture.path.empty());
     EXPECT_EQ(picture.Surface().bits, nullptr);
 }
@@ -26,23 +26,24 @@ TEST(Picture, StartsEmpty) {
 TEST(Picture, CreateSurfaceSetsGeometryAndHeader) {
     Picture picture;
     picture.paletteCount = 12;
-    picture.hasTransparency = 1;
+    picture.hasTransparency = true;
     ASSERT_TRUE(picture.CreateSurface(47, 33));
-    EXPECT_EQ(picture.width, 47);
-    EXPECT_EQ(picture.height, 33);
-    EXPECT_EQ(picture.stride, 144);
-    EXPECT_EQ(picture.imageSize, 144 * 33);
+    EXPECT_EQ(picture.width(), 47);
+    EXPECT_EQ(picture.height(), 33);
+    EXPECT_EQ(picture.stride(), 144);
+    EXPECT_EQ(picture.imageSize(), 144 * 33);
     EXPECT_EQ(picture.paletteCount, 0);
-    EXPECT_EQ(picture.hasTransparency, 0);
-    EXPECT_EQ(picture.loaded, 0);
-    EXPECT_EQ(picture.header.size, 40u);
-    EXPECT_EQ(picture.header.width, 47);
-    EXPECT_EQ(picture.header.height, 33);
-    EXPECT_EQ(picture.header.planes, 1);
-    EXPECT_EQ(picture.header.bitCount, 24);
-    EXPECT_EQ(picture.header.sizeImage, 144u * 33);
+    EXPECT_FALSE(picture.hasTransparency);
+    EXPECT_FALSE(picture.IsLoaded());
+    EXPECT_EQ(picture.Header().size, 40u);
+    EXPECT_EQ(picture.Header().width, 47);
+    EXPECT_EQ(picture.Header().height, 33);
+    EXPECT_EQ(picture.Header().planes, 1);
+    EXPECT_EQ(picture.Header().bitCount, 24);
+    EXPECT_EQ(picture.Header().sizeImage, 144u * 33);
     const std::uint8_t* bits = picture.bits();
-    EXPECT_TRUE(std::all_of(bits, bits + picture.imageSize, [](std::uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(bits, bits + picture.imageSize(), [](std::uint8_t b) { return b == 0; }));
 }
 
 TEST(Picture, AddressesRowsBottomUp) {
@@ -71,12 +72,12 @@ TEST_P(PictureBadSize, FailsCleanly) {
     ASSERT_TRUE(picture.CreateSurface(3, 3));
     EXPECT_FALSE(picture.CreateSurface(GetParam().width, GetParam().height));
     EXPECT_FALSE(picture.HasSurface());
-    EXPECT_EQ(picture.loaded, 0);
-    EXPECT_EQ(picture.imageSize, 0);
+    EXPECT_FALSE(picture.IsLoaded());
+    EXPECT_EQ(picture.imageSize(), 0);
     EXPECT_EQ(picture.Surface().bits, nullptr);
     EXPECT_FALSE(picture.CreateUndoSurface());
     EXPECT_FALSE(picture.CreateMessagePicture(GetParam().width, GetParam().height, u"x"));
-    EXPECT_EQ(picture.loaded, 0);
+    EXPECT_FALSE(picture.IsLoaded());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PictureBadSize,
@@ -84,22 +85,46 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PictureBadSize,
                                            BadSize{-5, 5}, BadSize{715827882, 1},
                                            BadSize{INT32_MAX, INT32_MAX}));
 
+// Whatever a caller says, a picture without a surface is never loaded, and a load begun and
+// never finished (a reader that failed half way) leaves it unloaded.
+TEST(Picture, IsLoadedOnlyWithASurface) {
+    Picture picture;
+    picture.SetLoaded(true);
+    EXPECT_FALSE(picture.IsLoaded());
+    picture.FinishLoad(PictureKind::Jpeg, false);
+    EXPECT_FALSE(picture.IsLoaded());
+    ASSERT_TRUE(picture.CreateSurface(3, 2));
+    picture.FinishLoad(PictureKind::Bmp, true);
+    EXPECT_TRUE(picture.IsLoaded());
+    EXPECT_EQ(picture.frameCount, 1);
+    EXPECT_TRUE(picture.decrypted);
+    picture.BeginLoad(u"\\next.gif");
+    EXPECT_FALSE(picture.IsLoaded());
+    EXPECT_EQ(picture.frameCount, 0);
+    EXPECT_EQ(picture.path, u"\\next.gif");
+    picture.ReleaseSurface();
+    picture.SetLoaded(true);
+    EXPECT_FALSE(picture.IsLoaded());
+}
+
 TEST(Picture, EditableRule) {
     struct Case {
-        int loaded, frameCount;
+        bool loaded;
+        int frameCount;
         PictureKind kind;
         bool decrypted;
         bool editable;
     };
     using enum PictureKind;
-    const Case cases[] = {
-        {1, 1, Gif, false, true},   {1, 1, Jpeg, false, true}, {1, 1, Bmp, false, true},
-        {1, 1, Gif, true, false},   {1, 1, Jpeg, true, false}, {1, 1, Bmp, true, false},
-        {1, 1, None, false, false}, {1, 2, Gif, false, false}, {0, 1, Jpeg, false, false}};
+    const Case cases[] = {{true, 1, Gif, false, true},   {true, 1, Jpeg, false, true},
+                          {true, 1, Bmp, false, true},   {true, 1, Gif, true, false},
+                          {true, 1, Jpeg, true, false},  {true, 1, Bmp, true, false},
+                          {true, 1, None, false, false}, {true, 2, Gif, false, false},
+                          {false, 1, Jpeg, false, false}};
     for (const Case& c : cases) {
         Picture picture;
         ASSERT_TRUE(picture.CreateSurface(2, 2));
-        picture.loaded = c.loaded;
+        picture.SetLoaded(c.loaded);
         picture.frameCount = c.frameCount;
         picture.kind = c.kind;
         picture.decrypted = c.decrypted;
@@ -112,23 +137,23 @@ TEST(Picture, UndoNeedsALoadedPicture) {
     Picture picture;
     ASSERT_TRUE(picture.CreateSurface(4, 4));
     EXPECT_FALSE(picture.CreateUndoSurface());
-    EXPECT_EQ(picture.undoPresent, 0);
-    picture.loaded = 1;
+    EXPECT_FALSE(picture.HasUndoSurface());
+    picture.SetLoaded(true);
     ASSERT_TRUE(picture.CreateUndoSurface());
-    EXPECT_EQ(picture.undoPresent, 1);
-    EXPECT_EQ(picture.UndoSurface().byteSize, picture.imageSize);
+    EXPECT_TRUE(picture.HasUndoSurface());
+    EXPECT_EQ(picture.UndoSurface().byteSize, picture.imageSize());
     picture.ReleaseUndoSurface();
-    EXPECT_EQ(picture.undoPresent, 0);
+    EXPECT_FALSE(picture.HasUndoSurface());
     EXPECT_EQ(picture.undoBits(), nullptr);
 }
 
 TEST(Picture, ANewSurfaceDropsTheUndoSurface) {
     Picture picture;
     ASSERT_TRUE(picture.CreateSurface(4, 4));
-    picture.loaded = 1;
+    picture.SetLoaded(true);
     ASSERT_TRUE(picture.CreateUndoSurface());
     ASSERT_TRUE(picture.CreateSurface(8, 8));
-    EXPECT_EQ(picture.undoPresent, 0);
+    EXPECT_FALSE(picture.HasUndoSurface());
 }
 
 struct SizeCase {
@@ -143,18 +168,18 @@ TEST_P(PictureSameSize, CreateSurfaceKeepsTheBufferAndClearsIt) {
     const auto [width, height] = GetParam();
     Picture picture;
     ASSERT_TRUE(picture.CreateSurface(width, height));
-    std::memset(picture.bits(), 0x5A, std::size_t(picture.imageSize));
-    picture.loaded = 1;
+    std::memset(picture.bits(), 0x5A, std::size_t(picture.imageSize()));
+    picture.SetLoaded(true);
     picture.paletteCount = 4;
     ASSERT_TRUE(picture.CreateUndoSurface());
     std::uint8_t* const before = picture.bits();
     ASSERT_TRUE(picture.CreateSurface(width, height));
     EXPECT_EQ(picture.bits(), before);
-    EXPECT_EQ(picture.loaded, 0);
+    EXPECT_FALSE(picture.IsLoaded());
     EXPECT_EQ(picture.paletteCount, 0);
-    EXPECT_EQ(picture.undoPresent, 0);
+    EXPECT_FALSE(picture.HasUndoSurface());
     const std::uint8_t* bits = picture.bits();
-    EXPECT_TRUE(std::all_of(bits, bits + picture.imageSize, [](auto b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(bits, bits + picture.imageSize(), [](auto b) { return b == 0; }));
 }
 
 TEST_P(PictureSameSize, CreateSurfaceToOverwriteKeepsThePixelsAndZeroPadding) {
@@ -162,16 +187,16 @@ TEST_P(PictureSameSize, CreateSurfaceToOverwriteKeepsThePixelsAndZeroPadding) {
     Picture picture;
     ASSERT_TRUE(picture.CreateSurfaceToOverwrite(width, height));
     const std::uint8_t* bits = picture.bits();
-    EXPECT_TRUE(std::all_of(bits, bits + picture.imageSize, [](auto b) { return b == 0; }));
-    std::memset(picture.bits(), 0x5A, std::size_t(picture.imageSize));
+    EXPECT_TRUE(std::all_of(bits, bits + picture.imageSize(), [](auto b) { return b == 0; }));
+    std::memset(picture.bits(), 0x5A, std::size_t(picture.imageSize()));
     std::uint8_t* const before = picture.bits();
     ASSERT_TRUE(picture.CreateSurfaceToOverwrite(width, height));
     EXPECT_EQ(picture.bits(), before);
     const std::size_t used = std::size_t(width) * 3;
     for (int row = 0; row < height; ++row) {
-        const std::uint8_t* at = picture.bits() + std::size_t(row) * std::size_t(picture.stride);
+        const std::uint8_t* at = picture.bits() + std::size_t(row) * std::size_t(picture.stride());
         ASSERT_TRUE(std::all_of(at, at + used, [](auto b) { return b == 0x5A; })) << row;
-        ASSERT_TRUE(std::all_of(at + used, at + picture.stride, [](auto b) { return b == 0; }))
+        ASSERT_TRUE(std::all_of(at + used, at + picture.stride(), [](auto b) { return b == 0; }))
             << row;
     }
 }
@@ -180,12 +205,12 @@ TEST_P(PictureSameSize, AnotherSizeGetsAZeroedSurfaceOfThatSize) {
     const auto [width, height] = GetParam();
     Picture picture;
     ASSERT_TRUE(picture.CreateSurface(width, height));
-    std::memset(picture.bits(), 0x5A, std::size_t(picture.imageSize));
+    std::memset(picture.bits(), 0x5A, std::size_t(picture.imageSize()));
     ASSERT_TRUE(picture.CreateSurfaceToOverwrite(width + 1, height));
-    EXPECT_EQ(picture.width, width + 1);
-    EXPECT_EQ(picture.imageSize, StrideFor(width + 1) * height);
+    EXPECT_EQ(picture.width(), width + 1);
+    EXPECT_EQ(picture.imageSize(), StrideFor(width + 1) * height);
     const std::uint8_t* bits = picture.bits();
-    EXPECT_TRUE(std::all_of(bits, bits + picture.imageSize, [](auto b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(bits, bits + picture.imageSize(), [](auto b) { return b == 0; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PictureSameSize,
@@ -201,20 +226,20 @@ TEST(Picture, LargeSurfacesStartOnAHugePageBoundary) {
 TEST(Picture, SwapWithUndoExchangesEveryByteAndKeepsTheSizes) {
     Picture picture;
     ASSERT_TRUE(picture.CreateSurface(47, 33));  // rows padded: 144 bytes for 141
-    picture.loaded = 1;
+    picture.SetLoaded(true);
     ASSERT_TRUE(picture.CreateUndoSurface());
-    const auto size = static_cast<std::size_t>(picture.imageSize);
+    const auto size = static_cast<std::size_t>(picture.imageSize());
     for (std::size_t i = 0; i < size; ++i) picture.bits()[i] = static_cast<std::uint8_t>(i * 13);
     picture.SnapshotForUndo();
     EXPECT_EQ(std::memcmp(picture.bits(), picture.undoBits(), size), 0);
     for (std::size_t i = 0; i < size; ++i) picture.bits()[i] = static_cast<std::uint8_t>(i * 7 + 1);
 
     picture.SwapWithUndo();
-    EXPECT_EQ(picture.width, 47);
-    EXPECT_EQ(picture.height, 33);
+    EXPECT_EQ(picture.width(), 47);
+    EXPECT_EQ(picture.height(), 33);
     EXPECT_EQ(picture.Surface().byteSize, static_cast<std::int32_t>(size));
     EXPECT_EQ(picture.UndoSurface().byteSize, static_cast<std::int32_t>(size));
-    EXPECT_EQ(picture.undoPresent, 1);
+    EXPECT_TRUE(picture.HasUndoSurface());
     for (std::size_t i = 0; i < size; ++i) {
         ASSERT_EQ(picture.bits()[i], static_cast<std::uint8_t>(i * 13)) << i;
         ASSERT_EQ(picture.undoBits()[i], static_cast<std::uint8_t>(i * 7 + 1)) << i;
@@ -228,7 +253,7 @@ TEST(Picture, SwapWithUndoExchangesEveryByteAndKeepsTheSizes) {
 TEST(Picture, SwapWithUndoExchangesThePaletteAndTheTransparencyWithThePixels) {
     Picture picture;
     ASSERT_TRUE(picture.CreateSurface(5, 3));
-    picture.loaded = 1;
+    picture.SetLoaded(true);
     ASSERT_TRUE(picture.CreateUndoSurface());
     picture.WritePixel(0, 0, 0x123456);
     picture.SnapshotForUndo();  // a full-colour picture
@@ -236,14 +261,14 @@ TEST(Picture, SwapWithUndoExchangesThePaletteAndTheTransparencyWithThePixels) {
     picture.WritePixel(0, 0, 0x0000FF);
     picture.palette[0] = {255, 0, 0};
     picture.paletteCount = 2;
-    picture.hasTransparency = 1;
+    picture.hasTransparency = true;
     picture.transparentIndex = 1;
     picture.transparentRed = 9;
 
     picture.SwapWithUndo();
     EXPECT_EQ(picture.ReadPixel(0, 0), 0x123456u);
     EXPECT_EQ(picture.paletteCount, 0);
-    EXPECT_EQ(picture.hasTransparency, 0);
+    EXPECT_FALSE(picture.hasTransparency);
     EXPECT_EQ(picture.transparentIndex, 0);
     EXPECT_EQ(picture.transparentRed, 0);
     EXPECT_EQ(picture.palette[0].red, 0);
@@ -251,7 +276,7 @@ TEST(Picture, SwapWithUndoExchangesThePaletteAndTheTransparencyWithThePixels) {
     picture.SwapWithUndo();  // and the undo cell's second tap redoes
     EXPECT_EQ(picture.ReadPixel(0, 0), 0x0000FFu);
     EXPECT_EQ(picture.paletteCount, 2);
-    EXPECT_EQ(picture.hasTransparency, 1);
+    EXPECT_TRUE(picture.hasTransparency);
     EXPECT_EQ(picture.transparentIndex, 1);
     EXPECT_EQ(picture.transparentRed, 9);
     EXPECT_EQ(picture.palette[0].red, 255);
@@ -270,11 +295,11 @@ TEST(Picture, ReleaseSurfaceClearsKindAndLoaded) {
     Picture picture;
     ASSERT_TRUE(picture.CreateSurface(3, 3));
     picture.kind = PictureKind::Jpeg;
-    picture.loaded = 1;
+    picture.SetLoaded(true);
     picture.ReleaseSurface();
     EXPECT_FALSE(picture.HasSurface());
     EXPECT_EQ(picture.kind, PictureKind::None);
-    EXPECT_EQ(picture.loaded, 0);
+    EXPECT_FALSE(picture.IsLoaded());
 }
 
 TEST(Picture, PaletteColourIsRedLow) {
@@ -290,12 +315,12 @@ TEST(MessagePicture, IsWhiteWithGreyTextCentred) {
     picture.currentFrame = 4;
     picture.frameCount = 9;
     ASSERT_TRUE(picture.CreateMessagePicture(200, 30, u"File load error"));
-    EXPECT_EQ(picture.loaded, 1);
+    EXPECT_TRUE(picture.IsLoaded());
     EXPECT_EQ(picture.frameCount, 1);
     EXPECT_EQ(picture.currentFrame, 0);
     EXPECT_EQ(picture.kind, PictureKind::None);
-    ASSERT_EQ(picture.width, 200);
-    ASSERT_EQ(picture.height, 30);
+    ASSERT_EQ(picture.width(), 200);
+    ASSERT_EQ(picture.height(), 30);
 
     int left = 200, right = -1, top = 30, bottom = -1, inked = 0;
     for (int y = 0; y < 30; ++y) {

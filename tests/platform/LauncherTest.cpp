@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/DevicePaths.h"
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

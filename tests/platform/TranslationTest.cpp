@@ -6,8 +6,8 @@
 
 #include "platform/Language.h"
 #include "platform/MessageCatalogue.h"
-#include "platform/TestPlaces.h"
 #include "platform/Translation.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "picture/PictureFixtures.h"
-#include "platform/ScriptedHost.h"
+#include "support/ScriptedHost.h"
 #include "tools/FakeToolbar.h"
 
 namespace dorimo {
@@ -29,7 +29,7 @@ class BucketToolTest : public ::testing::Test {
     }
     std::string Row(int y) {
         std::string s;
-        for (int x = 0; x < picture.width; ++x) {
+        for (int x = 0; x < picture.width(); ++x) {
             const COLORREF c = picture.ReadPixel(x, y);
             s += c == 0 ? '#' : c == 0xFFFFFF ? '.' : 'r';
         }

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "pens/PenFile.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 #include "tools/FakeToolbar.h"
 #include "tools/PenTool.h"
 
@@ -18,7 +18,7 @@ class PenToolPanelTest : public ::testing::Test {
     PenToolPanelTest() {
         picture.CreateSurface(20, 20);
         picture.kind = PictureKind::Jpeg;
-        picture.loaded = 1;
+        picture.SetLoaded(true);
         picture.frameCount = 1;
         toolbar.state.zoom = 1;
         toolbar.state.editable = 1;

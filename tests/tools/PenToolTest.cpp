@@ -18,9 +18,9 @@ class PenToolTest : public ::testing::Test {
   protected:
     PenToolTest() {
         picture.CreateSurface(30, 24);
-        std::memset(picture.bits(), 255, static_cast<std::size_t>(picture.imageSize));
+        std::memset(picture.bits(), 255, static_cast<std::size_t>(picture.imageSize()));
         picture.kind = PictureKind::Jpeg;
-        picture.loaded = 1;
+        picture.SetLoaded(true);
         picture.frameCount = 1;
         picture.CreateUndoSurface();
         toolbar.state.zoom = 1;
@@ -36,8 +36,8 @@ class PenToolTest : public ::testing::Test {
 
     // '#' black, 'a' main weight 130 and 'b' spill 125 of black on white, '.' white.
     std::string Wrong(const std::vector<std::string>& rows, int x0, int y0) {
-        for (int y = 0; y < picture.height; ++y) {
-            for (int x = 0; x < picture.width; ++x) {
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
                 const int r = y - y0, c = x - x0;
                 const bool inGrid =
                     r >= 0 && c >= 0 && r < int(rows.size()) && c < int(rows[0].size());
@@ -76,7 +76,7 @@ TEST_F(PenToolTest, StartsWithItsDefaults) {
 }
 
 TEST_F(PenToolTest, ATapStampsOnceAtFullWeightAndEndsTheStroke) {
-    const std::vector<std::uint8_t> before(picture.bits(), picture.bits() + picture.imageSize);
+    const std::vector<std::uint8_t> before(picture.bits(), picture.bits() + picture.imageSize());
     EXPECT_EQ(pen.StrokeBegin(100, 60, 12, 10), ActionResult::RefreshRects);
     EXPECT_EQ(toolbar.state.undoAvailable, 1);
     EXPECT_EQ(std::memcmp(picture.undoBits(), before.data(), before.size()), 0);
@@ -139,8 +139,8 @@ TEST_F(PenToolTest, PalettePicturesAreDrawnSolid) {
     toolbar.state.pen.colour = 0x204060;
     pen.StrokeBegin(0, 0, 10, 10);
     pen.StrokeMove(0, 0, 14, 12);
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
             const COLORREF c = picture.ReadPixel(x, y);
             ASSERT_TRUE(c == kWhite || c == 0x204060) << x << "," << y << " " << testing::Hex(c);
         }

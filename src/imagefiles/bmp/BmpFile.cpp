@@ -19,20 +19,21 @@ constexpr std::uint32_t kInfoHeaderSize = 40;
 
 // The pixel data of the file: the surface's rows as they lie in memory, bottom-up and padded.
 std::span<const std::uint8_t> BmpRows(const Picture& picture) {
-    return {picture.bits(), std::size_t(picture.imageSize)};
+    return {picture.bits(), std::size_t(picture.imageSize())};
 }
 
 // The 14-byte file header and 40-byte info header written before the bits.
 std::array<std::uint8_t, kBmpHeadersSize> BmpHeadersFor(const Picture& picture) {
-    const std::uint32_t imageSize = std::uint32_t(picture.height) * std::uint32_t(picture.stride);
+    const std::uint32_t imageSize =
+        std::uint32_t(picture.height()) * std::uint32_t(picture.stride());
     std::array<std::uint8_t, kBmpHeadersSize> h{};
     h[0] = 'B';
     h[1] = 'M';
     StoreLe32(&h[2], std::uint32_t(kBmpHeadersSize) + imageSize);
     StoreLe32(&h[10], std::uint32_t(kBmpHeadersSize));
     StoreLe32(&h[14], kInfoHeaderSize);
-    StoreLe32(&h[18], std::uint32_t(picture.width));
-    StoreLe32(&h[22], std::uint32_t(picture.height));
+    StoreLe32(&h[18], std::uint32_t(picture.width()));
+    StoreLe32(&h[22], std::uint32_t(picture.height()));
     StoreLe16(&h[26], 1);
     StoreLe16(&h[28], 24);
     StoreLe32(&h[34], imageSize);
@@ -81,17 +82,10 @@ std::optional<BitmapLayout> ReadBmpLayout(std::u16string_view path) {
 
 bool ReadBmpFile(Picture& picture, std::u16string_view path, bool drawInfo) {
     const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
-    if (!bytes || !DecodeBmp(picture, *bytes)) return false;
-    picture.loaded = 0;
-    picture.currentFrame = 0;
-    picture.frameCount = 0;
-    picture.frameDelayMs = 0;
-    picture.path = path;
-    picture.kind = PictureKind::Bmp;
-    picture.decrypted = NameTailContains(path, u".DEB");
+    if (!bytes || !DecodeBmp(picture, *bytes)) return false;  // the picture stays as it was
+    picture.BeginLoad(path);
+    picture.FinishLoad(PictureKind::Bmp, NameTailContains(path, u".DEB"));
     if (drawInfo) DrawInfoOverlay(picture, bytes->size(), std::nullopt);
-    picture.frameCount = 1;
-    picture.loaded = 1;
     return true;
 }
 

@@ -33,8 +33,8 @@ void GifAnimation::Clear() {
 }
 
 bool GifAnimation::NextGifFrame(Picture& picture) const {
-    if (empty() || !picture.loaded || !picture.HasSurface()) return false;
-    picture.loaded = 0;
+    if (empty() || !picture.IsLoaded()) return false;
+    picture.SetLoaded(false);
     const std::size_t frame =
         (static_cast<std::size_t>(picture.currentFrame) + 1) % frameStarts_.size();
     picture.currentFrame = static_cast<std::int32_t>(frame);
@@ -60,10 +60,10 @@ bool GifAnimation::NextGifFrame(Picture& picture) const {
                 break;
             case GifBlockKind::Image:
                 if (disposal != kDisposalLeaveInPlace) {
-                    std::memset(picture.bits(), 0, static_cast<std::size_t>(picture.imageSize));
+                    std::memset(picture.bits(), 0, static_cast<std::size_t>(picture.imageSize()));
                 }
                 if (!ShowGifFrame(picture, bytes_, screen_, block, transparentIndex)) return false;
-                picture.loaded = 1;
+                picture.SetLoaded(true);
                 return true;
             case GifBlockKind::End:
             case GifBlockKind::Rejected:

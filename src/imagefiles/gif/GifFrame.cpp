@@ -76,10 +76,10 @@ void PaintRunWithTransparency(std::uint8_t* to, const std::uint8_t* indices, int
 
 // Rows of the frame that can reach the picture, in the order the stream delivers them.
 std::size_t RowsToDecode(const Picture& picture, const GifImage& image) {
-    if (image.width == 0 || image.left >= picture.width) return 0;
+    if (image.width == 0 || image.left >= picture.width()) return 0;
     // Interlaced rows arrive out of order, so the stream has to be decoded to its end.
     const int visible =
-        image.interlaced ? image.height : std::clamp(picture.height - image.top, 0, image.height);
+        image.interlaced ? image.height : std::clamp(picture.height() - image.top, 0, image.height);
     return std::min<std::size_t>(visible, kMaxFrameIndices / std::size_t(image.width));
 }
 
@@ -92,7 +92,7 @@ class FramePainter {
         : colours_(PackColours(table)),
           surface_(picture.Surface()),
           image_(image),
-          columns_(std::min(image.width, picture.width - image.left)),
+          columns_(std::min(image.width, picture.width() - image.left)),
           transparentIndex_(transparentIndex),
           interlaced_(image.height) {
         StartRow();

@@ -57,11 +57,11 @@ class PaletteIndexer {
 std::vector<std::uint8_t> BuildGifIndexMap(const Picture& picture) {
     const PaletteIndexer indexer(picture);
     const PixelBuffer surface = picture.Surface();
-    std::vector<std::uint8_t> map(std::size_t(picture.width) * std::size_t(picture.height));
-    for (int y = 0; y < picture.height; ++y) {
+    std::vector<std::uint8_t> map(std::size_t(picture.width()) * std::size_t(picture.height()));
+    for (int y = 0; y < picture.height(); ++y) {
         const std::uint8_t* pixel = surface.bits + surface.OffsetOf(0, y);
-        std::uint8_t* to = &map[std::size_t(y) * std::size_t(picture.width)];
-        for (int x = 0; x < picture.width; ++x, pixel += 3) {
+        std::uint8_t* to = &map[std::size_t(y) * std::size_t(picture.width())];
+        for (int x = 0; x < picture.width(); ++x, pixel += 3) {
             to[x] = indexer.IndexOf(PaletteIndexer::Key(pixel[0], pixel[1], pixel[2]));
         }
     }

@@ -34,7 +34,7 @@ GifFrameRest BlackenUnlessCovered(Picture& picture, const GifImage* image, const
     if (background) return GifFrameRest::KeepBelow;
     background = true;
     if (image != nullptr && CoversScreen(*image, screen)) return GifFrameRest::Black;
-    std::memset(picture.bits(), 0, static_cast<std::size_t>(picture.imageSize));
+    std::memset(picture.bits(), 0, static_cast<std::size_t>(picture.imageSize()));
     return GifFrameRest::KeepBelow;
 }
 
@@ -48,12 +48,12 @@ void TakeOverFirstTransparency(Picture& picture, const GifScreen& screen,
         return;
     }
     const std::uint8_t* rgb = &screen.globalTable.rgb[std::size_t(control.transparentIndex) * 3];
-    picture.hasTransparency = 1;
+    picture.hasTransparency = true;
     picture.transparentRed = rgb[0];
     picture.transparentGreen = rgb[1];
     picture.transparentBlue = rgb[2];
     picture.transparentIndex = control.transparentIndex;
-    FillColour(picture.Surface(), 0, 0, picture.width, picture.height, rgb[0], rgb[1], rgb[2]);
+    FillColour(picture.Surface(), 0, 0, picture.width(), picture.height(), rgb[0], rgb[1], rgb[2]);
     background = true;
     transparentIndex = control.transparentIndex;
 }
@@ -62,12 +62,9 @@ void TakeOverFirstTransparency(Picture& picture, const GifScreen& screen,
 
 bool ReadGifBytes(Picture& picture, ByteSpan bytes, bool countFrames, std::u16string* comment,
                   std::vector<std::size_t>* frameStarts) {
-    picture.loaded = 0;
+    picture.BeginLoad();
     const auto screen = ReadGifScreen(bytes);
     if (!screen || !StartSurface(picture, *screen)) return false;
-    picture.currentFrame = 0;
-    picture.frameCount = 0;
-    picture.frameDelayMs = 0;
     int transparentIndex = kNoTransparentIndex;
     bool background = false;  // the whole surface shows the screen's background
     std::u16string text;
@@ -112,9 +109,7 @@ bool ReadGifBytes(Picture& picture, ByteSpan bytes, bool countFrames, std::u16st
         }
     }
     BlackenUnlessCovered(picture, nullptr, *screen, background);  // no frame: all background
-    picture.kind = PictureKind::Gif;
-    picture.decrypted = false;
-    picture.loaded = 1;
+    picture.FinishLoad(PictureKind::Gif, false);
     if (comment) *comment = std::move(text);
     if (frameStarts) {
         // The offset behind the last frame starts no frame.
@@ -126,8 +121,7 @@ bool ReadGifBytes(Picture& picture, ByteSpan bytes, bool countFrames, std::u16st
 
 bool ReadGifFile(Picture& picture, std::u16string_view path, bool countFrames, bool drawInfo,
                  GifAnimation* animation) {
-    picture.loaded = 0;
-    picture.path = std::u16string(path);
+    picture.BeginLoad(path);
     if (animation) animation->Clear();
     auto bytes = ReadFileBytes(path);
     if (!bytes) return false;
@@ -137,8 +131,7 @@ bool ReadGifFile(Picture& picture, std::u16string_view path, bool countFrames, b
                           ? animation->Open(picture, std::move(*bytes), &comment)
                           : ReadGifBytes(picture, *bytes, countFrames, &comment);
     if (!read) return false;
-    picture.kind = PictureKind::Gif;
-    picture.decrypted = NameTailContains(path, u".DEG");
+    picture.FinishLoad(PictureKind::Gif, NameTailContains(path, u".DEG"));
     if (drawInfo) DrawInfoOverlay(picture, fileSize, comment);
     return true;
 }

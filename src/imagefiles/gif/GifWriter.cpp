@@ -24,8 +24,8 @@ void Append16(Bytes& out, int value) {
 void WriteHeaderWithGlobalTable(Bytes& out, const Picture& picture) {
     const char signature[] = "GIF89a";
     out.insert(out.end(), signature, signature + 6);
-    Append16(out, picture.width);
-    Append16(out, picture.height);
+    Append16(out, picture.width());
+    Append16(out, picture.height());
     out.push_back(0xF7);  // global table of 256 entries, 8-bit colour resolution, not sorted
     out.push_back(0);     // background colour index
     out.push_back(0);     // pixel aspect ratio
@@ -42,7 +42,7 @@ void WriteCommentExtension(Bytes& out) {
 }
 
 void WriteGraphicControlExtension(Bytes& out, const Picture& picture) {
-    const bool transparent = picture.hasTransparency != 0;
+    const bool transparent = picture.hasTransparency;
     out.insert(out.end(), {kGifExtension, kGifLabelGraphicControl, 4});
     out.push_back(transparent ? 0x01 : 0x00);  // disposal 0, no user input
     Append16(out, 0);                          // delay
@@ -54,8 +54,8 @@ void WriteImageDescriptor(Bytes& out, const Picture& picture) {
     out.push_back(kGifImageDescriptor);
     Append16(out, 0);
     Append16(out, 0);
-    Append16(out, picture.width);
-    Append16(out, picture.height);
+    Append16(out, picture.width());
+    Append16(out, picture.height());
     out.push_back(0x00);  // no local table, not interlaced
 }
 
@@ -77,13 +77,13 @@ void WriteTrailer(Bytes& out) {
 
 std::optional<Bytes> EncodeGif(const Picture& picture) {
     constexpr int kMaxSide = 65535;  // the sizes are 16-bit fields
-    if (picture.paletteCount == 0 || !picture.HasSurface() || picture.width <= 0 ||
-        picture.height <= 0 || picture.width > kMaxSide || picture.height > kMaxSide) {
+    if (picture.paletteCount == 0 || !picture.HasSurface() || picture.width() <= 0 ||
+        picture.height() <= 0 || picture.width() > kMaxSide || picture.height() > kMaxSide) {
         return std::nullopt;
     }
     try {
         Bytes out;
-        out.reserve(1024 + std::size_t(picture.width) * std::size_t(picture.height));
+        out.reserve(1024 + std::size_t(picture.width()) * std::size_t(picture.height()));
         WriteHeaderWithGlobalTable(out, picture);
         WriteCommentExtension(out);
         WriteGraphicControlExtension(out, picture);

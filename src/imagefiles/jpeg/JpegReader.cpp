@@ -120,21 +120,14 @@ bool DecodeJpeg(Host& host, Picture& picture, std::span<const std::uint8_t> file
 bool ReadJpegFile(Host& host, Picture& picture, std::u16string_view path, bool drawInfo) {
     File file = File::OpenForReading(path);
     if (!file.IsOpen()) return false;
-    picture.loaded = 0;
-    picture.currentFrame = 0;
-    picture.frameCount = 0;
-    picture.frameDelayMs = 0;
-    picture.path = path;
+    picture.BeginLoad(path);
     const std::int64_t fileSize = std::max<std::int64_t>(file.Size(), 0);
     JpegFileSource source(file);
     const bool decoded = DecodeWith(host, picture, FileAttacher(source));
     file.Close();
     if (!decoded) return false;
-    picture.kind = PictureKind::Jpeg;
-    picture.decrypted = NameTailContains(path, u".DEJ");
+    picture.FinishLoad(PictureKind::Jpeg, NameTailContains(path, u".DEJ"));
     if (drawInfo) DrawInfoOverlay(picture, std::uint64_t(fileSize), std::nullopt);
-    picture.frameCount = 1;
-    picture.loaded = 1;
     return true;
 }
 

@@ -23,8 +23,8 @@ bool EncodeTo(Host& host, const Picture& picture, int level, JpegMemoryDestinati
     std::vector<JSAMPROW> rows = SurfaceRows(picture);
     return JpegProtected(codec.errors, [&] {
         jpeg_create_compress(&info);
-        info.image_width = JDIMENSION(picture.width);
-        info.image_height = JDIMENSION(picture.height);
+        info.image_width = JDIMENSION(picture.width());
+        info.image_height = JDIMENSION(picture.height());
         info.input_components = 3;
         info.in_color_space = JCS_EXT_BGR;
         jpeg_set_defaults(&info);

@@ -68,7 +68,7 @@ void ShowPrintPreview(Host& host, QWidget* parent, const QImage& picture) {
 void PrintPreviewPicture(Host& host, QWidget* parent, Picture& preview) {
     const std::u16string path = preview.path;
     OpenPictureFile(host, preview, path, false, false);
-    if (preview.loaded != 0) {
+    if (preview.IsLoaded()) {
         const QImage copy = PrintImageOf(preview);
         preview.ReleaseSurface();  // the preview keeps its own copy while it is open
         ShowPrintPreview(host, parent, copy);

@@ -38,7 +38,7 @@ TEST_P(BmpSizeTest, FileHoldsHeadersAndPaddedRows) {
     EXPECT_EQ(Le32At(file, 34), c.rowBytes * std::uint32_t(c.height));
     EXPECT_EQ(std::string_view(file).substr(54),
               std::string_view(reinterpret_cast<const char*>(picture.bits()),
-                               std::size_t(picture.imageSize)));
+                               std::size_t(picture.imageSize())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BmpSizeTest,
@@ -64,12 +64,12 @@ TEST_F(BmpFileTest, RoundTripKeepsSizeAndPixels) {
     ASSERT_TRUE(WriteBmpFile(written, DevicePath("odd.bmp")));
     Picture read;
     ASSERT_TRUE(ReadBmpFile(read, DevicePath("odd.bmp"), false));
-    EXPECT_EQ(read.width, 47);
-    EXPECT_EQ(read.height, 33);
+    EXPECT_EQ(read.width(), 47);
+    EXPECT_EQ(read.height(), 33);
     EXPECT_EQ(FirstWrongPixel(TopDownRgb(written), TopDownRgb(read), 47), "");
     EXPECT_EQ(read.kind, PictureKind::Bmp);
     EXPECT_FALSE(read.decrypted);
-    EXPECT_EQ(read.loaded, 1);
+    EXPECT_TRUE(read.IsLoaded());
     EXPECT_EQ(read.frameCount, 1);
     EXPECT_EQ(read.frameDelayMs, 0);
     EXPECT_EQ(read.paletteCount, 0);
@@ -110,14 +110,14 @@ TEST_F(BmpFileTest, FailedReadLeavesThePictureAsItWas) {
     Picture picture;
     FillPattern(picture, 5, 4);
     picture.kind = PictureKind::Jpeg;
-    picture.loaded = 1;
+    picture.SetLoaded(true);
     picture.frameCount = 1;
     picture.path = u"\\before.jpg";
     const RgbPixels before = TopDownRgb(picture);
     WriteHostFile(HostPath("gif.bmp"), "GIF89a\x01\0\x01\0\0\0\0;");
     for (const char* name : {"gif.bmp", "absent.bmp"}) {
         EXPECT_FALSE(ReadBmpFile(picture, DevicePath(name), true)) << name;
-        EXPECT_EQ(picture.loaded, 1);
+        EXPECT_TRUE(picture.IsLoaded());
         EXPECT_EQ(picture.kind, PictureKind::Jpeg);
         EXPECT_EQ(picture.path, u"\\before.jpg");
         EXPECT_EQ(FirstWrongPixel(before, TopDownRgb(picture), 5), "");

@@ -34,8 +34,8 @@ TEST_P(BmpPeerTest, ReadsImageMagicksPixels) {
     ASSERT_TRUE(expected);
     Picture picture;
     ASSERT_TRUE(ReadBmpFile(picture, DevicePath(name), false));
-    EXPECT_EQ(picture.width, 47);
-    EXPECT_EQ(picture.height, 33);
+    EXPECT_EQ(picture.width(), 47);
+    EXPECT_EQ(picture.height(), 33);
     EXPECT_EQ(FirstWrongPixel(*expected, TopDownRgb(picture), 47, c.tolerance), "");
 }
 
@@ -59,8 +59,8 @@ TEST_P(BmpPeerTest, TheHeadersAloneTellWhatTheLoaderTells) {
         if (rle && layout && !loaded) continue;
         ASSERT_EQ(layout.has_value(), loaded) << "cut to " << size;
         if (!loaded) continue;
-        EXPECT_EQ(layout->width, picture.width) << "cut to " << size;
-        EXPECT_EQ(layout->height, picture.height) << "cut to " << size;
+        EXPECT_EQ(layout->width, picture.width()) << "cut to " << size;
+        EXPECT_EQ(layout->height, picture.height()) << "cut to " << size;
     }
     EXPECT_TRUE(ReadBmpLayout(DevicePath(name)));
 }

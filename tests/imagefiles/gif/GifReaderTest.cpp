@@ -4,7 +4,7 @@
 #include "imagefiles/gif/GifReader.h"
 #include "imagefiles/gif/GifTestFiles.h"
 #include "imagefiles/gif/GifWriter.h"
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {
@@ -42,10 +42,10 @@ Bytes Animation(int frames, int disposal) {
 TEST(GifReader, ReadsTheTinyGif) {
     Picture picture;
     ASSERT_TRUE(Read(picture, testing::TinyGif()));
-    EXPECT_EQ(picture.loaded, 1);
+    EXPECT_TRUE(picture.IsLoaded());
     EXPECT_EQ(picture.kind, PictureKind::Gif);
     EXPECT_FALSE(picture.decrypted);
-    EXPECT_EQ(picture.width, 1);
+    EXPECT_EQ(picture.width(), 1);
     EXPECT_EQ(picture.frameCount, 1);
     EXPECT_EQ(picture.paletteCount, 2);
     EXPECT_EQ(picture.ReadPixel(0, 0), kWhite);
@@ -64,7 +64,7 @@ TEST_P(GifSignature, DecidesWhetherTheFileOpens) {
     std::copy_n(GetParam().signature, 6, gif.begin());
     Picture picture;
     EXPECT_EQ(Read(picture, gif), GetParam().opens);
-    EXPECT_EQ(picture.loaded, GetParam().opens ? 1 : 0);
+    EXPECT_EQ(picture.IsLoaded(), GetParam().opens ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signatures, GifSignature,
@@ -82,7 +82,7 @@ Bytes WithBlockBeforeTheImage(const Bytes& block) {
 TEST(GifReader, RejectsUnknownIntroducers) {
     Picture picture;
     EXPECT_FALSE(Read(picture, WithBlockBeforeTheImage({0x2B})));
-    EXPECT_EQ(picture.loaded, 0);
+    EXPECT_FALSE(picture.IsLoaded());
 }
 
 TEST(GifReader, StepsOverExtensionsItHasNoUseFor) {
@@ -111,7 +111,7 @@ TEST(GifReader, CountsFramesOnlyWhenAsked) {
 TEST(GifReader, HeaderAndTrailerWithoutImageGiveABlackPicture) {
     Picture picture;
     ASSERT_TRUE(Read(picture, GifBuilder().Header(3, 2, kFour).Trailer().bytes()));
-    EXPECT_EQ(picture.loaded, 1);
+    EXPECT_TRUE(picture.IsLoaded());
     EXPECT_EQ(picture.frameCount, 0);
     EXPECT_EQ(testing::FirstWrongPixel(picture, std::vector<COLORREF>(6, kBlack)), "");
 }
@@ -127,7 +127,7 @@ TEST(GifReader, FirstFrameTransparencyShowsTheGlobalColourAroundAndThrough) {
                           .bytes();
     Picture picture;
     ASSERT_TRUE(Read(picture, gif));
-    EXPECT_EQ(picture.hasTransparency, 1);
+    EXPECT_TRUE(picture.hasTransparency);
     EXPECT_EQ(picture.transparentIndex, 2);
     EXPECT_EQ(picture.transparentBlue, 255);
     EXPECT_EQ(picture.transparentRed, 0);
@@ -209,7 +209,7 @@ TEST(GifReader, APictureOfTheSameSizeIsReadIntoTheSameSurface) {
     ASSERT_TRUE(Read(picture, wider));
     Picture fresh;
     ASSERT_TRUE(Read(fresh, wider));
-    EXPECT_EQ(picture.width, 41);
+    EXPECT_EQ(picture.width(), 41);
     EXPECT_EQ(testing::FirstWrongPixel(picture, testing::PixelsOf(fresh)), "");
 }
 
@@ -306,7 +306,7 @@ TEST(GifReader, AbsurdScreensFailCleanly) {
         gif[6] = width & 0xFF, gif[7] = width >> 8, gif[8] = height & 0xFF, gif[9] = height >> 8;
         Picture picture;
         EXPECT_FALSE(Read(picture, gif)) << width << " x " << height;
-        EXPECT_EQ(picture.loaded, 0);
+        EXPECT_FALSE(picture.IsLoaded());
     }
 }
 
@@ -370,8 +370,8 @@ TEST(GifReader, ReadsBackWhatTheWriterWrote) {
     Picture read;
     std::u16string comment;
     ASSERT_TRUE(Read(read, *bytes, true, &comment));
-    EXPECT_EQ(read.width, 47);
-    EXPECT_EQ(read.height, 33);
+    EXPECT_EQ(read.width(), 47);
+    EXPECT_EQ(read.height(), 33);
     EXPECT_EQ(read.frameCount, 1);
     EXPECT_EQ(read.paletteCount, 256);
     for (int i = 0; i < 40; ++i) EXPECT_EQ(read.PaletteColour(i), written.PaletteColour(i));
@@ -445,13 +445,13 @@ TEST_F(GifPlaying, StepsOverExtensionsItHasNoUseForBetweenFrames) {
 TEST_F(GifPlaying, StillPicturesAndUnloadedOnesDoNotAnimate) {
     EXPECT_FALSE(animation.NextGifFrame(picture));
     ASSERT_TRUE(Open(Make(1)));
-    picture.loaded = 0;
+    picture.SetLoaded(false);
     EXPECT_FALSE(animation.NextGifFrame(picture));
     EXPECT_EQ(picture.currentFrame, 0);
     ASSERT_TRUE(Open(testing::TinyGif()));
     EXPECT_TRUE(animation.empty());
     EXPECT_FALSE(animation.NextGifFrame(picture));
-    EXPECT_EQ(picture.loaded, 1);
+    EXPECT_TRUE(picture.IsLoaded());
     EXPECT_FALSE(Open(WithBlockBeforeTheImage({0x2B})));
     EXPECT_TRUE(animation.empty());
 }
@@ -474,7 +474,7 @@ TEST(GifFiles, ReadsAndAnimatesThroughThePath) {
     EXPECT_TRUE(animation.NextGifFrame(picture));
     EXPECT_TRUE(animation.NextGifFrame(picture));
     EXPECT_EQ(picture.currentFrame, 0);
-    EXPECT_EQ(picture.loaded, 1);
+    EXPECT_TRUE(picture.IsLoaded());
     EXPECT_FALSE(ReadGifFile(picture, u"\\missing.gif", true, false, &animation));
     EXPECT_EQ(picture.path, u"\\missing.gif");
     EXPECT_TRUE(animation.empty());

@@ -129,18 +129,18 @@ void MakePalettePicture(Picture& picture, int width, int height, const Bytes& in
 
 std::vector<COLORREF> PixelsOf(const Picture& picture) {
     std::vector<COLORREF> pixels;
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) pixels.push_back(picture.ReadPixel(x, y));
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) pixels.push_back(picture.ReadPixel(x, y));
     }
     return pixels;
 }
 
 std::string FirstWrongPixel(const Picture& picture, const std::vector<COLORREF>& expected) {
-    if (std::size_t(picture.width) * picture.height != expected.size()) return "size differs";
+    if (std::size_t(picture.width()) * picture.height() != expected.size()) return "size differs";
     return testing::FirstWrongPixel(
-        Rect{0, 0, picture.width, picture.height},
+        Rect{0, 0, picture.width(), picture.height()},
         [&](int x, int y) { return picture.ReadPixel(x, y); },
-        [&](int x, int y) { return expected[std::size_t(y) * picture.width + x]; });
+        [&](int x, int y) { return expected[std::size_t(y) * picture.width() + x]; });
 }
 
 Bytes RandomIndices(std::size_t count, unsigned seed) {

@@ -7,7 +7,7 @@
 
 #include "imagefiles/gif/GifTestFiles.h"
 #include "imagefiles/gif/GifWriter.h"
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {
@@ -43,7 +43,7 @@ TEST(GifWriter, WritesTheOnePixelFileByteForByte) {
 TEST(GifWriter, RecordsTheTransparentIndex) {
     Picture picture;
     testing::MakePalettePicture(picture, 1, 1, {0}, {{0, 0, 0}});
-    picture.hasTransparency = 1;
+    picture.hasTransparency = true;
     picture.transparentIndex = 5;
     const auto gif = EncodeGif(picture);
     ASSERT_TRUE(gif);

@@ -64,17 +64,17 @@ TEST_P(JpegRoundTripTest, KeepsSizeAndColours) {
     Write(written, "rt.jpg", 10);
     Picture read;
     ASSERT_TRUE(ReadJpegFile(host, read, DevicePath("rt.jpg"), false));
-    EXPECT_EQ(read.width, width);
-    EXPECT_EQ(read.height, height);
+    EXPECT_EQ(read.width(), width);
+    EXPECT_EQ(read.height(), height);
     EXPECT_EQ(FirstWrongPixel(TopDownRgb(written), TopDownRgb(read), width, 3), "");
     EXPECT_EQ(read.kind, PictureKind::Jpeg);
     EXPECT_FALSE(read.decrypted);
-    EXPECT_EQ(read.loaded, 1);
+    EXPECT_TRUE(read.IsLoaded());
     EXPECT_EQ(read.frameCount, 1);
     EXPECT_EQ(read.currentFrame, 0);
     EXPECT_EQ(read.frameDelayMs, 0);
     EXPECT_EQ(read.paletteCount, 0);
-    EXPECT_EQ(read.hasTransparency, 0);
+    EXPECT_FALSE(read.hasTransparency);
     EXPECT_EQ(read.path, DevicePath("rt.jpg"));
     EXPECT_TRUE(host.messages().empty());
 }
@@ -97,14 +97,14 @@ TEST_F(JpegFileTest, ASecondPictureOfTheSameSizeIsReadIntoTheSameSurface) {
     EXPECT_EQ(read.bits(), surface);
     Picture fresh;
     ASSERT_TRUE(ReadJpegFile(host, fresh, DevicePath("b.jpg"), false));
-    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(read.bits()), read.imageSize),
-              std::string_view(reinterpret_cast<const char*>(fresh.bits()), fresh.imageSize));
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(read.bits()), read.imageSize()),
+              std::string_view(reinterpret_cast<const char*>(fresh.bits()), fresh.imageSize()));
     ASSERT_TRUE(ReadJpegFile(host, read, DevicePath("c.jpg"), false));
     ASSERT_TRUE(ReadJpegFile(host, fresh, DevicePath("c.jpg"), false));
-    EXPECT_EQ(read.width, 48);
-    EXPECT_EQ(read.imageSize, fresh.imageSize);
-    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(read.bits()), read.imageSize),
-              std::string_view(reinterpret_cast<const char*>(fresh.bits()), fresh.imageSize));
+    EXPECT_EQ(read.width(), 48);
+    EXPECT_EQ(read.imageSize(), fresh.imageSize());
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(read.bits()), read.imageSize()),
+              std::string_view(reinterpret_cast<const char*>(fresh.bits()), fresh.imageSize()));
 }
 
 TEST_F(JpegFileTest, PureRedStaysRedInAnotherViewer) {
@@ -120,7 +120,7 @@ TEST_F(JpegFileTest, GifNamedJpgShowsTheLibraryMessageAndFails) {
     WriteHostFile(HostPath("x.jpg"), "GIF89a\x01\0\x01\0\0\0\0;");
     Picture picture;
     EXPECT_FALSE(ReadJpegFile(host, picture, DevicePath("x.jpg"), true));
-    EXPECT_EQ(picture.loaded, 0);
+    EXPECT_FALSE(picture.IsLoaded());
     ASSERT_EQ(LibraryBoxes(), 1u);
     EXPECT_EQ(host.messages()[0].text, u"Not a JPEG file: starts with 0x47 0x49");
 }
@@ -128,13 +128,13 @@ TEST_F(JpegFileTest, GifNamedJpgShowsTheLibraryMessageAndFails) {
 TEST_F(JpegFileTest, UnopenablePathLeavesThePreviousPicture) {
     Picture picture;
     FillPattern(picture, 9, 7);
-    picture.loaded = 1;
+    picture.SetLoaded(true);
     picture.kind = PictureKind::Bmp;
     picture.frameCount = 1;
     picture.path = u"\\before.bmp";
     const RgbPixels before = TopDownRgb(picture);
     EXPECT_FALSE(ReadJpegFile(host, picture, DevicePath("absent.jpg"), true));
-    EXPECT_EQ(picture.loaded, 1);
+    EXPECT_TRUE(picture.IsLoaded());
     EXPECT_EQ(picture.kind, PictureKind::Bmp);
     EXPECT_EQ(picture.frameCount, 1);
     EXPECT_EQ(picture.path, u"\\before.bmp");
@@ -149,7 +149,7 @@ TEST_F(JpegFileTest, TruncatedFileWarnsOnceAndStillOpens) {
     WriteHostFile(HostPath("cut.jpg"), file.substr(0, file.size() / 2));
     Picture read;
     EXPECT_TRUE(ReadJpegFile(host, read, DevicePath("cut.jpg"), false));
-    EXPECT_EQ(read.loaded, 1);
+    EXPECT_TRUE(read.IsLoaded());
     EXPECT_EQ(LibraryBoxes(), 1u);
 }
 
@@ -163,7 +163,7 @@ TEST_F(JpegFileTest, HugeSizeInTheHeaderFailsCleanly) {
     WriteHostFile(HostPath("huge.jpg"), file);
     Picture read;
     EXPECT_FALSE(ReadJpegFile(host, read, DevicePath("huge.jpg"), false));
-    EXPECT_EQ(read.loaded, 0);
+    EXPECT_FALSE(read.IsLoaded());
     EXPECT_EQ(LibraryBoxes(), 1u);
 }
 

@@ -23,8 +23,8 @@ TEST_P(JpegPeerTest, OpensWithTheSizeAndColoursImageMagickSees) {
     ASSERT_TRUE(expected);
     Picture picture;
     ASSERT_TRUE(ReadJpegFile(host, picture, DevicePath(std::string(c.name) + ".jpg"), false));
-    EXPECT_EQ(picture.width, 47);
-    EXPECT_EQ(picture.height, 33);
+    EXPECT_EQ(picture.width(), 47);
+    EXPECT_EQ(picture.height(), 33);
     EXPECT_EQ(FirstWrongPixel(*expected, TopDownRgb(picture), 47, c.tolerance), "");
     EXPECT_TRUE(host.messages().empty());
 }

@@ -28,7 +28,7 @@ class JpegTurboPeerTest : public PictureFileTest, public testing::WithParamInter
         ASSERT_TRUE(picture.CreateSurface(c.width, c.height));
         std::uint32_t seed = 1;
         for (int y = 0; y < c.height; ++y) {
-            std::uint8_t* row = picture.bits() + std::size_t(y) * std::size_t(picture.stride);
+            std::uint8_t* row = picture.bits() + std::size_t(y) * std::size_t(picture.stride());
             for (int i = 0; i < c.width * 3; ++i)
                 row[i] = std::uint8_t((seed = seed * 1103515245u + 12345u) >> 24);
         }
@@ -38,9 +38,10 @@ class JpegTurboPeerTest : public PictureFileTest, public testing::WithParamInter
         tjhandle handle = tjInitCompress();
         unsigned char* jpeg = nullptr;
         unsigned long size = 0;
-        EXPECT_EQ(tjCompress2(handle, picture.bits(), picture.width, picture.stride, picture.height,
-                              TJPF_BGR, &jpeg, &size, TJSAMP_420, 80, kTurboFlags | flags),
-                  0);
+        EXPECT_EQ(
+            tjCompress2(handle, picture.bits(), picture.width(), picture.stride(), picture.height(),
+                        TJPF_BGR, &jpeg, &size, TJSAMP_420, 80, kTurboFlags | flags),
+            0);
         std::vector<std::uint8_t> bytes(jpeg, jpeg + size);
         tjFree(jpeg);
         tjDestroy(handle);
@@ -48,10 +49,10 @@ class JpegTurboPeerTest : public PictureFileTest, public testing::WithParamInter
     }
 
     void TurboDecode(const std::vector<std::uint8_t>& jpeg, Picture& into) const {
-        ASSERT_TRUE(into.CreateSurface(picture.width, picture.height));
+        ASSERT_TRUE(into.CreateSurface(picture.width(), picture.height()));
         tjhandle handle = tjInitDecompress();
-        EXPECT_EQ(tjDecompress2(handle, jpeg.data(), jpeg.size(), into.bits(), into.width,
-                                into.stride, into.height, TJPF_BGR, kTurboFlags),
+        EXPECT_EQ(tjDecompress2(handle, jpeg.data(), jpeg.size(), into.bits(), into.width(),
+                                into.stride(), into.height(), TJPF_BGR, kTurboFlags),
                   0);
         tjDestroy(handle);
     }
@@ -60,8 +61,8 @@ class JpegTurboPeerTest : public PictureFileTest, public testing::WithParamInter
 };
 
 bool SameSurface(const Picture& a, const Picture& b) {
-    return a.width == b.width && a.height == b.height && a.imageSize == b.imageSize &&
-           std::memcmp(a.bits(), b.bits(), std::size_t(a.imageSize)) == 0;
+    return a.width() == b.width() && a.height() == b.height() && a.imageSize() == b.imageSize() &&
+           std::memcmp(a.bits(), b.bits(), std::size_t(a.imageSize())) == 0;
 }
 
 TEST_P(JpegTurboPeerTest, EncodesTheBytesTurboJpegEncodesAfterWhatOutHolds) {

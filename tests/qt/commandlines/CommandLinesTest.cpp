@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/TestPlaces.h"
 #include "support/RunProgram.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

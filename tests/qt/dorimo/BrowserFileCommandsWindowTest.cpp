@@ -21,7 +21,6 @@
 #include "browser/IconBar.h"
 #include "imagefiles/gif/GifWriter.h"
 #include "platform/CodePage.h"
-#include "platform/TestPlaces.h"
 #include "platform/Utf8.h"
 #include "qt/dorimo/BrowserDialogs.h"
 #include "qt/dorimo/BrowserMainWindow.h"
@@ -35,6 +34,7 @@
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
 #include "settings/SettingsFile.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {
@@ -160,7 +160,7 @@ TEST_F(BrowserFileCommandsWindowTest, RenameMoveCopyEncryptCommentPrintAndANewPi
         TapIcon(kIconMove);
     }
     EXPECT_TRUE(Names().empty());
-    EXPECT_FALSE(browser().previewPicture().loaded);
+    EXPECT_FALSE(browser().previewPicture().IsLoaded());
     ASSERT_TRUE(fs::exists(HostFile("Other", renamed)));
     emit window->folderBox().activated(1);
     ClickRow(renamed);
@@ -227,8 +227,8 @@ TEST_F(BrowserFileCommandsWindowTest, RenameMoveCopyEncryptCommentPrintAndANewPi
         });
         TapIcon(kIconPrint);
     }
-    EXPECT_TRUE(browser().previewPicture().loaded);
-    EXPECT_EQ(browser().previewPicture().width, 300);
+    EXPECT_TRUE(browser().previewPicture().IsLoaded());
+    EXPECT_EQ(browser().previewPicture().width(), 300);
     EXPECT_EQ(browser().selectedName(), renamed);
 
     // NEW: 240 × 320 proposed and taken; the new picture is selected and opens on the canvas.
@@ -249,7 +249,7 @@ TEST_F(BrowserFileCommandsWindowTest, RenameMoveCopyEncryptCommentPrintAndANewPi
     std::u16string canvasPath;
     window->SetCanvasShown([&](QMainWindow& shown) {
         const Picture& picture = browser().previewPicture();
-        onCanvas = QSize(picture.width, picture.height);
+        onCanvas = QSize(picture.width(), picture.height());
         canvasPath = picture.path;
         static_cast<CanvasWindow&>(shown).closeAction()->trigger();
     });

@@ -19,13 +19,13 @@
 #include "browser/IconBar.h"
 #include "imagefiles/gif/GifWriter.h"
 #include "imagefiles/jpeg/JpegFile.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
 #include "qt/dorimo/BrowserDialogs.h"
 #include "qt/dorimo/CanvasWindow.h"
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
 #include "settings/SettingsFile.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {
@@ -111,8 +111,8 @@ TEST_F(BrowserMainWindowTest, BrowsesWithTheKeysDrawsOnTheCanvasAndSeesAnotherPr
     KeyInList(Qt::Key_Return);
     EXPECT_EQ(canvases, 1);
     // Back in the browser: the picture was read again, without the unsaved stroke.
-    EXPECT_TRUE(window->browser().previewPicture().loaded);
-    EXPECT_EQ(window->browser().previewPicture().width, 200);
+    EXPECT_TRUE(window->browser().previewPicture().IsLoaded());
+    EXPECT_EQ(window->browser().previewPicture().width(), 200);
     EXPECT_GT(qGreen(PreviewPixel(110, 75)), 180);
 
     // Another process makes a file in the folder.

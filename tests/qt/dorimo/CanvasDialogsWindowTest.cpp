@@ -25,8 +25,6 @@
 #include "canvas/CanvasSave.h"
 #include "canvas/PictureFiles.h"
 #include "platform/DevicePaths.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
 #include "qt/dorimo/CanvasDialogViews.h"
 #include "qt/dorimo/CanvasWindow.h"
 #include "qt/dorimo/CommentDialogView.h"
@@ -36,6 +34,8 @@
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
 #include "settings/SettingsFile.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {
@@ -115,8 +115,8 @@ struct Differences {
 Differences Compare(const Picture& picture, const Decoded& decoded) {
     Differences d;
     long long sum = 0;
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
             const COLORREF c = picture.ReadPixel(x, y);
             const Rgb p = decoded.At(x, y);
             for (int channel : {std::abs(RedOf(c) - p.red), std::abs(GreenOf(c) - p.green),
@@ -126,7 +126,7 @@ Differences Compare(const Picture& picture, const Decoded& decoded) {
             }
         }
     }
-    d.mean = double(sum) / (3.0 * picture.width * picture.height);
+    d.mean = double(sum) / (3.0 * picture.width() * picture.height());
     return d;
 }
 
@@ -255,10 +255,10 @@ TEST_F(CanvasDialogsWindowTest, SavesAsJpegAtTenAndAsBmpThatReadBack) {
     });
     EXPECT_EQ(picture.path, u"\\pics\\photo10.bmp");
     const std::string bmp = ReadHostFile(HostPath(u"\\pics\\photo10.bmp"));
-    ASSERT_EQ(bmp.size(), 54u + static_cast<std::size_t>(picture.imageSize));
+    ASSERT_EQ(bmp.size(), 54u + static_cast<std::size_t>(picture.imageSize()));
     EXPECT_EQ(bmp.substr(0, 2), "BM");
     EXPECT_EQ(bmp.compare(54, std::string::npos, reinterpret_cast<const char*>(picture.bits()),
-                          static_cast<std::size_t>(picture.imageSize)),
+                          static_cast<std::size_t>(picture.imageSize())),
               0);
     EXPECT_TRUE(ClosesWithoutAQuestion());
 }

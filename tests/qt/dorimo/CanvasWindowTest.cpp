@@ -8,10 +8,10 @@
 #include <QWheelEvent>
 
 #include "imagefiles/jpeg/JpegFile.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {
@@ -209,8 +209,8 @@ TEST_F(CanvasWindowTest, AFileThatDoesNotLoadShowsTheNoticeAndCannotBeDrawnOn) {
     window->resize(240, 320);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    EXPECT_EQ(picture.width, 200);
-    EXPECT_EQ(picture.height, 30);
+    EXPECT_EQ(picture.width(), 200);
+    EXPECT_EQ(picture.height(), 30);
     EXPECT_EQ(window->dialog().state().editable, 0);
     window->close();
 }

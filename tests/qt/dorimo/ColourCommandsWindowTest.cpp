@@ -23,14 +23,14 @@
 #include "pens/PenTips.h"
 #include "picture/PictureFixtures.h"
 #include "platform/DevicePaths.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
 #include "qt/dorimo/CanvasDialogViews.h"
 #include "qt/dorimo/CanvasWindow.h"
 #include "qt/dorimo/ColourDialogViews.h"
 #include "qt/dorimo/FileListDialogView.h"
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {
@@ -41,8 +41,8 @@ const auto* const kQtApplication = qttest::AddQtApplication("dorimo_colour_windo
 
 std::vector<COLORREF> PixelsOf(const Picture& picture) {
     std::vector<COLORREF> pixels;
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) pixels.push_back(picture.ReadPixel(x, y));
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) pixels.push_back(picture.ReadPixel(x, y));
     }
     return pixels;
 }
@@ -140,7 +140,7 @@ TEST_F(ColourCommandsWindowTest, PickDrawReduceUndoRedoAndSetATransparentColour)
         Toolbar().Top() + 5 + PaletteGrid::CentreY(45));
     ASSERT_EQ(State().pen.colour, picture.PaletteColour(45));
     TapColourButton(4);
-    EXPECT_EQ(picture.hasTransparency, 1);
+    EXPECT_TRUE(picture.hasTransparency);
     EXPECT_EQ(picture.transparentIndex, 45);
     EXPECT_EQ(MakeColour(picture.transparentRed, picture.transparentGreen, picture.transparentBlue),
               picture.PaletteColour(45));

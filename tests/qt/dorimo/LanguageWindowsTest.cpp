@@ -12,10 +12,10 @@
 
 #include "browser/BrowserMenu.h"
 #include "platform/Language.h"
-#include "platform/TestPlaces.h"
 #include "qt/dorimo/BrowserDialogs.h"
 #include "qt/dorimo/BrowserMainWindow.h"
 #include "qt/support/QtTestApplication.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

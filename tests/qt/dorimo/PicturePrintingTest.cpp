@@ -16,11 +16,11 @@
 #include "imagefiles/OpenPicture.h"
 #include "imagefiles/bmp/BmpFile.h"
 #include "platform/Launcher.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
 #include "qt/dorimo/PicturePrinting.h"
 #include "qt/host/QtHost.h"
 #include "qt/support/ModalScript.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {
@@ -122,7 +122,7 @@ TEST(PicturePrinting, ThePreviewPrintsACopyAndThePictureIsShownAgainAfterwards) 
         dialog.reject();
     });
     PrintPreviewPicture(host, nullptr, preview);
-    EXPECT_EQ(preview.loaded, 1);
+    EXPECT_TRUE(preview.IsLoaded());
     EXPECT_TRUE(preview.HasSurface());
 }
 

@@ -21,11 +21,11 @@
 
 #include "pens/PenFile.h"
 #include "platform/DevicePaths.h"
-#include "platform/TestPlaces.h"
 #include "qt/nibwell/EditorView.h"
 #include "qt/nibwell/FileDialogView.h"
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

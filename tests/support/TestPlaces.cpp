@@ -1,4 +1,4 @@
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 
 #include <grp.h>
 #include <signal.h>
