@@ -16,7 +16,7 @@ CanvasDialog::CanvasDialog(Host& host, CanvasScreen& screen, PictureReader& read
       reader_(reader),
       pen_(kPenKind, toolRequest_),
       eraser_(kEraserKind, toolRequest_),
-      fill_(host),
+      fill_(host, toolRequest_),
       picture_(picture),
       settings_(settings),
       save_(host, picture, settings, toolbar_.State()),
@@ -54,7 +54,7 @@ void CanvasDialog::Initialise(int viewWidth, int viewHeight) {
     colours_.LoadRememberedPaletteImage();
     toolbar_.SetPicture(&picture_.palette, picture_.paletteCount);
     if (!picture_.IsLoaded()) {
-        picture_.CreateMessagePicture(200, 30, u"File load error");
+        picture_.CreateMessagePicture(u"File load error");
     } else if (picture_.frameCount > 1) {
         host_.SetTimer(*this, kAnimationTimer, static_cast<unsigned>(picture_.frameDelayMs));
     }
@@ -146,8 +146,7 @@ void CanvasDialog::PointerDown(int x, int y) {
             return;
         }
         toolRequest_.Clear();
-        lastPictureX_ = px;
-        lastPictureY_ = py;
+        lastInside_ = {x, y, px, py};
         AfterTool(tool->StrokeBegin(x, y, px, py));
         return;
     }
@@ -171,8 +170,7 @@ void CanvasDialog::PointerMove(int x, int y) {
                     PickColour(px, py);
                 } else if (DrawingTool* tool = CurrentTool()) {
                     toolRequest_.Clear();
-                    lastPictureX_ = px;
-                    lastPictureY_ = py;
+                    lastInside_ = {x, y, px, py};
                     AfterTool(tool->StrokeMove(x, y, px, py));
                 }
             }
@@ -207,10 +205,13 @@ void CanvasDialog::PointerUp(int x, int y) {
             } else if (DrawingTool* tool = CurrentTool()) {
                 // A lift outside the picture ends the stroke at its last point inside, so the
                 // stroke still counts as a change.
-                int px = lastPictureX_, py = lastPictureY_;
-                if (view_.InPicture(x, y)) view_.ToPicture(x, y, toolbar_.state().zoom, px, py);
+                StrokePoint end = lastInside_;
+                if (view_.InPicture(x, y)) {
+                    end = {x, y, 0, 0};
+                    view_.ToPicture(x, y, toolbar_.state().zoom, end.pictureX, end.pictureY);
+                }
                 toolRequest_.Clear();
-                AfterTool(tool->StrokeEnd(x, y, px, py));
+                AfterTool(tool->StrokeEnd(end.screenX, end.screenY, end.pictureX, end.pictureY));
             }
             break;
         case PointerMode::Idle:
@@ -313,7 +314,7 @@ void CanvasDialog::OnTimer(int timerId) {
         RestartAnimation();
         return;
     }
-    picture_.CreateMessagePicture(200, 30, u"Load Frame Error");
+    picture_.CreateMessagePicture(u"Load Frame Error");
     view_.LayoutInitial(picture_);
     RedrawAll();
 }

@@ -241,14 +241,14 @@ bool DecryptPictureFile(Host& host, Picture& picture, std::u16string_view encryp
 bool OpenEncryptedPicture(Picture& picture, std::u16string_view encryptedPath,
                           std::u16string_view temporaryPath, std::u16string_view password) {
     if (password.empty()) {
-        picture.CreateMessagePicture(200, 30, u"Password Encrypted");
+        picture.CreateMessagePicture(u"Password Encrypted");
         return false;
     }
     const Outcome outcome = PasswordFitsCodePage(password)
                                 ? DecipherFile(encryptedPath, temporaryPath, password, true)
                                 : Outcome::UnusablePassword;
     if (outcome != Outcome::Done) {
-        picture.CreateMessagePicture(200, 30, PreviewMessage(outcome));
+        picture.CreateMessagePicture(PreviewMessage(outcome));
         return false;
     }
     return true;

@@ -12,7 +12,6 @@
 #include <functional>
 #include <map>
 #include <regex>
-#include <thread>
 
 #include "BrowserFixtures.h"
 #include "browser/BrowserMenu.h"
@@ -33,6 +32,7 @@
 #include "platform/Files.h"
 #include "platform/Utf8.h"
 #include "settings/SettingsFile.h"
+#include "support/Waits.h"
 
 namespace dorimo::testing {
 namespace {
@@ -93,8 +93,7 @@ class BrowserFileCommandsTest : public BrowserTest {
     // What a stand-in program was started with, once it has written it.
     std::string Received(const std::string& program) {
         const fs::path got = places.top() / (program + ".got");
-        for (int i = 0; i < 500 && !fs::exists(got); ++i) std::this_thread::sleep_for(10ms);
-        return fs::exists(got) ? ReadHostFile(got) : "";
+        return WaitForFile(got) ? ReadHostFile(got) : "";
     }
     fs::path HostFile(const std::string& name) { return places.root() / "My Documents" / name; }
     std::vector<std::u16string> SortedNames() const {

@@ -9,12 +9,13 @@
 #include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/gif/GifTestFiles.h"
 #include "platform/DevicePaths.h"
+#include "platform/VirtualKeyCodes.h"
 #include "settings/SettingsFile.h"
 
 namespace dorimo::testing {
 namespace {
 
-constexpr int kEnter = 0x0D, kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28;
+using vk::kDown, vk::kEnter, vk::kLeft, vk::kRight, vk::kUp;
 
 using BrowserWindowTest = BrowserTest;
 
@@ -71,7 +72,8 @@ TEST_F(BrowserWindowTest, AChangeWhileTheCanvasIsOpenRefreshesOnceOnReturn) {
 TEST_F(BrowserWindowTest, TheFiveKeysAreAlwaysConsumedAndOthersAreNot) {
     OpenBrowser();  // an empty folder, one folder: none of them can do anything
     for (int key : {kEnter, kLeft, kRight, kUp, kDown}) EXPECT_TRUE(browser->KeyDown(key)) << key;
-    for (int key : {0x41, 0x1B, 0x20, 0x70}) EXPECT_FALSE(browser->KeyDown(key)) << key;
+    for (int key : {vk::kLetterA, vk::kEscape, vk::kSpace, vk::kF1})
+        EXPECT_FALSE(browser->KeyDown(key)) << key;
     EXPECT_EQ(front.canvasRuns, 0);  // Enter with nothing shown
 }
 
