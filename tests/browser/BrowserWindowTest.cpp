@@ -115,10 +115,10 @@ TEST_F(BrowserWindowTest, LeftAndRightShowTheNeighbouringFolders) {
 TEST_F(BrowserWindowTest, TheMenuCarriesItsTextsAndCommands) {
     const std::vector<std::pair<int, std::u16string_view>> expected = {
         {32775, u"最新の情報に更新(&R)"},
-        {0, u"-"},
+        {0, u""},
         {32773, u"パスワード入力(&P)"},
         {32777, u"パスワードクリア(&C)"},
-        {0, u"-"},
+        {0, u""},
         {32774, u"あばうと(&A)"},
         {32771, u"終了(&X)"},
         {32778, u"Openアプリ設定(&O)"},
@@ -127,7 +127,8 @@ TEST_F(BrowserWindowTest, TheMenuCarriesItsTextsAndCommands) {
     std::vector<std::pair<int, std::u16string_view>> shown;
     for (const MenuPopup& popup : kBrowserMenu) {
         for (const MenuEntry& entry : popup.entries) {
-            if (!entry.text.empty()) shown.emplace_back(entry.command, entry.text);
+            if (entry.command == kMenuEnd) break;
+            shown.emplace_back(entry.command, entry.text);
         }
     }
     EXPECT_EQ(shown, expected);

@@ -116,7 +116,7 @@ void BrowserMainWindow::BuildMenu() {
     for (const MenuPopup& popup : kBrowserMenu) {
         QMenu* menu = menuBar()->addMenu(ToQString(popup.title));
         for (const MenuEntry& entry : popup.entries) {
-            if (entry.text.empty()) break;
+            if (entry.command == kMenuEnd) break;
             if (entry.command == 0) {
                 menu->addSeparator();
                 continue;
