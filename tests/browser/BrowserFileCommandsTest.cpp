@@ -32,6 +32,7 @@
 #include "platform/Files.h"
 #include "platform/Utf8.h"
 #include "settings/SettingsFile.h"
+#include "support/CaseNames.h"
 #include "support/Waits.h"
 
 namespace dorimo::testing {
@@ -290,21 +291,6 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
     };
 }
 
-// "DEL answered Yes: ..." gives "DelAnsweredYes".
-std::string CaseName(std::string_view what) {
-    std::string name;
-    bool wordStart = true;
-    for (const char c : what.substr(0, what.find(':'))) {
-        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
-            wordStart = true;
-            continue;
-        }
-        name += static_cast<char>(wordStart ? std::toupper(c) : std::tolower(c));
-        wordStart = false;
-    }
-    return name;
-}
-
 class IconCommandTest : public BrowserFileCommandsTest,
                         public ::testing::WithParamInterface<IconCase> {};
 
@@ -332,7 +318,8 @@ TEST_P(IconCommandTest, RunsOnTheSelectionAndLeavesWhatItShould) {
 INSTANTIATE_TEST_SUITE_P(Icons, IconCommandTest,
                          ::testing::ValuesIn(BrowserFileCommandsTest::Cases()),
                          [](const ::testing::TestParamInfo<IconCase>& info) {
-                             return CaseName(info.param.what);
+                             const std::string_view what = info.param.what;
+                             return CaseName(what.substr(0, what.find(':')));
                          });
 
 TEST_F(BrowserFileCommandsTest, InactiveIconsRunNothing) {
