@@ -16,7 +16,7 @@ CanvasDialog::CanvasDialog(Host& host, CanvasScreen& screen, PictureReader& read
       reader_(reader),
       pen_(kPenKind, toolRequest_),
       eraser_(kEraserKind, toolRequest_),
-      fill_(host),
+      fill_(host, toolRequest_),
       picture_(picture),
       settings_(settings),
       save_(host, picture, settings, toolbar_.State()),
@@ -54,7 +54,7 @@ void CanvasDialog::Initialise(int viewWidth, int viewHeight) {
     colours_.LoadRememberedPaletteImage();
     toolbar_.SetPicture(&picture_.palette, picture_.paletteCount);
     if (!picture_.IsLoaded()) {
-        picture_.CreateMessagePicture(200, 30, u"File load error");
+        picture_.CreateMessagePicture(u"File load error");
     } else if (picture_.frameCount > 1) {
         host_.SetTimer(*this, kAnimationTimer, static_cast<unsigned>(picture_.frameDelayMs));
     }
@@ -145,7 +145,7 @@ void CanvasDialog::PointerDown(int x, int y) {
             return;
         }
         toolRequest_.Clear();
-        lastPicturePoint_ = *point;
+        lastInside_ = {x, y, point->x, point->y};
         AfterTool(tool->StrokeBegin(x, y, point->x, point->y));
         return;
     }
@@ -167,7 +167,7 @@ void CanvasDialog::PointerMove(int x, int y) {
                     PickColour(*point);
                 } else if (DrawingTool* tool = CurrentTool()) {
                     toolRequest_.Clear();
-                    lastPicturePoint_ = *point;
+                    lastInside_ = {x, y, point->x, point->y};
                     AfterTool(tool->StrokeMove(x, y, point->x, point->y));
                 }
             }
@@ -198,9 +198,12 @@ void CanvasDialog::PointerUp(int x, int y) {
             } else if (DrawingTool* tool = CurrentTool()) {
                 // A lift outside the picture ends the stroke at its last point inside, so the
                 // stroke still counts as a change.
-                const Point point = PicturePointAt(x, y).value_or(lastPicturePoint_);
+                StrokePoint end = lastInside_;
+                if (const std::optional<Point> point = PicturePointAt(x, y)) {
+                    end = {x, y, point->x, point->y};
+                }
                 toolRequest_.Clear();
-                AfterTool(tool->StrokeEnd(x, y, point.x, point.y));
+                AfterTool(tool->StrokeEnd(end.screenX, end.screenY, end.pictureX, end.pictureY));
             }
             break;
         case PointerMode::Idle:
@@ -307,7 +310,7 @@ void CanvasDialog::OnTimer(int timerId) {
         RestartAnimation();
         return;
     }
-    picture_.CreateMessagePicture(200, 30, u"Load Frame Error");
+    picture_.CreateMessagePicture(u"Load Frame Error");
     view_.LayoutInitial(picture_);
     RedrawAll();
 }

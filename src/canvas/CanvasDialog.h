@@ -90,6 +90,10 @@ class CanvasDialog final : public TimerClient, public CloseClient {
 
   private:
     enum class PointerMode { Idle = 0, Panning = 1, Toolbar = 2, Drawing = 3 };
+    // A stroke's sample in the window and in the picture.
+    struct StrokePoint {
+        int screenX, screenY, pictureX, pictureY;
+    };
 
     void PointerDown(int x, int y);
     void PointerMove(int x, int y);
@@ -127,7 +131,7 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     bool initialised_ = false;
     PointerMode mode_ = PointerMode::Idle;
     int lastX_ = 0, lastY_ = 0;
-    Point lastPicturePoint_;  // the tool's last point inside the picture
+    StrokePoint lastInside_{};  // the tool's last sample inside the picture
     CanvasView view_;
     bool toolsAttached_ = false;
     bool cleanedUp_ = false;

@@ -9,12 +9,13 @@
 #include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/gif/GifTestFiles.h"
 #include "platform/DevicePaths.h"
+#include "platform/VirtualKeyCodes.h"
 #include "settings/SettingsFile.h"
 
 namespace dorimo::testing {
 namespace {
 
-constexpr int kEnter = 0x0D, kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28;
+using vk::kDown, vk::kEnter, vk::kLeft, vk::kRight, vk::kUp;
 
 using BrowserWindowTest = BrowserTest;
 
@@ -71,7 +72,8 @@ TEST_F(BrowserWindowTest, AChangeWhileTheCanvasIsOpenRefreshesOnceOnReturn) {
 TEST_F(BrowserWindowTest, TheFiveKeysAreAlwaysConsumedAndOthersAreNot) {
     OpenBrowser();  // an empty folder, one folder: none of them can do anything
     for (int key : {kEnter, kLeft, kRight, kUp, kDown}) EXPECT_TRUE(browser->KeyDown(key)) << key;
-    for (int key : {0x41, 0x1B, 0x20, 0x70}) EXPECT_FALSE(browser->KeyDown(key)) << key;
+    for (int key : {vk::kLetterA, vk::kEscape, vk::kSpace, vk::kF1})
+        EXPECT_FALSE(browser->KeyDown(key)) << key;
     EXPECT_EQ(front.canvasRuns, 0);  // Enter with nothing shown
 }
 
@@ -113,10 +115,10 @@ TEST_F(BrowserWindowTest, LeftAndRightShowTheNeighbouringFolders) {
 TEST_F(BrowserWindowTest, TheMenuCarriesItsTextsAndCommands) {
     const std::vector<std::pair<int, std::u16string_view>> expected = {
         {32775, u"最新の情報に更新(&R)"},
-        {0, u"-"},
+        {0, u""},
         {32773, u"パスワード入力(&P)"},
         {32777, u"パスワードクリア(&C)"},
-        {0, u"-"},
+        {0, u""},
         {32774, u"あばうと(&A)"},
         {32771, u"終了(&X)"},
         {32778, u"Openアプリ設定(&O)"},
@@ -125,7 +127,8 @@ TEST_F(BrowserWindowTest, TheMenuCarriesItsTextsAndCommands) {
     std::vector<std::pair<int, std::u16string_view>> shown;
     for (const MenuPopup& popup : kBrowserMenu) {
         for (const MenuEntry& entry : popup.entries) {
-            if (!entry.text.empty()) shown.emplace_back(entry.command, entry.text);
+            if (entry.command == kMenuEnd) break;
+            shown.emplace_back(entry.command, entry.text);
         }
     }
     EXPECT_EQ(shown, expected);

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "BrowserFixtures.h"
+#include "platform/VirtualKeyCodes.h"
 
 namespace dorimo::testing {
 namespace {
@@ -58,7 +59,7 @@ TEST_F(FolderWatchPeerTest, ShowingAnotherFolderMovesTheWatch) {
     const auto two = Folder("two");
     RegisterFolders({u"\\one\\", u"\\two\\"});
     OpenBrowser();
-    browser->KeyDown(0x27);                      // Right: the watch moves to "two"
+    browser->KeyDown(vk::kRight);                // the watch moves to "two"
     Peer("echo x > " + Quote(one / "old.jpg"));  // no longer watched
     // Changes in "two" are seen once the thread has taken the new folder.
     bool seen = false;
@@ -72,7 +73,7 @@ TEST_F(FolderWatchPeerTest, ShowingAnotherFolderMovesTheWatch) {
     for (const auto& name : Names()) EXPECT_NE(name, u"old.jpg");
     EXPECT_FALSE(Names().empty());
 
-    browser->KeyDown(0x25);  // Left: back to "one"
+    browser->KeyDown(vk::kLeft);  // back to "one"
     seen = false;
     for (int attempt = 0; attempt < 50 && !seen; ++attempt) {
         Peer("echo x > " + Quote(one / ("m" + std::to_string(attempt) + ".jpg")));

@@ -1,0 +1,19 @@
+#pragma once
+// Waiting for what another process does, with a generous limit so that a slow machine passes and
+// a fault still fails.
+
+#include <chrono>
+#include <filesystem>
+
+namespace dorimo::testing {
+
+inline constexpr std::chrono::milliseconds kPatience{5000};
+
+// Whether `path` exists by the time `limit` is over (at once when it exists already).
+bool WaitForFile(const std::filesystem::path& path, std::chrono::milliseconds limit = kPatience);
+
+// Whether this process is left without child processes, counting ended ones nobody has reaped,
+// by the time `limit` is over.
+bool WaitForNoChildren(std::chrono::milliseconds limit = kPatience);
+
+}  // namespace dorimo::testing
