@@ -45,23 +45,25 @@ void ShowAgain(Host& host, Picture& preview) {
 std::u16string_view CipherMessage(CipherOutcome outcome) {
     switch (outcome) {
         case CipherOutcome::SourceKept:
-            return u"ファイルの削除に失敗しました";
+            return Tr(u"ファイルの削除に失敗しました");
         case CipherOutcome::EmptyPassword:
-            return u"パスワードを設定して下さい";
+            return Tr(u"パスワードを設定して下さい");
         case CipherOutcome::UnusablePassword:
             return kUnusablePasswordMessage;
         case CipherOutcome::SourceUnopenable:
-            return u"ファイルを開けませんでした";
+            return Tr(u"ファイルを開けませんでした");
+        case CipherOutcome::SourceProtected:
+            return kProtectedFileMessage;
         case CipherOutcome::WrongPassword:
-            return u"パスワードが間違っています";
+            return Tr(u"パスワードが間違っています");
         case CipherOutcome::TargetUncreatable:
-            return u"出力先ファイルを開けませんでした";
+            return Tr(u"出力先ファイルを開けませんでした");
         case CipherOutcome::ReadFailed:
-            return u"データの読み込みに失敗しました";
+            return Tr(u"データの読み込みに失敗しました");
         case CipherOutcome::WriteFailed:
-            return u"保存に失敗しました";
+            return Tr(u"保存に失敗しました");
         case CipherOutcome::Incomplete:
-            return u"暗号化ファイルが壊れています";
+            return Tr(u"暗号化ファイルが壊れています");
         case CipherOutcome::Done:
             break;
     }

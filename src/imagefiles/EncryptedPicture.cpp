@@ -13,6 +13,7 @@
 #include "imagefiles/WholePicture.h"
 #include "platform/Files.h"
 #include "platform/ReplaceFile.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 namespace {
@@ -78,8 +79,19 @@ Outcome CopyIntoNewFile(File& source, std::int64_t expected, std::u16string_view
     return error == std::errc::file_exists ? Outcome::TargetUncreatable : outcome;
 }
 
+// The source is deleted once the new file is whole: only a file the program may replace.
+std::optional<Outcome> RefuseProtectedSource(std::u16string_view sourcePath) {
+    const std::error_code refused = CheckReplaceable(sourcePath);
+    if (refused == std::errc::permission_denied ||
+        refused == std::errc::too_many_symbolic_link_levels) {
+        return Outcome::SourceProtected;
+    }
+    return std::nullopt;  // anything else is for the opening to report
+}
+
 Outcome EncipherFile(std::u16string_view plainPath, std::u16string_view encryptedPath,
                      std::u16string_view password) {
+    if (auto refused = RefuseProtectedSource(plainPath)) return *refused;
     File plain = File::OpenForReading(plainPath);
     if (!plain.IsOpen()) return Outcome::SourceUnopenable;
     BlowfishContext cipher;
@@ -92,6 +104,9 @@ Outcome EncipherFile(std::u16string_view plainPath, std::u16string_view encrypte
 
 Outcome DecipherFile(std::u16string_view encryptedPath, std::u16string_view plainPath,
                      std::u16string_view password, bool temporaryCopy) {
+    if (!temporaryCopy) {
+        if (auto refused = RefuseProtectedSource(encryptedPath)) return *refused;
+    }
     File container = File::OpenForReading(encryptedPath);
     if (!container.IsOpen()) return Outcome::SourceUnopenable;
     BlowfishContext cipher;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "picture/Picture.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 
@@ -13,7 +14,13 @@ namespace dorimo {
 // only when it is complete and flushed, never over another file, with the permissions of the file
 // it comes from; only then is the source deleted. A failure part-way (a read error, a full disk,
 // a container cut short, a password the code page cannot hold) leaves no new file and keeps the
-// source.
+// source. A source the replacing routine would not replace (CheckReplaceable) is refused before
+// anything is written (kProtectedFileMessage).
+
+// The refusal of a source that is read-only, another user's or a link the program does not
+// follow: encrypting or decrypting would delete it, which the program never does to such a file.
+inline constexpr ScreenText kProtectedFileMessage =
+    Tr(u"読み取り専用か他のユーザーのファイルなので変更できません");
 
 // What came of enciphering or deciphering; the callers say it in their own words.
 enum class CipherOutcome {
@@ -22,6 +29,7 @@ enum class CipherOutcome {
     EmptyPassword,
     UnusablePassword,  // a character CP932 cannot hold (PasswordFitsCodePage)
     SourceUnopenable,
+    SourceProtected,  // read-only, another user's or a link not followed (kProtectedFileMessage)
     WrongPassword,
     TargetUncreatable,
     ReadFailed,
