@@ -133,12 +133,11 @@ void CanvasDialog::PointerDown(int x, int y) {
         mode_ = PointerMode::Toolbar;
         return;
     }
-    if (toolbar_.state().editable && view_.InPicture(x, y)) {
-        int px = 0, py = 0;
-        view_.ToPicture(x, y, toolbar_.state().zoom, px, py);
+    const std::optional<Point> point = PicturePointAt(x, y);
+    if (toolbar_.state().editable && point) {
         mode_ = PointerMode::Drawing;
         if (toolbar_.state().eyedropper) {
-            PickColour(px, py);
+            PickColour(*point);
             return;
         }
         DrawingTool* tool = CurrentTool();
@@ -147,8 +146,8 @@ void CanvasDialog::PointerDown(int x, int y) {
             return;
         }
         toolRequest_.Clear();
-        lastInside_ = {x, y, px, py};
-        AfterTool(tool->StrokeBegin(x, y, px, py));
+        lastInside_ = {x, y, point->x, point->y};
+        AfterTool(tool->StrokeBegin(x, y, point->x, point->y));
         return;
     }
     mode_ = PointerMode::Panning;
@@ -164,15 +163,13 @@ void CanvasDialog::PointerMove(int x, int y) {
             }
             break;
         case PointerMode::Drawing:
-            if (view_.InPicture(x, y)) {
-                int px = 0, py = 0;
-                view_.ToPicture(x, y, toolbar_.state().zoom, px, py);
+            if (const std::optional<Point> point = PicturePointAt(x, y)) {
                 if (toolbar_.state().eyedropper) {
-                    PickColour(px, py);
+                    PickColour(*point);
                 } else if (DrawingTool* tool = CurrentTool()) {
                     toolRequest_.Clear();
-                    lastInside_ = {x, y, px, py};
-                    AfterTool(tool->StrokeMove(x, y, px, py));
+                    lastInside_ = {x, y, point->x, point->y};
+                    AfterTool(tool->StrokeMove(x, y, point->x, point->y));
                 }
             }
             break;
@@ -198,18 +195,13 @@ void CanvasDialog::PointerUp(int x, int y) {
             break;
         case PointerMode::Drawing:
             if (toolbar_.state().eyedropper) {
-                if (view_.InPicture(x, y)) {
-                    int px = 0, py = 0;
-                    view_.ToPicture(x, y, toolbar_.state().zoom, px, py);
-                    PickColour(px, py);
-                }
+                if (const std::optional<Point> point = PicturePointAt(x, y)) PickColour(*point);
             } else if (DrawingTool* tool = CurrentTool()) {
                 // A lift outside the picture ends the stroke at its last point inside, so the
                 // stroke still counts as a change.
                 StrokePoint end = lastInside_;
-                if (view_.InPicture(x, y)) {
-                    end = {x, y, 0, 0};
-                    view_.ToPicture(x, y, toolbar_.state().zoom, end.pictureX, end.pictureY);
+                if (const std::optional<Point> point = PicturePointAt(x, y)) {
+                    end = {x, y, point->x, point->y};
                 }
                 toolRequest_.Clear();
                 AfterTool(tool->StrokeEnd(end.screenX, end.screenY, end.pictureX, end.pictureY));
@@ -228,9 +220,13 @@ void CanvasDialog::PanTo(int x, int y) {
     if (moved.y) lastY_ = y;
 }
 
-void CanvasDialog::PickColour(int pictureX, int pictureY) {
+std::optional<Point> CanvasDialog::PicturePointAt(int x, int y) const {
+    return view_.PicturePointAt(x, y, toolbar_.state().zoom);
+}
+
+void CanvasDialog::PickColour(Point at) {
     DrawState& state = toolbar_.State();
-    const COLORREF colour = picture_.ReadPixel(pictureX, pictureY);
+    const COLORREF colour = picture_.ReadPixel(at.x, at.y);
     ToolColour& current = state.Current();
     current.Take(colour);
     const int count = std::min(state.paletteCount, 256);

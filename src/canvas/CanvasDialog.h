@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "canvas/CanvasSave.h"
 #include "canvas/CanvasScreen.h"
@@ -100,7 +101,9 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     void PointerUp(int x, int y);
     void Deliver(const PenSkipFilter::Output& events);
     DrawingTool* CurrentTool();
-    void PickColour(int pictureX, int pictureY);
+    // The picture point the pointer is on at the present zoom; nothing off the picture.
+    std::optional<Point> PicturePointAt(int x, int y) const;
+    void PickColour(Point at);
     void PanTo(int x, int y);
     void AfterTool(ActionResult result);
     void AfterToolbar(ActionResult result);
