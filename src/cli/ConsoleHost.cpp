@@ -7,6 +7,7 @@
 #include "cli/CliCommand.h"
 #include "cli/PrintableText.h"
 #include "imagefiles/PictureContainer.h"
+#include "mail/MessageFile.h"
 #include "platform/TcpSocket.h"
 
 namespace dorimo::cli {
@@ -25,6 +26,11 @@ constexpr std::pair<std::u16string_view, std::string_view> kInOwnWords[] = {
      "the new file is complete, but the old one could not be removed"},
     {u"パスワードを設定して下さい", "no password given"},
     {kUnusablePasswordMessage, "the password has characters CP932 cannot hold"},
+    {kAttachmentFailed,
+     "cannot read the picture whole (a file that holds more than its size says, "
+     "as a /proc file does, is refused)"},
+    {kAttachmentTooLarge, "the picture is larger than the 16 MiB a mail carries"},
+    {kMessageFileFailed, "cannot write the message file"},
 };
 
 std::string InOwnWords(std::u16string_view text) {
