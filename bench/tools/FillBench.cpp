@@ -187,7 +187,8 @@ void BucketToolLift(benchmark::State& state) {
     ScriptedHost host;
     SettingsRecord settings;
     testing::FakeToolbar toolbar;
-    BucketTool fill(host);
+    RedrawRequest request;
+    BucketTool fill(host, request);
     fill.Attach(picture, toolbar, settings);
     int round = 0;
     for (auto _ : state) {

@@ -15,6 +15,7 @@
 #include "mail/MessageFile.h"
 #include "mail/SessionResult.h"
 #include "platform/CodePage.h"
+#include "platform/Translation.h"
 #include "platform/Utf8.h"
 #include "settings/SettingsFile.h"
 
@@ -187,14 +188,14 @@ int SendMail(const MailArguments& arguments, MailSettings& mail) {
     MessageFileCleanup cleanup(messageFile);
     const MailContent content =
         MailContentOf(mail, u"\\" + FromUtf8(arguments.file.filename().string()));
-    std::cout << PrintableText(u"メール作成中") << "\n" << std::flush;
+    std::cout << PrintableText(Tr(u"メール作成中")) << "\n" << std::flush;
     if (!ComposeMessageFile(host, content, arguments.file, CurrentLocalTime(), messageFile)) {
         return kExitFailure;
     }
     const MailStage stage =
         RunSession(host, PrepareMailJob(mail, messageFile), arguments.timeLimitSeconds);
-    const std::u16string_view result = SessionResultText(stage);
-    std::cout << PrintableText(result) << "\n";
+    std::cout << PrintableText(SessionResultText(stage)) << "\n";
+    // The stage, not the status text, which follows the language.
     return stage == MailStage::Delivered ? kExitSuccess : kExitFailure;
 }
 
@@ -227,8 +228,9 @@ const CliCommand kMailCommand = {
     "                         subject, body, POP before SMTP); STARTTLS (for POP: STLS, or POP3S\n"
     "                         on port 995) and AUTH with the POP login when the server offers\n"
     "                         them, --require-tls refuses to log in or send without TLS; prints\n"
-    "                         each status, says on standard error why a send stopped, and exits\n"
-    "                         0 only on 送信完了 (time limit 120 s)\n",
+    "                         each status in the interface's language, says on standard error\n"
+    "                         why a send stopped, and exits 0 only when the mail was delivered\n"
+    "                         (time limit 120 s)\n",
     RunMail,
 };
 

@@ -73,14 +73,14 @@ std::optional<RefusedAddress> CheckMailAddresses(const MailSettings& mail) {
     return std::nullopt;
 }
 
-std::u16string_view RefusedAddressText(RefusedAddress::Field field) {
+ScreenText RefusedAddressText(RefusedAddress::Field field) {
     switch (field) {
         case RefusedAddress::Field::From:
-            return u"差出人のアドレスが正しくありません";
+            return Tr(u"差出人のアドレスが正しくありません");
         case RefusedAddress::Field::To:
-            return u"宛先のアドレスが正しくありません";
+            return Tr(u"宛先のアドレスが正しくありません");
         case RefusedAddress::Field::Cc:
-            return u"Ccのアドレスが正しくありません";
+            return Tr(u"Ccのアドレスが正しくありません");
     }
     return {};
 }

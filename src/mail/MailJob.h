@@ -6,6 +6,7 @@
 
 #include "mail/MailAddress.h"
 #include "mail/MailMessage.h"
+#include "platform/Translation.h"
 #include "settings/SettingsRecord.h"
 
 namespace dorimo {
@@ -47,7 +48,7 @@ struct RefusedAddress {
 };
 std::optional<RefusedAddress> CheckMailAddresses(const MailSettings& mail);
 // What the send-mail window says of it ("宛先のアドレスが正しくありません").
-std::u16string_view RefusedAddressText(RefusedAddress::Field field);
+ScreenText RefusedAddressText(RefusedAddress::Field field);
 
 // What keeps a job from being sent: CR, LF or NUL in an address, the POP user or the password
 // (the command lines end in their own CR LF only, so no text may end a command early and smuggle

@@ -8,18 +8,18 @@
 #include "mail/MailMessage.h"
 #include "platform/Host.h"
 #include "platform/LocalTime.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 
-inline constexpr std::u16string_view kMessageFileFailed = u"一時ファイルの作成に失敗しました";
-inline constexpr std::u16string_view kAttachmentFailed = u"添付データの作成に失敗しました";
-inline constexpr std::u16string_view kAttachmentTooLarge =
-    u"添付ファイルが大きすぎます（16MBまで）";
+inline constexpr ScreenText kMessageFileFailed = Tr(u"一時ファイルの作成に失敗しました");
+inline constexpr ScreenText kAttachmentFailed = Tr(u"添付データの作成に失敗しました");
+inline constexpr ScreenText kAttachmentTooLarge = Tr(u"添付ファイルが大きすぎます（16MBまで）");
+inline constexpr std::u16string_view kLineBreakInAddress = u"アドレスに改行は使えません";
 
 // The largest picture a mail carries: 16 MiB, some 22 MB as base64, within what mail providers
 // take.
 inline constexpr std::int64_t kLargestAttachment = 16 * 1024 * 1024;
-inline constexpr std::u16string_view kLineBreakInAddress = u"アドレスに改行は使えません";
 
 // The message file of this process, "\windows\qkmltemp-PID.dat": in the private runtime folder,
 // owner-only, under a name no other running copy uses.

@@ -17,4 +17,10 @@ struct ProgramRun {
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::filesystem::path& scratch);
 
+// Starts the program once for each list of arguments, all before waiting for any, and gives
+// their runs in the same order; the outputs go through files numbered in `scratch`.
+std::vector<ProgramRun> RunProgramsAtOnce(const std::string& program,
+                                          const std::vector<std::vector<std::string>>& runs,
+                                          const std::filesystem::path& scratch);
+
 }  // namespace dorimo::testing

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/TcpSocket.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 namespace {
@@ -37,7 +38,7 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
 
 // The buttons with the handheld system's own texts; the first one is the default.
 struct ButtonSpec {
-    const char16_t* text;
+    ScreenText text;
     QMessageBox::ButtonRole role;
     MessageAnswer answer;
 };
@@ -45,15 +46,15 @@ struct ButtonSpec {
 std::vector<ButtonSpec> ButtonsFor(MessageButtons buttons) {
     switch (buttons) {
         case MessageButtons::YesNo:
-            return {{u"はい", QMessageBox::YesRole, MessageAnswer::Yes},
-                    {u"いいえ", QMessageBox::NoRole, MessageAnswer::No}};
+            return {{Tr(u"はい"), QMessageBox::YesRole, MessageAnswer::Yes},
+                    {Tr(u"いいえ"), QMessageBox::NoRole, MessageAnswer::No}};
         case MessageButtons::OkCancel:
-            return {{u"OK", QMessageBox::AcceptRole, MessageAnswer::Ok},
-                    {u"キャンセル", QMessageBox::RejectRole, MessageAnswer::Cancel}};
+            return {{Tr(u"OK"), QMessageBox::AcceptRole, MessageAnswer::Ok},
+                    {Tr(u"キャンセル"), QMessageBox::RejectRole, MessageAnswer::Cancel}};
         case MessageButtons::Ok:
             break;
     }
-    return {{u"OK", QMessageBox::AcceptRole, MessageAnswer::Ok}};
+    return {{Tr(u"OK"), QMessageBox::AcceptRole, MessageAnswer::Ok}};
 }
 
 // Runs a dialog modally. Its parent window may be destroyed while it runs, taking the dialog
@@ -106,7 +107,7 @@ MessageAnswer QtHost::ShowMessage(std::u16string_view text, MessageButtons butto
     const std::vector<ButtonSpec> specs = ButtonsFor(buttons);
     std::vector<QPushButton*> added;
     for (const ButtonSpec& spec : specs) {
-        added.push_back(box->addButton(QString::fromUtf16(spec.text), spec.role));
+        added.push_back(box->addButton(ToQString(spec.text), spec.role));
     }
     box->setDefaultButton(added.front());
     box->setEscapeButton(added.back());
