@@ -227,6 +227,32 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
              EXPECT_EQ(t.Received("bluetooth-sendto"), "1\n" + t.HostFile("x.jpg").string() + "\n");
              EXPECT_TRUE(t.host.messages().empty());
          }},
+        {"BEAM without bluetooth-sendto: says it is not installed",
+         kIconBeam,
+         u"x.jpg",
+         [](auto& t) { t.places.SetEnvironment("PATH", (t.places.top() / "none").string()); },
+         u"x.jpg",
+         before,
+         [](auto& t) {
+             ASSERT_EQ(t.host.messages().size(), 1u);
+             EXPECT_EQ(t.host.messages()[0].text, kNoBeamProgram);
+         }},
+        {"BEAM where bluetooth-sendto cannot start: says so",
+         kIconBeam,
+         u"x.jpg",
+         [](auto& t) {
+             const fs::path bin = t.places.top() / "broken";
+             fs::create_directories(bin);
+             WriteHostFile(bin / "bluetooth-sendto", "no program");
+             fs::permissions(bin / "bluetooth-sendto", fs::perms(0755));
+             t.places.SetEnvironment("PATH", bin.string());
+         },
+         u"x.jpg",
+         before,
+         [](auto& t) {
+             ASSERT_EQ(t.host.messages().size(), 1u);
+             EXPECT_EQ(t.host.messages()[0].text, kBeamFailed);
+         }},
         {"PRINT: the window prints the preview picture",
          kIconPrint,
          u"x.jpg",
