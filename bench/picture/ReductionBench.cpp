@@ -171,7 +171,10 @@ void OursWholeRun(benchmark::State& state) {
     const fs::path cli = ProgramFolder() / "dorimo-cli";
     const fs::path output = BenchFile("ours.gif");
     fs::remove(output);
-    WholeRun(state, Quoted(cli) + " reduce " + Quoted(Photo("bmp")) + " " + Quoted(output), output);
+    // --force: every run after the first writes over the file the one before it made.
+    WholeRun(state,
+             Quoted(cli) + " reduce " + Quoted(Photo("bmp")) + " " + Quoted(output) + " --force",
+             output);
     fs::remove(output);
 }
 
