@@ -41,11 +41,6 @@ std::u16string_view PreviewMessage(CipherOutcome outcome) {
     return u"File load error";
 }
 
-void Wipe(std::u16string& text) {
-    if (!text.empty()) SecureWipe(text.data(), text.size() * sizeof(char16_t));
-    text.clear();
-}
-
 }  // namespace
 
 BrowserWindow::BrowserWindow(Host& host, BrowserFront& front) : host_(host), front_(front) {
@@ -63,7 +58,7 @@ void BrowserWindow::Open(const Rect& previewArea, int clientWidth) {
     folderIndex_ = 0;
     FillFolderList();
     FillFileList();
-    Wipe(activePassword_);
+    WipeText(activePassword_);
     pane_.Create(previewArea, wide_);
     initialised_ = true;
     alive_ = std::make_shared<BrowserWindow*>(this);
@@ -93,7 +88,7 @@ void BrowserWindow::Close() {
     host_.KillTimer(*this, kRefreshTimer);
     fileList_.DeleteAllItems();
     pane_.Release();
-    Wipe(activePassword_);
+    WipeText(activePassword_);
     DeleteTemporaryCopies();
 }
 
@@ -323,16 +318,16 @@ void BrowserWindow::AskPassword() {
     dialog.password = activePassword_;
     const bool accepted = host_.RunModal(dialog) == DialogResult::Ok;
     if (accepted) {
-        Wipe(activePassword_);
+        WipeText(activePassword_);
         activePassword_ =
             dialog.password.substr(0, std::min(dialog.password.size(), PasswordDialog::kMaxLength));
     }
-    Wipe(dialog.password);
+    WipeText(dialog.password);
     if (accepted) ShowSelection();
 }
 
 void BrowserWindow::ClearPassword() {
-    Wipe(activePassword_);
+    WipeText(activePassword_);
     // What the password deciphered goes with it.
     DeleteTemporaryCopies();
     ShowSelection();
