@@ -14,9 +14,9 @@ namespace dorimo {
 namespace {
 
 // The groups of the list in order, each with its patterns; JPEG also takes the desktop's
-// ".jpeg" and ".jpe".
-const std::array<std::vector<std::u16string_view>, 4> kPatterns = {
-    {{u"*.gif"}, {u"*.jpg", u"*.jpeg", u"*.jpe"}, {u"*.bmp"}, {u"*.enc"}}};
+// ".jpeg" and ".jpe", and the desktop's PNG comes after the handheld's BMP.
+const std::array<std::vector<std::u16string_view>, 5> kPatterns = {
+    {{u"*.gif"}, {u"*.jpg", u"*.jpeg", u"*.jpe"}, {u"*.bmp"}, {u"*.png"}, {u"*.enc"}}};
 
 bool MatchesGroup(std::u16string_view name, const std::vector<std::u16string_view>& patterns) {
     return std::any_of(patterns.begin(), patterns.end(),

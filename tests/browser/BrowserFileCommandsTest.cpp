@@ -384,6 +384,21 @@ TEST_F(BrowserFileCommandsTest, LockOnTheEncryptedFileDecryptsItBackAndSelectsTh
     ExpectEveryAnswerTaken();
 }
 
+// The container names JPEG, GIF and BMP only: a PNG is refused before anything is asked.
+TEST_F(BrowserFileCommandsTest, LockRefusesAPngAtOnce) {
+    WritePicture("p.png");
+    browser->FillFileList();
+    SetPassword(u"secret");
+    Select(u"p.png");
+    ASSERT_EQ(browser->previewPicture().kind, PictureKind::Png);
+    TapIcon(kIconLock);
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].text, kTypeNotHeldMessage);
+    EXPECT_EQ(browser->selectedName(), u"p.png");
+    EXPECT_FALSE(fs::exists(HostFile("p.png.enc")));
+    ExpectEveryAnswerTaken();
+}
+
 // LOCK deletes the file it enciphers or deciphers: never one the user may not replace. As an
 // ordinary user (nobody, when the tests run as root) in a folder open to all, so that only the
 // file's owner and mode stop it; root's files only where the tests run as root.
