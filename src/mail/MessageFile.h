@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/LocalTime.h"
 #include "mail/MailMessage.h"
 #include "platform/Host.h"
+#include "platform/LocalTime.h"
 
 namespace dorimo {
 
