@@ -160,8 +160,7 @@ TEST_P(LanguageWindowsTest, TheMailSettingsWindow) {
 TEST_P(LanguageWindowsTest, TheQuestionBeforeUnsavedChangesAreThrownAway) {
     Picture light;
     light.CreateSurface(100, 80);
-    ScriptedHost writer;
-    ASSERT_TRUE(WriteJpegFile(writer, light, u"\\light.jpg", 10));
+    ASSERT_TRUE(WriteJpegFile(light, u"\\light.jpg", 10));
     SettingsRecord settings;
     Picture picture;
     picture.path = u"\\light.jpg";
