@@ -169,6 +169,34 @@ TEST_F(CanvasSaveTest, ButtonAndKeyDifferInQualityRememberedQualityAndTheChanged
     }
 }
 
+// Saving keeps the undo history, and the unsaved mark follows the step that was saved: back at
+// it there is nothing to save. After a save by the key no step counts as saved: the file holds
+// none of the steps before, and the key keeps the mark as the handheld does.
+TEST_F(CanvasSaveTest, TheUnsavedMarkFollowsTheSavedStepThroughTheHistory) {
+    Open(u"\\pics\\pic.gif", true);
+    Draw();
+    AnswerSave([](SaveDialog&) {});
+    PressSaveButton();
+    ASSERT_EQ(LastMessage(), CanvasSave::kSaved);
+    EXPECT_EQ(dialog->history().StepCount(), 1u);
+    dialog->RunAction(KeyAction::FileMenu);  // closes the panel the button is on
+    const auto modifiedAfter = [this](void (CanvasDialog::*move)()) {
+        (dialog.get()->*move)();
+        return dialog->state().modified;
+    };
+    Draw();
+    EXPECT_FALSE(modifiedAfter(&CanvasDialog::StepBack));  // at the saved step
+    EXPECT_TRUE(modifiedAfter(&CanvasDialog::StepBack));   // the picture as opened
+    EXPECT_FALSE(modifiedAfter(&CanvasDialog::StepForward));
+    EXPECT_TRUE(modifiedAfter(&CanvasDialog::StepForward));
+
+    PressSaveKey();
+    ASSERT_EQ(LastMessage(), CanvasSave::kSaved);
+    EXPECT_TRUE(dialog->state().modified);
+    EXPECT_TRUE(modifiedAfter(&CanvasDialog::StepBack));
+    EXPECT_TRUE(modifiedAfter(&CanvasDialog::StepForward));
+}
+
 TEST_F(CanvasSaveTest, TheSecondFormatOfAFullColourPictureIsBmp) {
     Open(u"\\pics\\photo.jpg", false);
     AnswerSave([](SaveDialog& save) {
