@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/FileTicks.h"
 #include "platform/NameMatch.h"
 
 namespace dorimo {
@@ -21,9 +22,6 @@ bool MatchesGroup(std::u16string_view name, const std::vector<std::u16string_vie
     return std::any_of(patterns.begin(), patterns.end(),
                        [&](std::u16string_view pattern) { return MatchesWildcard(name, pattern); });
 }
-
-// Ticks of 100 ns between 1601-01-01 and 1970-01-01.
-constexpr std::int64_t kUnixEpochTicks = 116444736000000000;
 
 std::u16string Widen(const char* text) {
     std::u16string wide;
@@ -44,7 +42,7 @@ std::u16string FormatFileSize(std::int64_t bytes) {
 }
 
 std::u16string FormatFileTime(std::int64_t fileTime) {
-    const std::time_t seconds = static_cast<std::time_t>((fileTime - kUnixEpochTicks) / 10000000);
+    const std::time_t seconds = static_cast<std::time_t>(TimeOfTicks(fileTime).seconds);
     std::tm local{};
     if (localtime_r(&seconds, &local) == nullptr) return {};
     char text[40];

@@ -6,7 +6,6 @@
 #include "dialogs/NewPictureDialog.h"
 #include "dialogs/ProgramPickerDialog.h"
 #include "dialogs/RenameDialog.h"
-#include "dialogs/SaveDialog.h"
 #include "filecommands/DesktopPrograms.h"
 #include "filecommands/DesktopTrash.h"
 #include "filecommands/OpenWith.h"
@@ -37,10 +36,8 @@ std::u16string NewPictureName(const LocalTime& now) {
 std::optional<std::u16string> DeleteSelected(Host& host, std::u16string_view folder,
                                              std::u16string_view name) {
     if (name.empty()) return std::nullopt;
-    std::u16string question(kDeleteQuestion);
-    question.replace(question.find(u"%s"), 2, name);
-    if (host.ShowMessage(question, MessageButtons::YesNo, MessageIcon::Question) !=
-        MessageAnswer::Yes) {
+    if (host.ShowMessage(FillIn(kDeleteQuestion, name), MessageButtons::YesNo,
+                         MessageIcon::Question) != MessageAnswer::Yes) {
         return std::nullopt;
     }
     if (MoveFileToTrash(Joined(folder, name)) == TrashOutcome::Failed) {
@@ -60,7 +57,7 @@ std::optional<std::u16string> RenameSelected(Host& host, std::u16string_view fol
     RenameDialog dialog(host, ProposeRename(host, folder, name, settings));
     if (host.RunModal(dialog) != DialogResult::Ok) return std::nullopt;
     // The dialog refuses such names already; a name that leads elsewhere never reaches the move.
-    if (!SaveDialog::IsPlainFileName(dialog.newName) ||
+    if (!RenameDialog::Accepts(dialog.newName) ||
         !MoveFile(Joined(folder, name), Joined(folder, dialog.newName))) {
         host.ShowMessage(kRenameFailed, MessageButtons::Ok, MessageIcon::Error);
         return std::nullopt;
@@ -100,8 +97,18 @@ void OpenSelected(Host& host, std::u16string_view folder, std::u16string_view na
     OpenWithProgram(ToUtf8(program), devicepaths::ToHost(Joined(folder, name)));
 }
 
-void BeamSelected(std::u16string_view folder, std::u16string_view name) {
-    if (!name.empty()) BeamFile(devicepaths::ToHost(Joined(folder, name)));
+void BeamSelected(Host& host, std::u16string_view folder, std::u16string_view name) {
+    if (name.empty()) return;
+    switch (BeamFile(devicepaths::ToHost(Joined(folder, name)))) {
+        case BeamOutcome::Started:
+            break;
+        case BeamOutcome::NotInstalled:
+            host.ShowMessage(kNoBeamProgram, MessageButtons::Ok, MessageIcon::Warning);
+            break;
+        case BeamOutcome::NotStarted:
+            host.ShowMessage(kBeamFailed, MessageButtons::Ok, MessageIcon::Error);
+            break;
+    }
 }
 
 bool ChooseProgram(Host& host, SettingsRecord& settings) {

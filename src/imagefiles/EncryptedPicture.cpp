@@ -12,6 +12,7 @@
 #include "imagefiles/WholePicture.h"
 #include "platform/Files.h"
 #include "platform/ReplaceFile.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 namespace {
@@ -142,21 +143,21 @@ Outcome DecipherFile(std::u16string_view encryptedPath, std::u16string_view plai
 std::u16string_view CommandMessage(Outcome outcome) {
     switch (outcome) {
         case Outcome::SourceUnopenable:
-            return u"ファイルを開けませんでした";
+            return Tr(u"ファイルを開けませんでした");
         case Outcome::SourceProtected:
             return kProtectedFileMessage;
         case Outcome::WrongPassword:
-            return u"パスワードが間違っています";
+            return Tr(u"パスワードが間違っています");
         case Outcome::TargetUncreatable:
-            return u"出力先ファイルを開けませんでした";
+            return Tr(u"出力先ファイルを開けませんでした");
         case Outcome::ReadFailed:
-            return u"データの読み込みに失敗しました";
+            return Tr(u"データの読み込みに失敗しました");
         case Outcome::WriteFailed:
-            return u"保存に失敗しました";
+            return Tr(u"保存に失敗しました");
         case Outcome::UnusablePassword:
             return kUnusablePasswordMessage;
         case Outcome::Incomplete:
-            return u"暗号化ファイルが壊れています";
+            return Tr(u"暗号化ファイルが壊れています");
         case Outcome::Done:
             break;
     }
@@ -193,12 +194,12 @@ void Tell(Host& host, std::u16string_view text) {
 void ReplaceSource(Host& host, const Picture& picture, std::u16string_view sourcePath,
                    std::u16string_view targetPath) {
     RestoreFileTimes(picture, targetPath);
-    if (!DeleteFile(sourcePath)) Tell(host, u"ファイルの削除に失敗しました");
+    if (!DeleteFile(sourcePath)) Tell(host, Tr(u"ファイルの削除に失敗しました"));
 }
 
 bool RefuseEmptyPassword(Host& host, std::u16string_view password) {
     if (!password.empty()) return false;
-    Tell(host, u"パスワードを設定して下さい");
+    Tell(host, Tr(u"パスワードを設定して下さい"));
     return true;
 }
 
@@ -240,14 +241,14 @@ bool DecryptPictureFile(Host& host, Picture& picture, std::u16string_view encryp
 bool OpenEncryptedPicture(Picture& picture, std::u16string_view encryptedPath,
                           std::u16string_view temporaryPath, std::u16string_view password) {
     if (password.empty()) {
-        picture.CreateMessagePicture(200, 30, u"Password Encrypted");
+        picture.CreateMessagePicture(u"Password Encrypted");
         return false;
     }
     const Outcome outcome = PasswordFitsCodePage(password)
                                 ? DecipherFile(encryptedPath, temporaryPath, password, true)
                                 : Outcome::UnusablePassword;
     if (outcome != Outcome::Done) {
-        picture.CreateMessagePicture(200, 30, PreviewMessage(outcome));
+        picture.CreateMessagePicture(PreviewMessage(outcome));
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 
 #include "picture/Picture.h"
 #include "platform/Host.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 
@@ -19,8 +20,8 @@ namespace dorimo {
 
 // The refusal of a source that is read-only, another user's or a link the program does not
 // follow: encrypting or decrypting would delete it, which the program never does to such a file.
-inline constexpr std::u16string_view kProtectedFileMessage =
-    u"読み取り専用か他のユーザーのファイルなので変更できません";
+inline constexpr ScreenText kProtectedFileMessage =
+    Tr(u"読み取り専用か他のユーザーのファイルなので変更できません");
 
 // Replaces the plain file by its container; the container gets the plain file's times. Messages
 // through the host; `picture` serves only to park the file times.

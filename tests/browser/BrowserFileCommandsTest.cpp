@@ -12,7 +12,6 @@
 #include <functional>
 #include <map>
 #include <regex>
-#include <thread>
 
 #include "BrowserFixtures.h"
 #include "browser/BrowserMenu.h"
@@ -33,6 +32,8 @@
 #include "platform/Files.h"
 #include "platform/Utf8.h"
 #include "settings/SettingsFile.h"
+#include "support/CaseNames.h"
+#include "support/Waits.h"
 
 namespace dorimo::testing {
 namespace {
@@ -93,8 +94,7 @@ class BrowserFileCommandsTest : public BrowserTest {
     // What a stand-in program was started with, once it has written it.
     std::string Received(const std::string& program) {
         const fs::path got = places.top() / (program + ".got");
-        for (int i = 0; i < 500 && !fs::exists(got); ++i) std::this_thread::sleep_for(10ms);
-        return fs::exists(got) ? ReadHostFile(got) : "";
+        return WaitForFile(got) ? ReadHostFile(got) : "";
     }
     fs::path HostFile(const std::string& name) { return places.root() / "My Documents" / name; }
     std::vector<std::u16string> SortedNames() const {
@@ -227,6 +227,32 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
              EXPECT_EQ(t.Received("bluetooth-sendto"), "1\n" + t.HostFile("x.jpg").string() + "\n");
              EXPECT_TRUE(t.host.messages().empty());
          }},
+        {"BEAM without bluetooth-sendto: says it is not installed",
+         kIconBeam,
+         u"x.jpg",
+         [](auto& t) { t.places.SetEnvironment("PATH", (t.places.top() / "none").string()); },
+         u"x.jpg",
+         before,
+         [](auto& t) {
+             ASSERT_EQ(t.host.messages().size(), 1u);
+             EXPECT_EQ(t.host.messages()[0].text, kNoBeamProgram);
+         }},
+        {"BEAM where bluetooth-sendto cannot start: says so",
+         kIconBeam,
+         u"x.jpg",
+         [](auto& t) {
+             const fs::path bin = t.places.top() / "broken";
+             fs::create_directories(bin);
+             WriteHostFile(bin / "bluetooth-sendto", "no program");
+             fs::permissions(bin / "bluetooth-sendto", fs::perms(0755));
+             t.places.SetEnvironment("PATH", bin.string());
+         },
+         u"x.jpg",
+         before,
+         [](auto& t) {
+             ASSERT_EQ(t.host.messages().size(), 1u);
+             EXPECT_EQ(t.host.messages()[0].text, kBeamFailed);
+         }},
         {"PRINT: the window prints the preview picture",
          kIconPrint,
          u"x.jpg",
@@ -291,21 +317,6 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
     };
 }
 
-// "DEL answered Yes: ..." gives "DelAnsweredYes".
-std::string CaseName(std::string_view what) {
-    std::string name;
-    bool wordStart = true;
-    for (const char c : what.substr(0, what.find(':'))) {
-        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
-            wordStart = true;
-            continue;
-        }
-        name += static_cast<char>(wordStart ? std::toupper(c) : std::tolower(c));
-        wordStart = false;
-    }
-    return name;
-}
-
 class IconCommandTest : public BrowserFileCommandsTest,
                         public ::testing::WithParamInterface<IconCase> {};
 
@@ -333,7 +344,8 @@ TEST_P(IconCommandTest, RunsOnTheSelectionAndLeavesWhatItShould) {
 INSTANTIATE_TEST_SUITE_P(Icons, IconCommandTest,
                          ::testing::ValuesIn(BrowserFileCommandsTest::Cases()),
                          [](const ::testing::TestParamInfo<IconCase>& info) {
-                             return CaseName(info.param.what);
+                             const std::string_view what = info.param.what;
+                             return CaseName(what.substr(0, what.find(':')));
                          });
 
 TEST_F(BrowserFileCommandsTest, InactiveIconsRunNothing) {

@@ -74,6 +74,13 @@ TEST_F(FileListTest, TheTimeColumnIsTheLocalLastWriteTimeToTheMinute) {
     EXPECT_EQ(browser->fileList().items()[0].modified, u"2006/05/17 09:03");
 }
 
+// Half a second before 1970 is still in its last minute of 1969, not in the first one of 1970.
+TEST_F(FileListTest, ATimeBefore1970ShowsTheMinuteItFallsIn) {
+    places.SetEnvironment("TZ", "UTC");
+    tzset();
+    EXPECT_EQ(FormatFileTime(116'444'736'000'000'000 - 5'000'000), u"1969/12/31 23:59");
+}
+
 TEST_F(FileListTest, TwentyOfTwentyFiveFoldersAreOffered) {
     std::vector<std::u16string> folders;
     for (int i = 0; i < 25; ++i) folders.push_back(u"\\f" + std::u16string(1, u'a' + i) + u"\\");

@@ -162,7 +162,7 @@ TEST_F(CanvasDialogTest, AFillRefreshesWhatItPaintedAndNoMore) {
     dialog->Paint();
     const int x = View().picX + (30 - View().scrollX) * 4 + 3;
     const int y = View().picY + (30 - View().scrollY) * 4 + 2;
-    ASSERT_TRUE(View().InPicture(x, y));
+    ASSERT_EQ(View().PicturePointAt(x, y, 4), (Point{30, 30}));
     screen.copies.clear();
     Tap(x, y);
     ASSERT_EQ(picture.ReadPixel(21, 21), 0x000000u);  // the black pen colour
