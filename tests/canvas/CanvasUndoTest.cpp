@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "canvas/CanvasDialog.h"
-#include "canvas/CanvasFixtures.h"
+#include "canvas/FileCanvas.h"
 #include "canvas/FilePictureReader.h"
 #include "canvas/PictureFiles.h"
 #include "dialogs/HlsDialog.h"
@@ -29,13 +29,12 @@ struct PictureState {
 
 // The canvas on a 120 × 90 picture of squares in the middle of a 240 × 294 view, clear of the
 // collapsed toolbar.
-class CanvasUndoTest : public ::testing::Test {
+class CanvasUndoTest : public ::testing::Test, protected testing::FileCanvas {
   public:  // the changes of the tables below make themselves
     void Open(std::u16string_view path, bool palette) {
         ASSERT_TRUE(testing::WriteSquaresPictureFile(path, 120, 90, palette));
         picture.path = path;
-        dialog = std::make_unique<CanvasDialog>(host, screen, reader, picture, settings);
-        dialog->Initialise(240, 294);
+        OpenCanvas();
         ASSERT_TRUE(picture.IsEditable());
         host.OnDialog<HlsDialog>([](HlsDialog& hls) {
             hls.SetShifts(60, 10, -20);
@@ -50,10 +49,6 @@ class CanvasUndoTest : public ::testing::Test {
         return {picture.width(), picture.height(),
                 std::vector<std::uint8_t>(picture.bits(), picture.bits() + picture.imageSize()),
                 picture.Colours()};
-    }
-    void Tap(int x, int y) {
-        dialog->StylusDown(x, y);
-        dialog->StylusUp(x, y);
     }
     int X(int pictureX) const { return dialog->view().picX + pictureX; }
     int Y(int pictureY) const { return dialog->view().picY + pictureY; }
@@ -87,14 +82,6 @@ class CanvasUndoTest : public ::testing::Test {
         ASSERT_FALSE(dialog->state().expanded);
     }
     void Yes() { host.QueueAnswer(MessageAnswer::Yes); }
-
-    TestPlaces places;
-    ScriptedHost host;
-    testing::RecordingScreen screen;
-    FilePictureReader reader{host};
-    Picture picture;
-    SettingsRecord settings;
-    std::unique_ptr<CanvasDialog> dialog;
 };
 
 struct Change {
