@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/support/BenchFolder.h"
 #include "imagefiles/gif/GifIndexMap.h"
 #include "imagefiles/gif/GifReader.h"
 #include "imagefiles/gif/GifWriter.h"
@@ -26,11 +27,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The photos are made once with ImageMagick and kept beside the program: they take a while.
+// The photos are made with ImageMagick, once a run: they take a while.
 Bytes PhotoGif(int side = 2000) {
-    const std::string name =
-        side == 2000 ? "gif_bench_photo.gif" : "gif_bench_photo_" + std::to_string(side) + ".gif";
-    const auto path = std::filesystem::read_symlink("/proc/self/exe").parent_path() / name;
+    const auto path = dorimo::bench::BenchFolder() / ("photo-" + std::to_string(side) + ".gif");
     if (!std::filesystem::exists(path)) {
         const std::string size = std::to_string(side) + "x" + std::to_string(side);
         const std::string command = "convert -seed 1 -size " + size +
@@ -76,7 +75,7 @@ Input& Random() {
 
 Input& Prepared(Input& input) {
     if (input.indices.empty() && !input.gif.empty()) {
-        dorimo::ReadGifBytes(input.picture, input.gif, false, nullptr);
+        static_cast<void>(dorimo::ReadGifBytes(input.picture, input.gif, false, nullptr));
         input.indices = dorimo::BuildGifIndexMap(input.picture);
     }
     return input;
@@ -95,7 +94,7 @@ void OursDecode(benchmark::State& state) {
     if (input.gif.empty()) return state.SkipWithError("no input");
     dorimo::Picture picture;
     for (auto _ : state) {
-        dorimo::ReadGifBytes(picture, input.gif, false, nullptr);
+        static_cast<void>(dorimo::ReadGifBytes(picture, input.gif, false, nullptr));
         benchmark::DoNotOptimize(picture.bits());
     }
     state.SetBytesProcessed(state.iterations() * input.indices.size());
@@ -174,7 +173,7 @@ void OursDecodeSide(benchmark::State& state) {
     if (gif.empty()) return state.SkipWithError("no input");
     dorimo::Picture picture;
     for (auto _ : state) {
-        dorimo::ReadGifBytes(picture, gif, false, nullptr);
+        static_cast<void>(dorimo::ReadGifBytes(picture, gif, false, nullptr));
         benchmark::DoNotOptimize(picture.bits());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
