@@ -293,6 +293,24 @@ void JpegDecodeSideOursFresh(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * std::int64_t(side) * side);
 }
 
+// The same into a buffer from malloc in every repetition, which the C library hands back again
+// below its threshold for mapping pages of their own: a peer's other way to fresh memory.
+void JpegDecodeSideTurboMalloc(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const auto& jpeg = PhotoJpegOfSide(side);
+    tjhandle handle = tjInitDecompress();
+    const int stride = StrideFor(side);
+    for (auto _ : state) {
+        auto* bits = static_cast<std::uint8_t*>(std::malloc(std::size_t(stride) * side));
+        tjDecompress2(handle, jpeg.data(), jpeg.size(), bits, side, stride, side, TJPF_BGR,
+                      TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
+        benchmark::DoNotOptimize(bits);
+        std::free(bits);
+    }
+    tjDestroy(handle);
+    state.SetItemsProcessed(state.iterations() * std::int64_t(side) * side);
+}
+
 void JpegDecodeSideTurboFresh(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     DecodeIntoNewPages(state, PhotoJpegOfSide(side), side, side);
@@ -572,6 +590,12 @@ BENCHMARK(JpegDecodeSideTurboReused)
     ->Arg(4000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegDecodeSideOursFresh)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeSideTurboMalloc)
     ->Arg(500)
     ->Arg(1000)
     ->Arg(2000)

@@ -64,7 +64,9 @@ bool WriteBmpFile(const Picture& picture, std::u16string_view path) {
 bool DecodeBmp(Picture& picture, std::span<const std::uint8_t> file) {
     const std::optional<LoadedBitmap> bitmap = LoadedBitmap::Load(file);
     if (!bitmap) return false;
-    if (!picture.CreateSurface(bitmap->width(), bitmap->height()) || !picture.HasSurface()) {
+    // Every pixel is copied or converted from the file.
+    if (!picture.CreateSurfaceToOverwrite(bitmap->width(), bitmap->height()) ||
+        !picture.HasSurface()) {
         return false;
     }
     bitmap->CopyTo(picture.Surface());
