@@ -19,7 +19,7 @@
 #include "PictureFolder.h"
 #include "browser/BrowserWindow.h"
 #include "browser/FileListing.h"
-#include "platform/ScriptedHost.h"
+#include "support/ScriptedHost.h"
 
 namespace dorimo {
 namespace {

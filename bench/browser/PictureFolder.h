@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 

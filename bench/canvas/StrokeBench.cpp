@@ -6,7 +6,7 @@
 
 #include "canvas/CanvasDialog.h"
 #include "canvas/CanvasFixtures.h"
-#include "platform/ScriptedHost.h"
+#include "support/ScriptedHost.h"
 
 namespace dorimo {
 namespace {

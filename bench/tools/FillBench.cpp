@@ -17,7 +17,7 @@
 #include "picture/FillShapes.h"
 #include "picture/FloodFill.h"
 #include "picture/PictureFixtures.h"
-#include "platform/ScriptedHost.h"
+#include "support/ScriptedHost.h"
 #include "tools/BucketTool.h"
 #include "tools/FakeToolbar.h"
 
@@ -222,7 +222,8 @@ void BucketToolLift(benchmark::State& state) {
     ScriptedHost host;
     SettingsRecord settings;
     testing::FakeToolbar toolbar;
-    BucketTool fill(host);
+    RedrawRequest request;
+    BucketTool fill(host, request);
     fill.Attach(picture, toolbar, settings);
     int round = 0;
     for (auto _ : state) {

@@ -37,7 +37,7 @@ void BrowserFileCommands::Run(int icon) {
             if (!name.empty()) MailSelected(folder + name);
             break;
         case kIconBeam:
-            BeamSelected(folder, name);
+            BeamSelected(host, folder, name);
             break;
         case kIconPrint:
             front_.PrintPicture(preview);

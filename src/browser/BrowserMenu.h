@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/Translation.h"
+
 namespace dorimo {
 
 // The browser's menu bar: its commands by id and the texts of its two pop-ups.
@@ -17,35 +19,38 @@ enum BrowserCommand : int {
     kCommandOpenWithProgram = 32778,
 };
 
+// Ends a pop-up shorter than its eight entries.
+inline constexpr int kMenuEnd = -1;
+
 struct MenuEntry {
     int command;  // 0: a separator
-    std::u16string_view text;
+    ScreenText text;
 };
 
 struct MenuPopup {
-    std::u16string_view title;
-    std::array<MenuEntry, 8> entries;  // command 0 with an empty text ends a short pop-up
+    ScreenText title;
+    std::array<MenuEntry, 8> entries;
 };
 
 inline constexpr std::array<MenuPopup, 2> kBrowserMenu = {{
-    {u"メニュー",
-     {{{kCommandRefresh, u"最新の情報に更新(&R)"},
-       {0, u"-"},
-       {kCommandPassword, u"パスワード入力(&P)"},
-       {kCommandClearPassword, u"パスワードクリア(&C)"},
-       {0, u"-"},
-       {kCommandAbout, u"あばうと(&A)"},
-       {kCommandExit, u"終了(&X)"},
-       {0, u""}}}},
-    {u"設定",
-     {{{kCommandOpenWithProgram, u"Openアプリ設定(&O)"},
-       {kCommandRenameRules, u"名前変更ルール(&N)"},
-       {kCommandTargetFolders, u"対象フォルダ(&F)"},
-       {0, u""}}}},
+    {Tr(u"メニュー"),
+     {{{kCommandRefresh, Tr(u"最新の情報に更新(&R)")},
+       {0, {}},
+       {kCommandPassword, Tr(u"パスワード入力(&P)")},
+       {kCommandClearPassword, Tr(u"パスワードクリア(&C)")},
+       {0, {}},
+       {kCommandAbout, Tr(u"あばうと(&A)")},
+       {kCommandExit, Tr(u"終了(&X)")},
+       {kMenuEnd, {}}}}},
+    {Tr(u"設定"),
+     {{{kCommandOpenWithProgram, Tr(u"Openアプリ設定(&O)")},
+       {kCommandRenameRules, Tr(u"名前変更ルール(&N)")},
+       {kCommandTargetFolders, Tr(u"対象フォルダ(&F)")},
+       {kMenuEnd, {}}}}},
 }};
 
 // The about box: the program's title and version.
-inline constexpr std::u16string_view kAboutTitle = u"Dorimoのバージョン情報";
+inline constexpr ScreenText kAboutTitle = Tr(u"Dorimoのバージョン情報");
 inline constexpr std::u16string_view kAboutText = u"Dorimo Version 1.00";
 
 }  // namespace dorimo

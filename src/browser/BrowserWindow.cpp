@@ -11,20 +11,11 @@
 #include "filecommands/FileCommands.h"
 #include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/OpenPicture.h"
+#include "platform/VirtualKeyCodes.h"
 #include "settings/SettingsFile.h"
 
 namespace dorimo {
 namespace {
-
-// The handheld's virtual-key codes of the keys the browser takes.
-constexpr int kKeyEnter = 0x0D;
-constexpr int kKeyLeft = 0x25;
-constexpr int kKeyUp = 0x26;
-constexpr int kKeyRight = 0x27;
-constexpr int kKeyDown = 0x28;
-
-constexpr int kMessageWidth = 200;
-constexpr int kMessageHeight = 30;
 
 void Wipe(std::u16string& text) {
     if (!text.empty()) SecureWipe(text.data(), text.size() * sizeof(char16_t));
@@ -135,8 +126,7 @@ void BrowserWindow::OpenPreview() {
     if (CountsAsEncrypted(selectedName_)) {
         const auto copy = TemporaryCopyFor(currentPath_);
         if (!copy) {
-            previewPicture_.CreateMessagePicture(kMessageWidth, kMessageHeight,
-                                                 u"Unknown File Type");
+            previewPicture_.CreateMessagePicture(u"Unknown File Type");
             RedrawPreview();
             return;
         }
@@ -152,7 +142,7 @@ void BrowserWindow::OpenPreview() {
         RedrawPreview();
         StartAnimation();
     } else {
-        previewPicture_.CreateMessagePicture(kMessageWidth, kMessageHeight, u"File load error");
+        previewPicture_.CreateMessagePicture(u"File load error");
         RedrawPreview();
     }
 }
@@ -184,7 +174,7 @@ void BrowserWindow::OnTimer(int timerId) {
         RedrawPreview();
         StartAnimation();
     } else {
-        previewPicture_.CreateMessagePicture(kMessageWidth, kMessageHeight, u"Load Frame Error");
+        previewPicture_.CreateMessagePicture(u"Load Frame Error");
         RedrawPreview();
     }
 }
@@ -227,21 +217,21 @@ void BrowserWindow::Paint() {
 
 bool BrowserWindow::KeyDown(int keyCode) {
     switch (keyCode) {
-        case kKeyEnter:
+        case vk::kEnter:
             if (previewPicture_.IsLoaded()) OpenCanvas();
             return true;
-        case kKeyLeft:
+        case vk::kLeft:
             if (folderIndex_ > 0) ChooseFolder(folderIndex_ - 1);
             return true;
-        case kKeyRight:
+        case vk::kRight:
             if (folderIndex_ + 1 < static_cast<int>(folders_.size())) {
                 ChooseFolder(folderIndex_ + 1);
             }
             return true;
-        case kKeyUp:
+        case vk::kUp:
             if (fileList_.SelectPrevious()) ShowSelection();
             return true;
-        case kKeyDown:
+        case vk::kDown:
             if (fileList_.SelectNext()) ShowSelection();
             return true;
         default:

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/FileTicks.h"
 #include "platform/NameMatch.h"
 #include "platform/Utf8.h"
 
@@ -47,12 +48,8 @@ bool AppendWideName(std::u16string& names, std::string_view hostName) {
     return true;
 }
 
-// Ticks of 100 ns between 1601-01-01 and 1970-01-01.
-constexpr std::int64_t kUnixEpochTicks = 116444736000000000;
-constexpr std::int64_t kTicksPerSecond = 10000000;
-
 std::time_t SecondsOf(std::int64_t fileTime) {
-    return static_cast<std::time_t>((fileTime - kUnixEpochTicks) / kTicksPerSecond);
+    return static_cast<std::time_t>(TimeOfTicks(fileTime).seconds);
 }
 
 // "yyyy/mm/dd hh:mm" of a local time.

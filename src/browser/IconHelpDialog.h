@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Host.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 
@@ -8,7 +9,7 @@ namespace dorimo {
 // (180 × 120) on narrow screens, the wide one (360 × 240) on wide screens.
 class IconHelpDialog final : public DialogModel {
   public:
-    static constexpr const char16_t* kTitle = u"アイコン説明";
+    static constexpr ScreenText kTitle = Tr(u"アイコン説明");
 
     explicit IconHelpDialog(bool wideScreen) : wide(wideScreen) {}
     bool wide;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "browser/FileListing.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 
@@ -56,12 +57,12 @@ namespace dorimo {
 
 // The list's three columns, each a share of the list's width (integer division).
 struct ListColumn {
-    std::u16string_view title;
+    ScreenText title;
     int percent;
     int WidthIn(int listWidth) const { return listWidth * percent / 100; }
 };
 inline constexpr std::array<ListColumn, 3> kListColumns = {
-    {{u"ファイル", 49}, {u"サイズ", 15}, {u"更新日時", 28}}};
+    {{Tr(u"ファイル"), 49}, {Tr(u"サイズ"), 15}, {Tr(u"更新日時"), 28}}};
 
 // The list's font: the proportional gothic face "ＭＳ Ｐ ゴシック" (IPAPGothic here), 14 pixels
 // on wide screens and 12 on narrow ones.

@@ -16,7 +16,7 @@ CanvasDialog::CanvasDialog(Host& host, CanvasScreen& screen, PictureReader& read
       reader_(reader),
       pen_(kPenKind, toolRequest_),
       eraser_(kEraserKind, toolRequest_),
-      fill_(host),
+      fill_(host, toolRequest_),
       picture_(picture),
       settings_(settings),
       save_(host, picture, settings, toolbar_.State()),
@@ -54,7 +54,7 @@ void CanvasDialog::Initialise(int viewWidth, int viewHeight) {
     colours_.LoadRememberedPaletteImage();
     toolbar_.SetPicture(&picture_.palette, picture_.paletteCount);
     if (!picture_.IsLoaded()) {
-        picture_.CreateMessagePicture(200, 30, u"File load error");
+        picture_.CreateMessagePicture(u"File load error");
     } else if (picture_.frameCount > 1) {
         host_.SetTimer(*this, kAnimationTimer, static_cast<unsigned>(picture_.frameDelayMs));
     }
@@ -132,12 +132,11 @@ void CanvasDialog::PointerDown(int x, int y) {
         mode_ = PointerMode::Toolbar;
         return;
     }
-    if (toolbar_.state().editable && view_.InPicture(x, y)) {
-        int px = 0, py = 0;
-        view_.ToPicture(x, y, toolbar_.state().zoom, px, py);
+    const std::optional<Point> point = PicturePointAt(x, y);
+    if (toolbar_.state().editable && point) {
         mode_ = PointerMode::Drawing;
         if (toolbar_.state().eyedropper) {
-            PickColour(px, py);
+            PickColour(*point);
             return;
         }
         DrawingTool* tool = CurrentTool();
@@ -146,9 +145,8 @@ void CanvasDialog::PointerDown(int x, int y) {
             return;
         }
         toolRequest_.Clear();
-        lastPictureX_ = px;
-        lastPictureY_ = py;
-        AfterTool(tool->StrokeBegin(x, y, px, py));
+        lastInside_ = {x, y, point->x, point->y};
+        AfterTool(tool->StrokeBegin(x, y, point->x, point->y));
         return;
     }
     mode_ = PointerMode::Panning;
@@ -164,16 +162,13 @@ void CanvasDialog::PointerMove(int x, int y) {
             }
             break;
         case PointerMode::Drawing:
-            if (view_.InPicture(x, y)) {
-                int px = 0, py = 0;
-                view_.ToPicture(x, y, toolbar_.state().zoom, px, py);
+            if (const std::optional<Point> point = PicturePointAt(x, y)) {
                 if (toolbar_.state().eyedropper) {
-                    PickColour(px, py);
+                    PickColour(*point);
                 } else if (DrawingTool* tool = CurrentTool()) {
                     toolRequest_.Clear();
-                    lastPictureX_ = px;
-                    lastPictureY_ = py;
-                    AfterTool(tool->StrokeMove(x, y, px, py));
+                    lastInside_ = {x, y, point->x, point->y};
+                    AfterTool(tool->StrokeMove(x, y, point->x, point->y));
                 }
             }
             break;
@@ -199,18 +194,16 @@ void CanvasDialog::PointerUp(int x, int y) {
             break;
         case PointerMode::Drawing:
             if (toolbar_.state().eyedropper) {
-                if (view_.InPicture(x, y)) {
-                    int px = 0, py = 0;
-                    view_.ToPicture(x, y, toolbar_.state().zoom, px, py);
-                    PickColour(px, py);
-                }
+                if (const std::optional<Point> point = PicturePointAt(x, y)) PickColour(*point);
             } else if (DrawingTool* tool = CurrentTool()) {
                 // A lift outside the picture ends the stroke at its last point inside, so the
                 // stroke still counts as a change.
-                int px = lastPictureX_, py = lastPictureY_;
-                if (view_.InPicture(x, y)) view_.ToPicture(x, y, toolbar_.state().zoom, px, py);
+                StrokePoint end = lastInside_;
+                if (const std::optional<Point> point = PicturePointAt(x, y)) {
+                    end = {x, y, point->x, point->y};
+                }
                 toolRequest_.Clear();
-                AfterTool(tool->StrokeEnd(x, y, px, py));
+                AfterTool(tool->StrokeEnd(end.screenX, end.screenY, end.pictureX, end.pictureY));
             }
             break;
         case PointerMode::Idle:
@@ -226,9 +219,13 @@ void CanvasDialog::PanTo(int x, int y) {
     if (moved.y) lastY_ = y;
 }
 
-void CanvasDialog::PickColour(int pictureX, int pictureY) {
+std::optional<Point> CanvasDialog::PicturePointAt(int x, int y) const {
+    return view_.PicturePointAt(x, y, toolbar_.state().zoom);
+}
+
+void CanvasDialog::PickColour(Point at) {
     DrawState& state = toolbar_.State();
-    const COLORREF colour = picture_.ReadPixel(pictureX, pictureY);
+    const COLORREF colour = picture_.ReadPixel(at.x, at.y);
     ToolColour& current = state.Current();
     current.Take(colour);
     const int count = std::min(state.paletteCount, 256);
@@ -313,7 +310,7 @@ void CanvasDialog::OnTimer(int timerId) {
         RestartAnimation();
         return;
     }
-    picture_.CreateMessagePicture(200, 30, u"Load Frame Error");
+    picture_.CreateMessagePicture(u"Load Frame Error");
     view_.LayoutInitial(picture_);
     RedrawAll();
 }

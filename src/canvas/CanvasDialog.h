@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "canvas/CanvasSave.h"
 #include "canvas/CanvasScreen.h"
@@ -89,13 +90,19 @@ class CanvasDialog final : public TimerClient, public CloseClient {
 
   private:
     enum class PointerMode { Idle = 0, Panning = 1, Toolbar = 2, Drawing = 3 };
+    // A stroke's sample in the window and in the picture.
+    struct StrokePoint {
+        int screenX, screenY, pictureX, pictureY;
+    };
 
     void PointerDown(int x, int y);
     void PointerMove(int x, int y);
     void PointerUp(int x, int y);
     void Deliver(const PenSkipFilter::Output& events);
     DrawingTool* CurrentTool();
-    void PickColour(int pictureX, int pictureY);
+    // The picture point the pointer is on at the present zoom; nothing off the picture.
+    std::optional<Point> PicturePointAt(int x, int y) const;
+    void PickColour(Point at);
     void PanTo(int x, int y);
     void AfterTool(ActionResult result);
     void AfterToolbar(ActionResult result);
@@ -124,7 +131,7 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     bool initialised_ = false;
     PointerMode mode_ = PointerMode::Idle;
     int lastX_ = 0, lastY_ = 0;
-    int lastPictureX_ = 0, lastPictureY_ = 0;  // the tool's last point inside the picture
+    StrokePoint lastInside_{};  // the tool's last sample inside the picture
     CanvasView view_;
     bool toolsAttached_ = false;
     bool cleanedUp_ = false;

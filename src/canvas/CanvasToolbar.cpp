@@ -14,6 +14,11 @@ using namespace toolbarsheet;
 
 constexpr int kDragThreshold = 7;
 
+// The points strictly inside a place: its left and top edges belong to the neighbours.
+constexpr Rect Interior(const Rect& r) {
+    return {r.x + 1, r.y + 1, r.w - 1, r.h - 1};
+}
+
 int ZoomIndex(int zoom) {
     int k = 0;
     while (k < 5 && (1 << k) < zoom) ++k;
@@ -162,14 +167,18 @@ void CanvasToolbar::PaintStrip() {
     static_assert(kStrip.w == kStripFace.w && kStrip.h == kStripFace.h);
     BlitRop(image, kStripFace.x, kStripFace.y, kStrip.w, kStrip.h, image, kStrip.x, kStrip.y,
             SRCCOPY);
-    if (!state_.undoAvailable || !state_.undoSurface) LightenRect(image, 5, 125, 30, 30);
+    if (!state_.undoAvailable || !state_.undoSurface) {
+        LightenRect(image, kUndoArrow.x, kUndoArrow.y, kUndoArrow.w, kUndoArrow.h);
+    }
     const Piece label = ToolLabel(state_.tool);
-    BlitMode(image, 0, 40, label.w, label.h, image, label.x, label.y, BlendMode::Multiply);
+    BlitMode(image, kToolCell.x, kToolCell.y, label.w, label.h, image, label.x, label.y,
+             BlendMode::Multiply);
     const int shownZoom = zone_ == Zone::Zoom ? pendingZoom_ : state_.zoom;
     const Piece zoom = ZoomLabel(ZoomIndex(shownZoom));
-    BlitMode(image, 0, 80, zoom.w, zoom.h, image, zoom.x, zoom.y, BlendMode::Multiply);
+    BlitMode(image, kZoomCell.x, kZoomCell.y, zoom.w, zoom.h, image, zoom.x, zoom.y,
+             BlendMode::Multiply);
     if (state_.tool == kToolPen || state_.tool == kToolEraser) {
-        if (DrawingTool* tool = CurrentTool()) tool->DrawIndicator(0, 40);
+        if (DrawingTool* tool = CurrentTool()) tool->DrawIndicator(kToolCell.x, kToolCell.y);
     }
 }
 
@@ -179,9 +188,10 @@ void CanvasToolbar::PaintPanel() {
     BlitRop(image, kPanelFace.x, kPanelFace.y, kPanel.w, kPanel.h, image, kPanel.x, kPanel.y,
             SRCCOPY);
     if (!state_.editable) {
-        LightenRect(image, 40, 140, 200, 20);
+        LightenRect(image, kTabBar.x, kTabBar.y, kTabBar.w, kTabBar.h);
     } else {
-        TintRect(image, (state_.tab + 1) * 40, 140, 40, 20);
+        const Rect tab = TabPlace(state_.tab);
+        TintRect(image, tab.x, tab.y, tab.w, tab.h);
     }
     const COLORREF colour = state_.CurrentColour();
     DrawNumber3(image, 170, 149, RedOf(colour), Digits());
@@ -189,9 +199,14 @@ void CanvasToolbar::PaintPanel() {
     DrawNumber3(image, 208, 149, BlueOf(colour), Digits());
     switch (state_.tab) {
         case kTabFile:
-            BlitMode(image, 80, 50, kSaveButton.w, kSaveButton.h, image, kSaveButton.x,
-                     kSaveButton.y, BlendMode::Multiply);
-            if (zone_ == Zone::Panel && pressedButton_ == 0) InvertRect(image, 80, 50, 120, 40);
+            static_assert(kSaveButton.w == kSaveButtonPlace.w &&
+                          kSaveButton.h == kSaveButtonPlace.h);
+            BlitMode(image, kSaveButtonPlace.x, kSaveButtonPlace.y, kSaveButton.w, kSaveButton.h,
+                     image, kSaveButton.x, kSaveButton.y, BlendMode::Multiply);
+            if (zone_ == Zone::Panel && pressedButton_ == 0) {
+                InvertRect(image, kSaveButtonPlace.x, kSaveButtonPlace.y, kSaveButtonPlace.w,
+                           kSaveButtonPlace.h);
+            }
             break;
         case kTabTool:
             PaintToolTab();
@@ -201,20 +216,26 @@ void CanvasToolbar::PaintPanel() {
             break;
     }
     if (zone_ == Zone::Tab && pressedButton_ >= 0) {
-        InvertRect(image, (pressedButton_ + 1) * 40, 140, 40, 20);
+        const Rect pressed = TabPlace(pressedButton_);
+        InvertRect(image, pressed.x, pressed.y, pressed.w, pressed.h);
     }
 }
 
 void CanvasToolbar::PaintToolTab() {
     const PixelBuffer image = image_.View();
-    for (int b = 0; b < 3; ++b) {
-        const Piece button = ToolButton(b);
-        BlitMode(image, 40 + 40 * b, 100, button.w, button.h, image, button.x, button.y,
+    for (int tool = kToolPen; tool <= kToolFill; ++tool) {
+        const Piece button = ToolButton(tool - kToolPen);
+        const Rect place = ToolButtonPlace(tool);
+        BlitMode(image, place.x, place.y, button.w, button.h, image, button.x, button.y,
                  BlendMode::Multiply);
     }
-    if (state_.tool != kToolView) TintRect(image, state_.tool * 40, 100, 40, 40);
-    if (zone_ == Zone::Panel && pressedButton_ >= 1) {
-        InvertRect(image, pressedButton_ * 40, 100, 40, 40);
+    if (state_.tool != kToolView) {
+        const Rect current = ToolButtonPlace(state_.tool);
+        TintRect(image, current.x, current.y, current.w, current.h);
+    }
+    if (zone_ == Zone::Panel && pressedButton_ >= kToolPen) {
+        const Rect pressed = ToolButtonPlace(pressedButton_);
+        InvertRect(image, pressed.x, pressed.y, pressed.w, pressed.h);
     }
     if (DrawingTool* tool = CurrentTool()) tool->DrawPanel(40, 0);
 }
@@ -235,39 +256,45 @@ ActionResult CanvasToolbar::PointerDown(int x, int y) {
     return result;
 }
 
+Point CanvasToolbar::FacePoint(int x, int y) const {
+    if (state_.expanded) return {x - expandedX_, y - expandedY_};
+    return {x - collapsedX_ + kStripCells.x, y - collapsedY_ + kStripCells.y};
+}
+
 ActionResult CanvasToolbar::ZoneDown(int x, int y) {
-    if (!state_.expanded) {
-        const int dx = x - collapsedX_, dy = y - collapsedY_;
-        if (dx <= 0 || dx >= 40 || dy <= 0 || dy >= 120) return ActionResult::NotHandled;
-        zone_ = dy < 40                ? Zone::ToolCell
-                : dy == 40 || dy == 80 ? Zone::DragHandle
-                : dy < 80              ? Zone::Zoom
-                                       : Zone::Undo;
+    const Point face = FacePoint(x, y);
+    Rect strip = Interior(kStripCells);
+    // Open, the strip's top row is no border: the panel's edge runs along it.
+    if (state_.expanded) {
+        --strip.y;
+        ++strip.h;
+    }
+    if (strip.Contains(face)) {
+        zone_ = Interior(kZoomCell).Contains(face)   ? Zone::Zoom
+                : Interior(kUndoCell).Contains(face) ? Zone::Undo
+                : face.y < kZoomCell.y               ? Zone::ToolCell
+                                                     : Zone::DragHandle;
         return ActionResult::Handled;
     }
-    const int dx = x - expandedX_, dy = y - expandedY_;
-    if (dx > 0 && dx < 40) {
-        if (dy < 40 || dy >= 160) return ActionResult::NotHandled;
-        zone_ = dy < 80                 ? Zone::ToolCell
-                : dy == 80 || dy == 120 ? Zone::DragHandle
-                : dy < 120              ? Zone::Zoom
-                                        : Zone::Undo;
-        return ActionResult::Handled;
-    }
-    if (dx <= 40 || dx >= 240 || dy <= 0 || dy >= 160) return ActionResult::NotHandled;
+    if (!state_.expanded || !Interior(kPanelFace).Contains(face)) return ActionResult::NotHandled;
+    return PanelZoneDown(face, x, y);
+}
+
+ActionResult CanvasToolbar::PanelZoneDown(Point face, int x, int y) {
     if (!state_.editable) {
         // A picture that cannot be drawn on has only the colour tab: the panel is a handle.
         zone_ = Zone::DragHandle;
         return ActionResult::Handled;
     }
-    if (dy <= 140) {
+    if (!Interior(kTabBar).Contains(face)) {
         zone_ = Zone::Panel;
         return PanelDown(x, y);
     }
-    if (dx >= 160) return ActionResult::Handled;
+    if (!Interior(kTabs).Contains(face)) return ActionResult::Handled;
     zone_ = Zone::Tab;
-    pressedButton_ = (dx - 40) / 40;
-    InvertRect(image_.View(), (pressedButton_ + 1) * 40, 140, 40, 20);
+    pressedButton_ = (face.x - kTabs.x) / kButtonSize;
+    const Rect pressed = TabPlace(pressedButton_);
+    InvertRect(image_.View(), pressed.x, pressed.y, pressed.w, pressed.h);
     return RefreshToolbar();
 }
 
@@ -299,11 +326,12 @@ ActionResult CanvasToolbar::PointerMove(int x, int y) {
 
 ActionResult CanvasToolbar::ZoomMove(int y) {
     const int dy = y - dragStartY_;
-    const int t = y - StripTop();
+    const int faceY = FacePoint(0, y).y;
     int pending = state_.zoom;
-    if (dy >= 21 && t >= 81) {
+    // Only a drag that has left the zoom cell past its lower or upper border zooms.
+    if (dy >= 21 && faceY > kUndoCell.y) {
         pending = std::max(state_.zoom >> std::min(dy / 20, 5), 1);
-    } else if (dy <= -21 && t < 40) {
+    } else if (dy <= -21 && faceY < kZoomCell.y) {
         pending = std::min(state_.zoom << std::min(-dy / 20, 5), kMaxZoom);
     }
     if (pending != pendingZoom_) zoomChanged_ = true;
@@ -348,9 +376,9 @@ ActionResult CanvasToolbar::PointerUp(int x, int y) {
 }
 
 ActionResult CanvasToolbar::ZoomUp(int y) {
-    const int t = y - StripTop();
+    const int faceY = FacePoint(0, y).y;
     zone_ = Zone::None;  // the strip shows the zoom in force again
-    if (t >= 41 && t <= 79) {
+    if (faceY > kZoomCell.y && faceY < kZoomCell.y + kZoomCell.h) {
         if (!zoomChanged_) return ToggleExpanded();
         zoomBefore_ = state_.zoom;
         Repaint(kStripPart);
@@ -363,11 +391,11 @@ ActionResult CanvasToolbar::ZoomUp(int y) {
 }
 
 ActionResult CanvasToolbar::TabUp(int x, int y) {
-    const int dx = x - expandedX_, dy = y - expandedY_;
+    const Point face = FacePoint(x, y);
     const int tab = pressedButton_;
     zone_ = Zone::None;
     pressedButton_ = -1;
-    if (dx > 40 && dx < 160 && dy > 140 && dy < 160 && (dx - 40) / 40 == tab) {
+    if (Interior(kTabs).Contains(face) && (face.x - kTabs.x) / kButtonSize == tab) {
         if (tab == kTabColour && state_.tab == kTabColour)
             state_.colourButtons = !state_.colourButtons;
         state_.tab = tab;
@@ -399,18 +427,18 @@ ActionResult CanvasToolbar::SelectTool(int tool) {
 // ---- the panel's own taps
 
 ActionResult CanvasToolbar::PanelDown(int x, int y) {
-    const int dx = x - expandedX_, dy = y - expandedY_;
+    const Point face = FacePoint(x, y);
     switch (state_.tab) {
         case kTabFile:
-            if (dx > 80 && dx < 200 && dy > 50 && dy < 90) {
+            if (Interior(kSaveButtonPlace).Contains(face)) {
                 pressedButton_ = 0;
                 Repaint(kPanelPart);
                 return RefreshToolbar();
             }
             return ActionResult::Handled;
         case kTabTool:
-            if (dx > 40 && dx < 160 && dy > 100) {
-                pressedButton_ = (dx - 40) / 40 + 1;
+            if (Interior(kToolButtons).Contains(face)) {
+                pressedButton_ = ToolButtonAt(face);
                 Repaint(kPanelPart);
                 return RefreshToolbar();
             }
@@ -439,14 +467,14 @@ ActionResult CanvasToolbar::PanelMove(int x, int y) {
 }
 
 ActionResult CanvasToolbar::PanelUp(int x, int y) {
-    const int dx = x - expandedX_, dy = y - expandedY_;
+    const Point face = FacePoint(x, y);
     const int pressed = pressedButton_;
     switch (state_.tab) {
         case kTabFile:
             if (pressed < 0) return ActionResult::Handled;
             pressedButton_ = -1;
             Repaint(kPanelPart);
-            if (dx > 80 && dx < 200 && dy > 50 && dy < 90 && save_ != nullptr) {
+            if (Interior(kSaveButtonPlace).Contains(face) && save_ != nullptr) {
                 save_->SaveFromCanvas(false);
                 Repaint(kStripPart | kPanelPart);
             }
@@ -457,7 +485,7 @@ ActionResult CanvasToolbar::PanelUp(int x, int y) {
                 return ActionResult::Handled;
             }
             pressedButton_ = -1;
-            if (dx > 40 && dx < 160 && dy > 100 && dy < 140 && (dx - 40) / 40 + 1 == pressed) {
+            if (Interior(kToolButtons).Contains(face) && ToolButtonAt(face) == pressed) {
                 return SelectTool(pressed);
             }
             Repaint(kPanelPart);

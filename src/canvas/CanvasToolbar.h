@@ -91,10 +91,33 @@ class CanvasToolbar : public ToolbarLink {
 
   private:
     // The faces as painted from the sprite sheet, at the top of the image: the strip below its
-    // 40-row picture corner, and the panel.
+    // 40-row picture corner, and the panel. The image's top rows are laid out as the open
+    // toolbar is, so the places below serve both painting the faces and finding what a point
+    // of the open toolbar touches; the collapsed strip is the face's rows from 40 on.
     static constexpr Rect kStripFace{0, 0, 40, 160};
     static constexpr int kPictureCornerHeight = 40;
     static constexpr Rect kPanelFace{40, 0, 200, 160};
+    static constexpr Rect kStripCells{0, 40, 40, 120};
+    static constexpr Rect kToolCell{0, 40, 40, 40};
+    static constexpr Rect kZoomCell{0, 80, 40, 40};
+    static constexpr Rect kUndoCell{0, 120, 40, 40};
+    static constexpr Rect kUndoArrow{5, 125, 30, 30};
+    static constexpr Rect kTabBar{40, 140, 200, 20};
+    static constexpr Rect kTabs{40, 140, 120, 20};  // file, tool, colour; the read-out follows
+    static constexpr Rect kSaveButtonPlace{80, 50, 120, 40};
+    static constexpr Rect kToolButtons{40, 100, 120, 40};  // pen, eraser, fill
+    static constexpr int kButtonSize = 40;
+    static constexpr Rect TabPlace(int tab) {
+        return {kTabs.x + kButtonSize * tab, kTabs.y, kButtonSize, kTabs.h};
+    }
+    // Tool buttons by their tool (kToolPen to kToolFill).
+    static constexpr Rect ToolButtonPlace(int tool) {
+        return {kToolButtons.x + kButtonSize * (tool - kToolPen), kToolButtons.y, kButtonSize,
+                kToolButtons.h};
+    }
+    static constexpr int ToolButtonAt(Point face) {
+        return kToolPen + (face.x - kToolButtons.x) / kButtonSize;
+    }
 
     enum class Zone { None, Dragging, DragHandle, Zoom, Tab, Panel, Undo, ToolCell };
 
@@ -106,10 +129,13 @@ class CanvasToolbar : public ToolbarLink {
     ActionResult ToggleExpanded();
     ActionResult RefreshAfterFormChange(bool wasExpanded);
     void MoveBy(int dx, int dy);
-    int StripTop() const { return state_.expanded ? expandedY_ + 40 : collapsedY_; }
     DrawingTool* CurrentTool() const;
 
+    // A point of the view in the open toolbar's (and the faces') coordinates; the collapsed
+    // strip's top-left is the face's (0, 40).
+    Point FacePoint(int x, int y) const;
     ActionResult ZoneDown(int x, int y);
+    ActionResult PanelZoneDown(Point face, int x, int y);
     ActionResult ZoomMove(int y);
     ActionResult ZoomUp(int y);
     ActionResult TabUp(int x, int y);

@@ -24,13 +24,13 @@ void CanvasView::LayoutInitial(const Picture& picture) {
     scrollY = h > viewH ? (h - visH) / 2 : 0;
 }
 
-bool CanvasView::InPicture(int x, int y) const {
-    return picX <= x && x <= picX + visW && picY <= y && y <= picY + visH;
+std::optional<Point> CanvasView::PicturePointAt(int x, int y, int zoom) const {
+    if (x < picX || x > picX + visW || y < picY || y > picY + visH) return std::nullopt;
+    return MapToPicture(x, y, zoom);
 }
 
-void CanvasView::ToPicture(int x, int y, int zoom, int& pictureX, int& pictureY) const {
-    pictureX = scrollX + (x - picX) / zoom;
-    pictureY = scrollY + (y - picY) / zoom;
+Point CanvasView::MapToPicture(int x, int y, int zoom) const {
+    return {scrollX + (x - picX) / zoom, scrollY + (y - picY) / zoom};
 }
 
 void CanvasView::Rezoom(const Picture& picture, int oldZoom, int zoom) {
@@ -53,8 +53,7 @@ void CanvasView::Rezoom(const Picture& picture, int oldZoom, int zoom) {
 }
 
 void CanvasView::ZoomAround(const Picture& picture, int oldZoom, int zoom, int x, int y) {
-    int pointX = 0, pointY = 0;
-    ToPicture(x, y, oldZoom, pointX, pointY);
+    const Point point = MapToPicture(x, y, oldZoom);
     Rezoom(picture, oldZoom, zoom);
     // Where the whole picture fits, Rezoom has placed it; otherwise scroll the point back.
     auto axis = [zoom](int point, int at, int size, int view, std::int32_t pic,
@@ -62,8 +61,8 @@ void CanvasView::ZoomAround(const Picture& picture, int oldZoom, int zoom, int x
         if (std::int64_t{zoom} * size <= view) return;
         scroll = ClampLowWins(point - (at - pic) / zoom, 0, size - view / zoom);
     };
-    axis(pointX, x, picture.width(), viewW, picX, scrollX);
-    axis(pointY, y, picture.height(), viewH, picY, scrollY);
+    axis(point.x, x, picture.width(), viewW, picX, scrollX);
+    axis(point.y, y, picture.height(), viewH, picY, scrollY);
 }
 
 void CanvasView::Relayout(const Picture& picture, int zoom) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "canvas/CanvasScreen.h"
 #include "canvas/CanvasToolbar.h"
@@ -34,8 +35,9 @@ class CanvasView {
     PixelBuffer BackBuffer() const { return back_.View(); }
 
     void LayoutInitial(const Picture& picture);
-    bool InPicture(int x, int y) const;
-    void ToPicture(int x, int y, int zoom, int& pictureX, int& pictureY) const;
+    // The picture point under view point (x, y); nothing off the picture's part of the view,
+    // whose right and bottom edges still count as on it.
+    std::optional<Point> PicturePointAt(int x, int y, int zoom) const;
     void Rezoom(const Picture& picture, int oldZoom, int zoom);
     // The same, keeping the picture point under window point (x, y) where it is, as far as the
     // picture's edges allow.
@@ -55,6 +57,8 @@ class CanvasView {
                         const RedrawRequest& request);
 
   private:
+    // The picture point that view point (x, y) shows, or would show were the picture there.
+    Point MapToPicture(int x, int y, int zoom) const;
     void DrawPicturePart(const Picture& picture, int zoom, const Rect& area);
     void DrawPreview(const Picture& picture);
     void DrawIndicators(const Picture& picture, int zoom);

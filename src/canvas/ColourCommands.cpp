@@ -9,6 +9,7 @@
 #include "imagefiles/bmp/BmpFile.h"
 #include "picture/ColourReduction.h"
 #include "toolbar/ToolbarSheet.h"
+#include "tools/UndoRule.h"
 
 namespace dorimo {
 
@@ -60,14 +61,6 @@ int ColourCommands::EntryUnder(const ToolColour& colour) const {
     return std::clamp(entry, 0, std::max(std::min(picture_.paletteCount, 256) - 1, 0));
 }
 
-void ColourCommands::TakeSnapshot() {
-    DrawState& state = toolbar_.State();
-    if (state.editable && picture_.HasUndoSurface()) {
-        picture_.SnapshotForUndo();
-        state.undoAvailable = true;
-    }
-}
-
 bool ColourCommands::Confirm(const char16_t* question) {
     return host_.ShowMessage(question, MessageButtons::YesNo, MessageIcon::Question) ==
            MessageAnswer::Yes;
@@ -96,7 +89,7 @@ ActionResult ColourCommands::Hls() {
     if (dialog.hue() == 0 && dialog.lightness() == 0 && dialog.saturation() == 0) {
         return ActionResult::Handled;
     }
-    TakeSnapshot();
+    SnapshotBeforeChange(picture_, toolbar_.State());
     dialog.Apply();
     state.modified = true;
     return Rebuild(false);
@@ -104,7 +97,7 @@ ActionResult ColourCommands::Hls() {
 
 ActionResult ColourCommands::ToFullColour() {
     if (!Confirm(kToFullColour)) return ActionResult::Handled;
-    TakeSnapshot();
+    SnapshotBeforeChange(picture_, toolbar_.State());
     DrawState& state = toolbar_.State();
     state.modified = true;
     state.paletteCount = picture_.paletteCount = 0;
@@ -114,7 +107,7 @@ ActionResult ColourCommands::ToFullColour() {
 
 ActionResult ColourCommands::Reduce() {
     if (!Confirm(kReduce)) return ActionResult::Handled;
-    TakeSnapshot();
+    SnapshotBeforeChange(picture_, toolbar_.State());
     // Seconds for a large picture: a busy cursor, and no messages pumped, so no stylus input
     // reaches the canvas meanwhile.
     host_.ShowBusy(true);
@@ -131,7 +124,7 @@ ActionResult ColourCommands::Reduce() {
 
 ActionResult ColourCommands::SetTransparency() {
     DrawState& state = toolbar_.State();
-    TakeSnapshot();
+    SnapshotBeforeChange(picture_, toolbar_.State());
     const int entry = EntryUnder(state.pen);
     const PaletteEntry colour = picture_.palette[entry];
     picture_.hasTransparency = true;
@@ -150,7 +143,7 @@ ActionResult ColourCommands::EditEntry() {
     RgbDialog dialog(toolbar_.Digits(), old);
     if (host_.RunModal(dialog) != DialogResult::Ok) return ActionResult::Handled;
     const PaletteEntry n = dialog.newColour;
-    TakeSnapshot();
+    SnapshotBeforeChange(picture_, toolbar_.State());
     ReplaceColour(picture_.Surface(), 0, 0, picture_.width(), picture_.height(), old.red, old.green,
                   old.blue, n.red, n.green, n.blue);
     picture_.palette[entry] = n;

@@ -41,7 +41,6 @@ class ColourCommands final : public ColourCommandRunner {
 
     // The entry of the palette cell under a mark, within the palette.
     int EntryUnder(const ToolColour& colour) const;
-    void TakeSnapshot();
     // A Yes/No question; true for Yes.
     bool Confirm(const char16_t* question);
     // After a change of the picture's colours: redraws the colour area and both faces.

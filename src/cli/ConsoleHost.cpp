@@ -6,24 +6,28 @@
 
 #include "cli/CliCommand.h"
 #include "cli/PrintableText.h"
+#include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/PictureContainer.h"
 #include "platform/TcpSocket.h"
+#include "platform/Translation.h"
 
 namespace dorimo::cli {
 namespace {
 
-// The command line speaks English: the system's own messages that its commands can meet, in its
-// words. Anything else is shown as the system wrote it.
-constexpr std::pair<std::u16string_view, std::string_view> kInOwnWords[] = {
-    {u"ファイルを開けませんでした", "cannot open the file"},
-    {u"パスワードが間違っています", "wrong password"},
-    {u"出力先ファイルを開けませんでした", "cannot create the new file"},
-    {u"データの読み込みに失敗しました", "reading failed"},
-    {u"保存に失敗しました", "writing failed"},
-    {u"暗号化ファイルが壊れています", "the encrypted file is damaged"},
-    {u"ファイルの削除に失敗しました",
+// The command line speaks English whatever the language: the system's own messages that its
+// commands can meet, in its words. Anything else is shown as the system wrote it.
+constexpr std::pair<ScreenText, std::string_view> kInOwnWords[] = {
+    {Tr(u"ファイルを開けませんでした"), "cannot open the file"},
+    {Tr(u"パスワードが間違っています"), "wrong password"},
+    {Tr(u"出力先ファイルを開けませんでした"), "cannot create the new file"},
+    {Tr(u"データの読み込みに失敗しました"), "reading failed"},
+    {Tr(u"保存に失敗しました"), "writing failed"},
+    {Tr(u"暗号化ファイルが壊れています"), "the encrypted file is damaged"},
+    {Tr(u"ファイルの削除に失敗しました"),
      "the new file is complete, but the old one could not be removed"},
-    {u"パスワードを設定して下さい", "no password given"},
+    {Tr(u"パスワードを設定して下さい"), "no password given"},
+    {kProtectedFileMessage,
+     "it is read-only or another user's, so it is neither replaced nor deleted"},
     {kUnusablePasswordMessage, "the password has characters CP932 cannot hold"},
 };
 

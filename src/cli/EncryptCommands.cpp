@@ -74,7 +74,8 @@ const CliCommand kEncryptCommand = {
     "encrypt",
     "  encrypt FILE... --password-file F\n"
     "                         replace each picture by FILE.enc, enciphered under the password\n"
-    "                         on the first line of F\n",
+    "                         on the first line of F; a read-only file or another user's is\n"
+    "                         left as it is\n",
     RunEncrypt,
 };
 

@@ -12,6 +12,7 @@
 #include "mail/MailStatusDialog.h"
 #include "mail/MessageFile.h"
 #include "mail/SessionResult.h"
+#include "platform/Translation.h"
 #include "platform/Utf8.h"
 #include "settings/SettingsFile.h"
 
@@ -116,14 +117,14 @@ int RunMail(std::span<const std::string_view> arguments) {
     MessageFileCleanup cleanup(messageFile);
     const MailContent content =
         MailContentOf(mail, u"\\" + FromUtf8(parsed->file.filename().string()));
-    std::cout << PrintableText(u"メール作成中") << "\n" << std::flush;
+    std::cout << PrintableText(Tr(u"メール作成中")) << "\n" << std::flush;
     if (!ComposeMessageFile(host, content, parsed->file, CurrentLocalTime(), messageFile)) {
         return kExitFailure;
     }
     const int stage = RunSession(host, PrepareMailJob(mail, messageFile), parsed->timeLimitSeconds);
-    const std::u16string_view result = SessionResultText(stage);
-    std::cout << PrintableText(result) << "\n";
-    return result == kDelivered ? kExitSuccess : kExitFailure;
+    std::cout << PrintableText(SessionResultText(stage)) << "\n";
+    // The stage, not the status text, which follows the language.
+    return stage == MailStatusDialog::kStageDelivered ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace
@@ -135,7 +136,8 @@ const CliCommand kMailCommand = {
     "                         (servers as HOST[:PORT], addresses, subject, body, POP before\n"
     "                         SMTP); STARTTLS and AUTH with the POP login when the server\n"
     "                         offers them, --require-tls refuses to send without TLS; prints\n"
-    "                         each status and exits 0 only on 送信完了 (time limit 120 s)\n",
+    "                         each status in the interface's language and exits 0 only when the\n"
+    "                         mail was delivered (time limit 120 s)\n",
     RunMail,
 };
 

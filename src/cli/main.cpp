@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/CliCommand.h"
+#include "platform/Language.h"
 
 namespace dorimo::cli {
 namespace {
@@ -14,8 +15,8 @@ namespace {
 // usage lines and run function), declare it in CliCommand.h, add its file to CMakeLists.txt and
 // add it here. Usage and dispatch follow from this table.
 constexpr std::array kCommands = {
-    &kSettingsCommand, &kInfoCommand,    &kConvertCommand, &kCommentCommand,
-    &kEncryptCommand,  &kDecryptCommand, &kReduceCommand,  &kMailCommand, &kRenameCommand,
+    &kSettingsCommand, &kInfoCommand,   &kConvertCommand, &kCommentCommand, &kEncryptCommand,
+    &kDecryptCommand,  &kReduceCommand, &kMailCommand,    &kRenameCommand,
 };
 
 void PrintUsage(std::ostream& out) {
@@ -67,6 +68,8 @@ int ReportUsageError(std::string_view message) {
 }  // namespace dorimo::cli
 
 int main(int argc, char** argv) {
+    // Its own words stay English; the system's messages it passes on follow the language.
+    dorimo::UseLanguageOfEnvironment();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const int status = dorimo::cli::Run(arguments);
     std::cout.flush();

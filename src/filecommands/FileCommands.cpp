@@ -6,7 +6,6 @@
 #include "dialogs/NewPictureDialog.h"
 #include "dialogs/ProgramPickerDialog.h"
 #include "dialogs/RenameDialog.h"
-#include "dialogs/SaveDialog.h"
 #include "filecommands/DesktopPrograms.h"
 #include "filecommands/DesktopTrash.h"
 #include "filecommands/OpenWith.h"
@@ -60,7 +59,7 @@ std::optional<std::u16string> RenameSelected(Host& host, std::u16string_view fol
     RenameDialog dialog(host, ProposeRename(host, folder, name, settings));
     if (host.RunModal(dialog) != DialogResult::Ok) return std::nullopt;
     // The dialog refuses such names already; a name that leads elsewhere never reaches the move.
-    if (!SaveDialog::IsPlainFileName(dialog.newName) ||
+    if (!RenameDialog::Accepts(dialog.newName) ||
         !MoveFile(Joined(folder, name), Joined(folder, dialog.newName))) {
         host.ShowMessage(kRenameFailed, MessageButtons::Ok, MessageIcon::Error);
         return std::nullopt;
@@ -100,8 +99,18 @@ void OpenSelected(Host& host, std::u16string_view folder, std::u16string_view na
     OpenWithProgram(ToUtf8(program), devicepaths::ToHost(Joined(folder, name)));
 }
 
-void BeamSelected(std::u16string_view folder, std::u16string_view name) {
-    if (!name.empty()) BeamFile(devicepaths::ToHost(Joined(folder, name)));
+void BeamSelected(Host& host, std::u16string_view folder, std::u16string_view name) {
+    if (name.empty()) return;
+    switch (BeamFile(devicepaths::ToHost(Joined(folder, name)))) {
+        case BeamOutcome::Started:
+            break;
+        case BeamOutcome::NotInstalled:
+            host.ShowMessage(kNoBeamProgram, MessageButtons::Ok, MessageIcon::Warning);
+            break;
+        case BeamOutcome::NotStarted:
+            host.ShowMessage(kBeamFailed, MessageButtons::Ok, MessageIcon::Error);
+            break;
+    }
 }
 
 bool ChooseProgram(Host& host, SettingsRecord& settings) {

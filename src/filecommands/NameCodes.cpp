@@ -3,14 +3,12 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/FileTicks.h"
 #include "platform/Files.h"
 #include "platform/TextReplace.h"
 
 namespace dorimo {
 namespace {
-
-constexpr std::int64_t kTicksPerSecond = 10'000'000;
-constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
 
 std::u16string Digits(int value, int width) {
     char text[16];
@@ -36,8 +34,7 @@ std::u16string ExpandDateCodes(std::u16string_view text, const LocalTime& when) 
 bool FileCreationTime(std::u16string_view devicePath, LocalTime& when) {
     const std::optional<FileTimes> times = GetFileTimes(devicePath);
     if (!times) return false;
-    when = LocalTimeOf(
-        static_cast<std::time_t>(times->creation / kTicksPerSecond - kSecondsFrom1601To1970));
+    when = LocalTimeOf(static_cast<std::time_t>(TimeOfTicks(times->creation).seconds));
     return true;
 }
 

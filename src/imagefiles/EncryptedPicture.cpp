@@ -12,6 +12,7 @@
 #include "imagefiles/WholePicture.h"
 #include "platform/Files.h"
 #include "platform/ReplaceFile.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 namespace {
@@ -23,6 +24,7 @@ constexpr std::array<std::u16string_view, 3> kTemporaryCopies = {
 enum class Outcome {
     Done,
     SourceUnopenable,
+    SourceProtected,
     WrongPassword,
     UnusablePassword,
     TargetUncreatable,
@@ -86,8 +88,19 @@ Outcome CopyIntoNewFile(File& source, std::int64_t expected, std::u16string_view
     return error == std::errc::file_exists ? Outcome::TargetUncreatable : outcome;
 }
 
+// The source is deleted once the new file is whole: only a file the program may replace.
+std::optional<Outcome> RefuseProtectedSource(std::u16string_view sourcePath) {
+    const std::error_code refused = CheckReplaceable(sourcePath);
+    if (refused == std::errc::permission_denied ||
+        refused == std::errc::too_many_symbolic_link_levels) {
+        return Outcome::SourceProtected;
+    }
+    return std::nullopt;  // anything else is for the opening to report
+}
+
 Outcome EncipherFile(std::u16string_view plainPath, std::u16string_view encryptedPath,
                      std::u16string_view password) {
+    if (auto refused = RefuseProtectedSource(plainPath)) return *refused;
     File plain = File::OpenForReading(plainPath);
     if (!plain.IsOpen()) return Outcome::SourceUnopenable;
     BlowfishContext cipher;
@@ -100,6 +113,9 @@ Outcome EncipherFile(std::u16string_view plainPath, std::u16string_view encrypte
 
 Outcome DecipherFile(std::u16string_view encryptedPath, std::u16string_view plainPath,
                      std::u16string_view password, bool temporaryCopy) {
+    if (!temporaryCopy) {
+        if (auto refused = RefuseProtectedSource(encryptedPath)) return *refused;
+    }
     File container = File::OpenForReading(encryptedPath);
     if (!container.IsOpen()) return Outcome::SourceUnopenable;
     BlowfishContext cipher;
@@ -127,19 +143,21 @@ Outcome DecipherFile(std::u16string_view encryptedPath, std::u16string_view plai
 std::u16string_view CommandMessage(Outcome outcome) {
     switch (outcome) {
         case Outcome::SourceUnopenable:
-            return u"ファイルを開けませんでした";
+            return Tr(u"ファイルを開けませんでした");
+        case Outcome::SourceProtected:
+            return kProtectedFileMessage;
         case Outcome::WrongPassword:
-            return u"パスワードが間違っています";
+            return Tr(u"パスワードが間違っています");
         case Outcome::TargetUncreatable:
-            return u"出力先ファイルを開けませんでした";
+            return Tr(u"出力先ファイルを開けませんでした");
         case Outcome::ReadFailed:
-            return u"データの読み込みに失敗しました";
+            return Tr(u"データの読み込みに失敗しました");
         case Outcome::WriteFailed:
-            return u"保存に失敗しました";
+            return Tr(u"保存に失敗しました");
         case Outcome::UnusablePassword:
             return kUnusablePasswordMessage;
         case Outcome::Incomplete:
-            return u"暗号化ファイルが壊れています";
+            return Tr(u"暗号化ファイルが壊れています");
         case Outcome::Done:
             break;
     }
@@ -150,6 +168,7 @@ std::u16string_view CommandMessage(Outcome outcome) {
 std::u16string_view PreviewMessage(Outcome outcome) {
     switch (outcome) {
         case Outcome::SourceUnopenable:
+        case Outcome::SourceProtected:
             return u"File Open error";
         case Outcome::WrongPassword:
         case Outcome::UnusablePassword:
@@ -175,12 +194,12 @@ void Tell(Host& host, std::u16string_view text) {
 void ReplaceSource(Host& host, const Picture& picture, std::u16string_view sourcePath,
                    std::u16string_view targetPath) {
     RestoreFileTimes(picture, targetPath);
-    if (!DeleteFile(sourcePath)) Tell(host, u"ファイルの削除に失敗しました");
+    if (!DeleteFile(sourcePath)) Tell(host, Tr(u"ファイルの削除に失敗しました"));
 }
 
 bool RefuseEmptyPassword(Host& host, std::u16string_view password) {
     if (!password.empty()) return false;
-    Tell(host, u"パスワードを設定して下さい");
+    Tell(host, Tr(u"パスワードを設定して下さい"));
     return true;
 }
 
@@ -222,14 +241,14 @@ bool DecryptPictureFile(Host& host, Picture& picture, std::u16string_view encryp
 bool OpenEncryptedPicture(Picture& picture, std::u16string_view encryptedPath,
                           std::u16string_view temporaryPath, std::u16string_view password) {
     if (password.empty()) {
-        picture.CreateMessagePicture(200, 30, u"Password Encrypted");
+        picture.CreateMessagePicture(u"Password Encrypted");
         return false;
     }
     const Outcome outcome = PasswordFitsCodePage(password)
                                 ? DecipherFile(encryptedPath, temporaryPath, password, true)
                                 : Outcome::UnusablePassword;
     if (outcome != Outcome::Done) {
-        picture.CreateMessagePicture(200, 30, PreviewMessage(outcome));
+        picture.CreateMessagePicture(PreviewMessage(outcome));
         return false;
     }
     return true;

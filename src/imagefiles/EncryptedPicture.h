@@ -6,6 +6,7 @@
 
 #include "picture/Picture.h"
 #include "platform/Host.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 
@@ -14,7 +15,13 @@ namespace dorimo {
 // only when it is complete and flushed, never over another file, with the permissions of the file
 // it comes from; only then is the source deleted. A failure part-way (a read error, a full disk,
 // a container cut short, a password the code page cannot hold) leaves no new file and keeps the
-// source.
+// source. A source the replacing routine would not replace (CheckReplaceable) is refused before
+// anything is written (kProtectedFileMessage).
+
+// The refusal of a source that is read-only, another user's or a link the program does not
+// follow: encrypting or decrypting would delete it, which the program never does to such a file.
+inline constexpr ScreenText kProtectedFileMessage =
+    Tr(u"読み取り専用か他のユーザーのファイルなので変更できません");
 
 // Replaces the plain file by its container; the container gets the plain file's times. Messages
 // through the host; `picture` serves only to park the file times.

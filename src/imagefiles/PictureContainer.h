@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "crypto/BlowfishContext.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 
@@ -33,8 +34,8 @@ void SetPasswordKey(BlowfishContext& cipher, std::u16string_view password);
 // would become its default character, and "été" would key the same cipher as "?t?". The
 // encrypting operations and the password dialog refuse such a password with this message.
 bool PasswordFitsCodePage(std::u16string_view password);
-inline constexpr std::u16string_view kUnusablePasswordMessage =
-    u"パスワードに使用できない文字が含まれています";
+inline constexpr ScreenText kUnusablePasswordMessage =
+    Tr(u"パスワードに使用できない文字が含まれています");
 
 ContainerHeader MakeContainerHeader(const BlowfishContext& cipher);
 // The password is right when the deciphered header holds the check string and its zero byte;

@@ -1,7 +1,7 @@
 #include "installer/Installer.h"
 
 #include "installer/linux/CopyFile.h"
-#include "installer/linux/StartProgram.h"
+#include "platform/Launcher.h"
 
 namespace carrow {
 
@@ -21,11 +21,10 @@ Installer::Installer(InstallerPlaces places) : places_(std::move(places)) {
 
 void Installer::Install() const {
     if (!lines_.installEnabled) return;
-    if (CopyPackage()) {
-        StartProgram(*places_.manager, paths_.tempIni, paths_.tempFolder);
-    } else {
-        StartProgram(*places_.manager, paths_.sourceIni, paths_.sourceFolder);
-    }
+    // Whether the manager started is not reported: the installer goes on either way.
+    const bool copied = CopyPackage();
+    const std::string ini[] = {(copied ? paths_.tempIni : paths_.sourceIni).native()};
+    dorimo::StartProgram(*places_.manager, ini, copied ? paths_.tempFolder : paths_.sourceFolder);
 }
 
 bool Installer::CopyPackage() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -286,7 +287,7 @@ FillOutcome WalkRegion(const PixelBuffer& picture, int seedX, int seedY, int tol
     return FillOutcome::Filled;
 }
 
-// Paints the pixels it is given in one colour.
+// Paints the pixels it is given in one colour, and keeps the bounds of what it painted.
 class RunPainter {
   public:
     static constexpr bool kRepeatable = true;
@@ -298,7 +299,11 @@ class RunPainter {
             pattern_[i + 2] = RedOf(colour);
         }
     }
-    void operator()(int y, int x, std::uint64_t bits) const {
+    void operator()(int y, int x, std::uint64_t bits) {
+        top_ = std::min(top_, y);
+        bottom_ = std::max(bottom_, y);
+        left_ = std::min(left_, x + std::countr_zero(bits));
+        right_ = std::max(right_, x + 64 - std::countl_zero(bits));
         std::uint8_t* const row = const_cast<std::uint8_t*>(RowOf(picture_, y));
         ForEachRun(x, bits, [&](int x0, int x1) {
             std::uint8_t* p = row + x0 * 3;
@@ -308,9 +313,17 @@ class RunPainter {
         });
     }
 
+    // Empty when nothing was painted.
+    Rect Painted() const {
+        if (bottom_ < top_) return {};
+        return {left_, top_, right_ - left_, bottom_ - top_ + 1};
+    }
+
   private:
     const PixelBuffer& picture_;
     std::uint8_t pattern_[24];
+    int left_ = std::numeric_limits<int>::max(), top_ = std::numeric_limits<int>::max();
+    int right_ = std::numeric_limits<int>::min(), bottom_ = std::numeric_limits<int>::min();
 };
 
 // Keeps the pixels it is given as spans; each must come once.
@@ -334,9 +347,11 @@ FillOutcome FloodFillSpans(const PixelBuffer& picture, int seedX, int seedY, int
 }
 
 FillOutcome FloodFill(const PixelBuffer& picture, int seedX, int seedY, int tolerance,
-                      COLORREF colour) {
+                      COLORREF colour, Rect* painted) {
     RunPainter paint(picture, colour);
-    return WalkRegion(picture, seedX, seedY, tolerance, paint);
+    const FillOutcome outcome = WalkRegion(picture, seedX, seedY, tolerance, paint);
+    if (painted != nullptr) *painted = paint.Painted();
+    return outcome;
 }
 
 }  // namespace dorimo

@@ -121,12 +121,11 @@ void Picture::FinishLoad(PictureKind fileKind, bool fromDecrypted) {
     loaded_ = bits_ != nullptr;
 }
 
-bool Picture::CreateMessagePicture(std::int32_t newWidth, std::int32_t newHeight,
-                                   std::u16string_view text) {
+bool Picture::CreateMessagePicture(std::u16string_view text) {
     loaded_ = false;
     currentFrame = 0;
     frameCount = 1;
-    if (!CreateSurface(newWidth, newHeight)) return false;
+    if (!CreateSurface(kMessageWidth, kMessageHeight)) return false;
     std::memset(bits(), 255, static_cast<std::size_t>(imageSize_));
     const FontSpec font{u"ＭＳ Ｐゴシック", 12, 400, true};
     DrawText(Surface(), Rect{0, 0, width_, height_}, text, font, 0x333333,

@@ -73,8 +73,11 @@ class Picture {
     // its size, costs no clearing and no page faults.
     bool CreateSurfaceToOverwrite(std::int32_t newWidth, std::int32_t newHeight);
     void ReleaseSurface();
-    bool CreateMessagePicture(std::int32_t newWidth, std::int32_t newHeight,
-                              std::u16string_view text);
+    // A notice in place of a picture that cannot be shown: `text` centred in grey on a white
+    // kMessageWidth × kMessageHeight surface, loaded as a picture of no kind.
+    static constexpr std::int32_t kMessageWidth = 200;
+    static constexpr std::int32_t kMessageHeight = 30;
+    bool CreateMessagePicture(std::u16string_view text);
     bool CreateUndoSurface();
     void ReleaseUndoSurface();
     // Keeps the pixels with the palette, its count and the transparency, so that undoing a

@@ -7,11 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <limits>
 #include <string>
 
 #include "platform/DevicePaths.h"
 #include "platform/FilePermissions.h"
+#include "platform/FileTicks.h"
 #include "platform/NameMatch.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Utf8.h"
@@ -19,28 +19,19 @@
 namespace dorimo {
 namespace {
 
-constexpr std::int64_t kTicksPerSecond = 10'000'000;
-constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
-
 std::string HostPath(std::u16string_view devicePath) {
     return devicepaths::ToHost(devicePath).native();
 }
 
 std::int64_t ToTicks(const statx_timestamp& time) {
-    constexpr std::int64_t kLimit =
-        std::numeric_limits<std::int64_t>::max() / kTicksPerSecond - kSecondsFrom1601To1970 - 1;
-    if (time.tv_sec > kLimit) return std::numeric_limits<std::int64_t>::max();
-    if (time.tv_sec < -kSecondsFrom1601To1970) return 0;
-    return (time.tv_sec + kSecondsFrom1601To1970) * kTicksPerSecond + time.tv_nsec / 100;
+    return TicksOfTime(time.tv_sec, time.tv_nsec);
 }
 
 // A zero time means "leave this time as it is", as the handheld's call has it.
 timespec ToTimespec(std::int64_t ticks) {
     if (ticks == 0) return {0, UTIME_OMIT};
-    std::int64_t seconds = ticks / kTicksPerSecond;
-    std::int64_t rest = ticks % kTicksPerSecond;
-    if (rest < 0) --seconds, rest += kTicksPerSecond;
-    return {static_cast<time_t>(seconds - kSecondsFrom1601To1970), static_cast<long>(rest * 100)};
+    const UnixTime time = TimeOfTicks(ticks);
+    return {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)};
 }
 
 bool StatxAt(int folder, const char* path, struct statx& info) {

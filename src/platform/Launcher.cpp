@@ -38,14 +38,38 @@ class SpawnAttributes {
     posix_spawnattr_t attributes_;
 };
 
+// What the child does before the program starts: move to the working folder, if one is given.
+class SpawnActions {
+  public:
+    explicit SpawnActions(const std::filesystem::path& workingFolder) {
+        posix_spawn_file_actions_init(&actions_);
+        if (!workingFolder.empty()) {
+            valid_ = posix_spawn_file_actions_addchdir_np(&actions_, workingFolder.c_str()) == 0;
+        }
+    }
+    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions_); }
+    SpawnActions(const SpawnActions&) = delete;
+    SpawnActions& operator=(const SpawnActions&) = delete;
+    bool valid() const { return valid_; }
+    const posix_spawn_file_actions_t* get() const { return &actions_; }
+
+  private:
+    posix_spawn_file_actions_t actions_;
+    bool valid_ = true;
+};
+
 }  // namespace
 
-bool StartProgram(const std::filesystem::path& program, std::span<const std::string> arguments) {
-    std::filesystem::path executable = program;
+bool StartProgram(const std::filesystem::path& program, std::span<const std::string> arguments,
+                  const std::filesystem::path& workingFolder) {
+    std::filesystem::path executable;
     if (program.native().find('/') == std::string::npos) {
         auto found = FindProgram(program.native());
         if (!found) return false;
         executable = std::move(*found);
+    } else {
+        // A relative path is one from our folder, not from the one the program starts in.
+        executable = std::filesystem::absolute(program);
     }
     // argv[0] is the name as given, as a shell would pass it.
     std::vector<std::string> strings{program.native()};
@@ -55,9 +79,10 @@ bool StartProgram(const std::filesystem::path& program, std::span<const std::str
     argv.push_back(nullptr);
 
     const SpawnAttributes attributes;
+    const SpawnActions actions(workingFolder);
     pid_t child = 0;
-    if (posix_spawn(&child, executable.c_str(), nullptr, attributes.get(), argv.data(), environ) !=
-        0) {
+    if (!actions.valid() || posix_spawn(&child, executable.c_str(), actions.get(), attributes.get(),
+                                        argv.data(), environ) != 0) {
         return false;
     }
     // Nobody waits for the program's end; this thread only keeps it from lingering as a zombie.

@@ -40,6 +40,13 @@ struct PixelBuffer {
     }
 };
 
+// A point in top-down coordinates.
+struct Point {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
 // A rectangle in top-down coordinates: left, top, width, height.
 struct Rect {
     std::int32_t x = 0;
@@ -47,6 +54,12 @@ struct Rect {
     std::int32_t w = 0;
     std::int32_t h = 0;
     friend bool operator==(const Rect&, const Rect&) = default;
+
+    // Whether (px, py) is one of its pixels: left and top edges in, right and bottom out.
+    constexpr bool Contains(std::int32_t px, std::int32_t py) const {
+        return px >= x && std::int64_t{px} - x < w && py >= y && std::int64_t{py} - y < h;
+    }
+    constexpr bool Contains(Point p) const { return Contains(p.x, p.y); }
 };
 
 }  // namespace dorimo

@@ -38,16 +38,12 @@ class Descriptor {
     explicit Descriptor(int fd = -1) : fd_(fd) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { Close(); }
+    // The content is flushed before the rename, so closing has nothing left to report.
+    ~Descriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
     int Get() const { return fd_; }
     bool IsOpen() const { return fd_ >= 0; }
-    // False when the last writes did not reach the storage.
-    bool Close() {
-        if (fd_ < 0) return true;
-        const int fd = fd_;
-        fd_ = -1;
-        return close(fd) == 0;
-    }
 
   private:
     int fd_;
@@ -61,8 +57,9 @@ std::string RandomTemporaryName() {
     return name;
 }
 
-// A new temporary file in `folder`, locked for as long as this run writes it, so that a sweep
-// of leftovers never takes it. Open for reading too, so that a writer may check what it wrote.
+// A new temporary file in `folder`, locked for as long as this run holds it open (until it has its
+// final name), so that a sweep of leftovers never takes it. Open for reading too, so that a writer
+// may check what it wrote.
 int CreateTemporaryIn(int folder, mode_t mode, std::string& name) {
     for (int attempt = 0; attempt < 16; ++attempt) {
         name = RandomTemporaryName();
@@ -157,6 +154,16 @@ std::error_code CheckOldFile(const struct stat& old) {
     return {};
 }
 
+// What stops an existing file (`info`, not following a link) being replaced. A link we may write
+// through leaves the file it names in `target` and `info`.
+std::error_code CheckExistingFile(const fs::path& file, struct stat& info, fs::path& target) {
+    if (S_ISLNK(info.st_mode)) {
+        if (std::error_code refused = FollowLink(file, info, target)) return refused;
+        if (stat(target.c_str(), &info) != 0) return LastError();
+    }
+    return CheckOldFile(info);
+}
+
 // The mode to force on the new file, if any: the one asked for, else the old file's.
 std::optional<mode_t> ForcedMode(const struct stat* old, const ReplaceOptions& options) {
     if (options.mode) return static_cast<mode_t>(*options.mode & 0777);
@@ -201,7 +208,7 @@ std::error_code ReplaceResolved(const fs::path& file, const struct stat* old,
     Descriptor fd(CreateTemporaryIn(folder.Get(), mode.value_or(0666), temporary));
     if (!fd.IsOpen()) return LastError();
     std::error_code error = WriteTemporary(fd.Get(), write, mode);
-    if (!error && !fd.Close()) error = LastError();
+    // Still open, so still locked: another run's sweep takes it for a leftover once it is closed.
     if (!error) error = PutInPlace(folder.Get(), temporary, name, options.mayReplace);
     if (error) {
         unlinkat(folder.Get(), temporary.c_str(), 0);
@@ -246,11 +253,7 @@ std::error_code ReplaceHostFileWith(const fs::path& file, const ContentWriter& w
     }
     if (!options.mayReplace) return Refusal(std::errc::file_exists);
     fs::path target = file;
-    if (S_ISLNK(info.st_mode)) {
-        if (std::error_code refused = FollowLink(file, info, target)) return refused;
-        if (stat(target.c_str(), &info) != 0) return LastError();
-    }
-    if (std::error_code refused = CheckOldFile(info)) return refused;
+    if (std::error_code refused = CheckExistingFile(file, info, target)) return refused;
     return ReplaceResolved(target, &info, write, options);
 }
 
@@ -273,6 +276,14 @@ std::error_code ReplaceFileContents(std::u16string_view devicePath,
                                     const ReplaceOptions& options) {
     return ReplaceFileWith(
         devicePath, [bytes](int fd) { return WriteAllBytes(fd, bytes); }, options);
+}
+
+std::error_code CheckReplaceable(std::u16string_view devicePath) {
+    const fs::path file = devicepaths::ToHost(devicePath);
+    struct stat info {};
+    if (lstat(file.c_str(), &info) != 0) return LastError();
+    fs::path target = file;
+    return CheckExistingFile(file, info, target);
 }
 
 void RemoveLeftoverTemporaries(const fs::path& folder) {

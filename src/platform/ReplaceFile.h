@@ -56,6 +56,11 @@ std::error_code ReplaceFileContents(std::u16string_view devicePath,
                                     std::span<const std::uint8_t> bytes,
                                     const ReplaceOptions& options);
 
+// What the routine refuses about replacing an existing file (above), or the error of looking it
+// up: a file that another one takes the place of (encrypt, decrypt) is deleted only under the
+// same rules.
+std::error_code CheckReplaceable(std::u16string_view devicePath);
+
 // Writes all bytes to `fd`, looping over short writes.
 std::error_code WriteAllBytes(int fd, std::span<const std::uint8_t> bytes);
 // Copies what is left to read from `from` into `to`: the content of a copy.

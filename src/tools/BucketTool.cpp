@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "picture/Raster.h"
+#include "picture/RectMath.h"
 #include "toolbar/ToolbarSheet.h"
+#include "tools/UndoRule.h"
 
 namespace dorimo {
 
@@ -20,11 +22,7 @@ void BucketTool::Store() {
 
 ActionResult BucketTool::StrokeBegin(int, int, int, int) {
     if (picture_ == nullptr) return ActionResult::Handled;
-    DrawState& state = toolbar_->State();
-    if (state.editable && picture_->HasUndoSurface()) {
-        picture_->SnapshotForUndo();
-        state.undoAvailable = true;
-    }
+    SnapshotBeforeChange(*picture_, toolbar_->State());
     return ActionResult::Handled;
 }
 
@@ -32,13 +30,30 @@ ActionResult BucketTool::StrokeMove(int, int, int, int) {
     return ActionResult::Handled;
 }
 
-ActionResult BucketTool::StrokeEnd(int, int, int pictureX, int pictureY) {
+namespace {
+
+// The window area that shows the picture pixels `area`, found from one window point and the
+// picture pixel under it: that point lies somewhere within its pixel's zoom × zoom square, so the
+// area is widened by zoom − 1 to the left and above. Worked out in 64 bits and saturated.
+Rect ScreenAreaOf(const Rect& area, int screenX, int screenY, int pictureX, int pictureY,
+                  int zoom) {
+    const std::int64_t z = std::max(zoom, 1);
+    return Rect{Saturated(screenX - (z - 1) + (std::int64_t{area.x} - pictureX) * z),
+                Saturated(screenY - (z - 1) + (std::int64_t{area.y} - pictureY) * z),
+                Saturated(std::int64_t{area.w} * z + z - 1),
+                Saturated(std::int64_t{area.h} * z + z - 1)};
+}
+
+}  // namespace
+
+ActionResult BucketTool::StrokeEnd(int screenX, int screenY, int pictureX, int pictureY) {
     if (picture_ == nullptr) return ActionResult::Handled;
     DrawState& state = toolbar_->State();
     toolbar_->RepaintStrip();
     state.modified = true;
     const PixelBuffer surface = picture_->Surface();
-    switch (FloodFill(surface, pictureX, pictureY, tolerance_, state.pen.colour)) {
+    Rect painted;
+    switch (FloodFill(surface, pictureX, pictureY, tolerance_, state.pen.colour, &painted)) {
         case FillOutcome::OutOfMemory:
             host_.ShowMessage(u"処理用メモリ領域を確保出来ませんでした", MessageButtons::Ok,
                               MessageIcon::Warning);
@@ -47,7 +62,13 @@ ActionResult BucketTool::StrokeEnd(int, int, int pictureX, int pictureY) {
         case FillOutcome::SeedOutside:
             break;
     }
-    return ActionResult::RefreshAll;
+    // What was painted, and the strip whose undo cell may have become active.
+    request_.Clear();
+    if (!IsEmpty(painted)) {
+        request_.Add(ScreenAreaOf(painted, screenX, screenY, pictureX, pictureY, state.zoom));
+    }
+    request_.Add(toolbar_->StripArea());
+    return ActionResult::RefreshRects;
 }
 
 void BucketTool::DrawPanel(int x, int y) {

@@ -10,11 +10,13 @@
 namespace dorimo {
 
 // The fill tool: on the lift, paints the region of colours similar to the one under the
-// stylus with the pen colour, after an undo snapshot taken at the touch. Its panel holds the
+// stylus with the pen colour, after an undo snapshot taken at the touch, and asks for the
+// refresh of what it painted. Its panel holds the
 // approximate-colour slider (tolerance 0 to 762), remembered in the settings record.
 class BucketTool final : public DrawingTool {
   public:
-    explicit BucketTool(Host& host) : host_(host) {}
+    // `request` is the canvas's RedrawRequest for the tools.
+    BucketTool(Host& host, RedrawRequest& request) : host_(host), request_(request) {}
 
     // The default tolerance, exact colour only.
     void Init() { tolerance_ = 0; }
@@ -41,6 +43,7 @@ class BucketTool final : public DrawingTool {
     ActionResult SetToleranceAt(int x);
 
     Host& host_;
+    RedrawRequest& request_;
     Picture* picture_ = nullptr;
     ToolbarLink* toolbar_ = nullptr;
     SettingsRecord* settings_ = nullptr;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "picture/RectMath.h"
+#include "tools/UndoRule.h"
 
 namespace dorimo {
 
@@ -114,11 +115,7 @@ ActionResult PenTool::StrokeBegin(int screenX, int screenY, int pictureX, int pi
     // otherwise leave parts of its strokes unrefreshed on screen.
     width_ = TipWidth(tips_.pattern[tip]);
     prepared_ = PreparedTip(tips_.pattern[tip], density);
-    DrawState& state = toolbar_->State();
-    if (state.editable && picture_->HasUndoSurface()) {
-        picture_->SnapshotForUndo();
-        state.undoAvailable = true;
-    }
+    SnapshotBeforeChange(*picture_, toolbar_->State());
     StampAt(static_cast<float>(pictureX), static_cast<float>(pictureY), true);
     Remember(screenX, screenY, pictureX, pictureY);
     request_.Clear();

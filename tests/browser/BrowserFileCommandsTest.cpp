@@ -1,5 +1,8 @@
 #include "browser/BrowserFileCommands.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,8 +10,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <regex>
-#include <thread>
 
 #include "BrowserFixtures.h"
 #include "browser/BrowserMenu.h"
@@ -29,6 +32,8 @@
 #include "platform/Files.h"
 #include "platform/Utf8.h"
 #include "settings/SettingsFile.h"
+#include "support/CaseNames.h"
+#include "support/Waits.h"
 
 namespace dorimo::testing {
 namespace {
@@ -89,8 +94,7 @@ class BrowserFileCommandsTest : public BrowserTest {
     // What a stand-in program was started with, once it has written it.
     std::string Received(const std::string& program) {
         const fs::path got = places.top() / (program + ".got");
-        for (int i = 0; i < 500 && !fs::exists(got); ++i) std::this_thread::sleep_for(10ms);
-        return fs::exists(got) ? ReadHostFile(got) : "";
+        return WaitForFile(got) ? ReadHostFile(got) : "";
     }
     fs::path HostFile(const std::string& name) { return places.root() / "My Documents" / name; }
     std::vector<std::u16string> SortedNames() const {
@@ -223,6 +227,32 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
              EXPECT_EQ(t.Received("bluetooth-sendto"), "1\n" + t.HostFile("x.jpg").string() + "\n");
              EXPECT_TRUE(t.host.messages().empty());
          }},
+        {"BEAM without bluetooth-sendto: says it is not installed",
+         kIconBeam,
+         u"x.jpg",
+         [](auto& t) { t.places.SetEnvironment("PATH", (t.places.top() / "none").string()); },
+         u"x.jpg",
+         before,
+         [](auto& t) {
+             ASSERT_EQ(t.host.messages().size(), 1u);
+             EXPECT_EQ(t.host.messages()[0].text, kNoBeamProgram);
+         }},
+        {"BEAM where bluetooth-sendto cannot start: says so",
+         kIconBeam,
+         u"x.jpg",
+         [](auto& t) {
+             const fs::path bin = t.places.top() / "broken";
+             fs::create_directories(bin);
+             WriteHostFile(bin / "bluetooth-sendto", "no program");
+             fs::permissions(bin / "bluetooth-sendto", fs::perms(0755));
+             t.places.SetEnvironment("PATH", bin.string());
+         },
+         u"x.jpg",
+         before,
+         [](auto& t) {
+             ASSERT_EQ(t.host.messages().size(), 1u);
+             EXPECT_EQ(t.host.messages()[0].text, kBeamFailed);
+         }},
         {"PRINT: the window prints the preview picture",
          kIconPrint,
          u"x.jpg",
@@ -287,21 +317,6 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
     };
 }
 
-// "DEL answered Yes: ..." gives "DelAnsweredYes".
-std::string CaseName(std::string_view what) {
-    std::string name;
-    bool wordStart = true;
-    for (const char c : what.substr(0, what.find(':'))) {
-        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
-            wordStart = true;
-            continue;
-        }
-        name += static_cast<char>(wordStart ? std::toupper(c) : std::tolower(c));
-        wordStart = false;
-    }
-    return name;
-}
-
 class IconCommandTest : public BrowserFileCommandsTest,
                         public ::testing::WithParamInterface<IconCase> {};
 
@@ -329,7 +344,8 @@ TEST_P(IconCommandTest, RunsOnTheSelectionAndLeavesWhatItShould) {
 INSTANTIATE_TEST_SUITE_P(Icons, IconCommandTest,
                          ::testing::ValuesIn(BrowserFileCommandsTest::Cases()),
                          [](const ::testing::TestParamInfo<IconCase>& info) {
-                             return CaseName(info.param.what);
+                             const std::string_view what = info.param.what;
+                             return CaseName(what.substr(0, what.find(':')));
                          });
 
 TEST_F(BrowserFileCommandsTest, InactiveIconsRunNothing) {
@@ -372,6 +388,56 @@ TEST_F(BrowserFileCommandsTest, LockOnTheEncryptedFileDecryptsItBackAndSelectsTh
     EXPECT_FALSE(browser->previewPicture().decrypted);
     EXPECT_EQ(SortedNames(), (std::vector<std::u16string>{u"a.gif", u"b.bmp", u"x.jpg"}));
     ExpectEveryAnswerTaken();
+}
+
+// LOCK deletes the file it enciphers or deciphers: never one the user may not replace. As an
+// ordinary user (nobody, when the tests run as root) in a folder open to all, so that only the
+// file's owner and mode stop it; root's files only where the tests run as root.
+TEST_F(BrowserFileCommandsTest, LockLeavesReadOnlyAndOtherUsersFilesAsTheyAre) {
+    constexpr uid_t kNobody = 65534;
+    const bool root = geteuid() == 0;
+    const uid_t runner = root ? kNobody : geteuid();
+    SetPassword(u"secret");
+    ASSERT_TRUE(EncryptPictureFile(host, browser->previewPicture(), u"\\My Documents\\b.bmp",
+                                   u"\\My Documents\\b.bmp.enc", u"secret"));
+    browser->FillFileList();
+    struct Protected {
+        const char* name;
+        uid_t owner;
+        unsigned mode;
+    };
+    std::vector<Protected> files = {{"a.gif", runner, 0444}};
+    if (root) files.insert(files.end(), {{"x.jpg", 0, 0644}, {"b.bmp.enc", 0, 0666}});
+    fs::permissions(places.top(), fs::perms(0755));
+    fs::permissions(places.root(), fs::perms(0755));
+    fs::permissions(HostFile(""), fs::perms(0777));
+    std::map<std::string, std::string> before;
+    for (const Protected& file : files) {
+        ASSERT_EQ(chown(HostFile(file.name).c_str(), file.owner, file.owner), 0);
+        ASSERT_EQ(chmod(HostFile(file.name).c_str(), file.mode), 0);
+        before[file.name] = ReadHostFile(HostFile(file.name));
+    }
+    const std::optional<bool> refused = RunWithoutRoot([&] {
+        bool all = true;
+        for (const Protected& file : files) {
+            Select(FromUtf8(file.name));
+            host.QueueAnswer(MessageAnswer::Yes);
+            TapIcon(kIconLock);
+            all = all && !host.messages().empty() &&
+                  host.messages().back().text == kProtectedFileMessage;
+        }
+        return all;
+    });
+    if (!refused) GTEST_SKIP() << "cannot give up root here";
+    EXPECT_TRUE(*refused);
+    for (const Protected& file : files) {
+        const std::string plain = file.name;
+        const std::string other =
+            plain.ends_with(".enc") ? plain.substr(0, plain.size() - 4) : plain + ".enc";
+        EXPECT_EQ(ReadHostFile(HostFile(file.name)), before[file.name]) << file.name;
+        EXPECT_EQ(PermissionsOf(HostFile(file.name)), file.mode) << file.name;
+        EXPECT_FALSE(fs::exists(HostFile(other))) << other;
+    }
 }
 
 TEST_F(BrowserFileCommandsTest, TheRenameRulesAndTargetFoldersMenuItemsSaveWhatTheirDialogsDid) {

@@ -10,8 +10,8 @@
 
 #include "browser/BrowserFront.h"
 #include "browser/BrowserWindow.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo::testing {
 

@@ -1,20 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <typeindex>
 
 #include "BrowserFixtures.h"
 #include "browser/BrowserMenu.h"
 #include "browser/PasswordDialog.h"
 #include "dialogs/ProgramPickerDialog.h"
+#include "dialogs/RenameRulesDialog.h"
+#include "dialogs/TargetFoldersDialog.h"
 #include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/gif/GifTestFiles.h"
 #include "platform/DevicePaths.h"
+#include "platform/Utf8.h"
+#include "platform/VirtualKeyCodes.h"
 #include "settings/SettingsFile.h"
 
 namespace dorimo::testing {
 namespace {
 
-constexpr int kEnter = 0x0D, kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28;
+using vk::kDown, vk::kEnter, vk::kLeft, vk::kRight, vk::kUp;
 
 using BrowserWindowTest = BrowserTest;
 
@@ -71,7 +79,8 @@ TEST_F(BrowserWindowTest, AChangeWhileTheCanvasIsOpenRefreshesOnceOnReturn) {
 TEST_F(BrowserWindowTest, TheFiveKeysAreAlwaysConsumedAndOthersAreNot) {
     OpenBrowser();  // an empty folder, one folder: none of them can do anything
     for (int key : {kEnter, kLeft, kRight, kUp, kDown}) EXPECT_TRUE(browser->KeyDown(key)) << key;
-    for (int key : {0x41, 0x1B, 0x20, 0x70}) EXPECT_FALSE(browser->KeyDown(key)) << key;
+    for (int key : {vk::kLetterA, vk::kEscape, vk::kSpace, vk::kF1})
+        EXPECT_FALSE(browser->KeyDown(key)) << key;
     EXPECT_EQ(front.canvasRuns, 0);  // Enter with nothing shown
 }
 
@@ -110,28 +119,88 @@ TEST_F(BrowserWindowTest, LeftAndRightShowTheNeighbouringFolders) {
     EXPECT_TRUE(Names().empty());
 }
 
-TEST_F(BrowserWindowTest, TheMenuCarriesItsTextsAndCommands) {
-    const std::vector<std::pair<int, std::u16string_view>> expected = {
-        {32775, u"最新の情報に更新(&R)"},
-        {0, u"-"},
-        {32773, u"パスワード入力(&P)"},
-        {32777, u"パスワードクリア(&C)"},
-        {0, u"-"},
-        {32774, u"あばうと(&A)"},
-        {32771, u"終了(&X)"},
-        {32778, u"Openアプリ設定(&O)"},
-        {32772, u"名前変更ルール(&N)"},
-        {32776, u"対象フォルダ(&F)"}};
-    std::vector<std::pair<int, std::u16string_view>> shown;
+// What running a command did, in the words of the cases below.
+class MenuOutcome {
+  public:
+    MenuOutcome(const ScriptedHost& host, const BrowserWindow& browser)
+        : host_(host),
+          browser_(browser),
+          dialogs_(host.dialogs().size()),
+          messages_(host.messages().size()),
+          closes_(host.PendingCloses()),
+          fill_(browser.lastFillTick()),
+          password_(browser.activePassword()) {}
+
+    std::string Seen() const {
+        std::string seen;
+        const auto add = [&](const std::string& what) {
+            seen += (seen.empty() ? "" : ", ") + what;
+        };
+        for (std::size_t d = dialogs_; d < host_.dialogs().size(); ++d) {
+            add(NameOf(host_.dialogs()[d].model));
+        }
+        if (host_.messages().size() > messages_) add("a message");
+        if (host_.PendingCloses() > closes_) add("a close");
+        if (browser_.lastFillTick() != fill_) add("the list read again");
+        if (!password_.empty() && browser_.activePassword().empty()) add("the password wiped");
+        return seen;
+    }
+
+  private:
+    static std::string NameOf(std::type_index model) {
+        if (model == typeid(PasswordDialog)) return "the password dialog";
+        if (model == typeid(ProgramPickerDialog)) return "the program dialog";
+        if (model == typeid(RenameRulesDialog)) return "the rename rules";
+        if (model == typeid(TargetFoldersDialog)) return "the target folders";
+        return model.name();
+    }
+
+    const ScriptedHost& host_;
+    const BrowserWindow& browser_;
+    std::size_t dialogs_, messages_, closes_;
+    std::uint64_t fill_;
+    std::u16string password_;
+};
+
+// Each entry of the menu, known by the text the user reads, runs the command that text names.
+TEST_F(BrowserWindowTest, EachMenuEntryDoesWhatItsTextSays) {
+    const std::map<std::u16string_view, std::string> cases = {
+        {u"最新の情報に更新(&R)", "the list read again"},
+        {u"パスワード入力(&P)", "the password dialog"},
+        {u"パスワードクリア(&C)", "the password wiped"},
+        {u"あばうと(&A)", "a message"},
+        {u"終了(&X)", "a close"},
+        {u"Openアプリ設定(&O)", "the program dialog"},
+        {u"名前変更ルール(&N)", "the rename rules"},
+        {u"対象フォルダ(&F)", "the target folders, the list read again"},
+    };
+    OpenBrowser();
+    host.OnDialog<PasswordDialog>([](PasswordDialog& dialog) {
+        dialog.password = u"secret";
+        return DialogResult::Ok;
+    });
+    std::set<std::u16string_view> met;
     for (const MenuPopup& popup : kBrowserMenu) {
         for (const MenuEntry& entry : popup.entries) {
-            if (!entry.text.empty()) shown.emplace_back(entry.command, entry.text);
+            if (entry.command == kMenuEnd) break;
+            if (entry.command == 0) continue;  // a separator
+            const std::u16string_view text = entry.text.Source();
+            const auto expected = cases.find(text);
+            ASSERT_NE(expected, cases.end()) << ToUtf8(text) << ": an entry no case knows";
+            met.insert(text);
+            browser->RunCommand(kCommandPassword);  // a password for the clearing to wipe
+            host.AdvanceClock(100);
+            const MenuOutcome outcome(host, *browser);
+            browser->RunCommand(entry.command);
+            EXPECT_EQ(outcome.Seen(), expected->second) << ToUtf8(text);
         }
     }
-    EXPECT_EQ(shown, expected);
-    EXPECT_EQ(kBrowserMenu[0].title, u"メニュー");
-    EXPECT_EQ(kBrowserMenu[1].title, u"設定");
+    EXPECT_EQ(met.size(), cases.size());  // no entry has gone
+    EXPECT_EQ(kBrowserMenu[0].title.Source(), u"メニュー");
+    EXPECT_EQ(kBrowserMenu[1].title.Source(), u"設定");
+}
 
+TEST_F(BrowserWindowTest, TheAboutBoxNamesTheProgramAndExitClosesOnceThePostArrives) {
     OpenBrowser();
     browser->RunCommand(kCommandAbout);
     ASSERT_EQ(host.messages().size(), 1u);

@@ -9,6 +9,7 @@
 #include "BrowserFixtures.h"
 #include "browser/FileListing.h"
 #include "browser/QkListview.h"
+#include "platform/FileTicks.h"
 #include "platform/Files.h"
 #include "platform/NameMatch.h"
 #include "platform/Utf8.h"
@@ -103,7 +104,7 @@ std::vector<FileListItem> ListByWalking(std::u16string_view folder) {
 }
 
 std::int64_t TicksOf(std::int64_t unixSeconds, int hundredNanoseconds = 0) {
-    return unixSeconds * 10000000 + hundredNanoseconds + 116444736000000000;
+    return TicksOfTime(unixSeconds, std::int64_t{hundredNanoseconds} * 100);
 }
 
 // In zones a whole number of minutes from UTC, across a change to summer time, and in zones whose
@@ -177,6 +178,13 @@ TEST_F(FileListTest, TheListIsWhatAPlainWalkOfTheFolderFinds) {
     }
     places.SetEnvironment("TZ", std::nullopt);
     tzset();
+}
+
+// Half a second before 1970 is still in its last minute of 1969, not in the first one of 1970.
+TEST_F(FileListTest, ATimeBefore1970ShowsTheMinuteItFallsIn) {
+    places.SetEnvironment("TZ", "UTC");
+    tzset();
+    EXPECT_EQ(FormatFileTime(116'444'736'000'000'000 - 5'000'000), u"1969/12/31 23:59");
 }
 
 TEST_F(FileListTest, TwentyOfTwentyFiveFoldersAreOffered) {

@@ -7,9 +7,9 @@
 #include "canvas/FilePictureReader.h"
 #include "dialogs/KeySettingsDialog.h"
 #include "imagefiles/jpeg/JpegFile.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
 #include "settings/SettingsFile.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

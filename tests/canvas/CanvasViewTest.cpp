@@ -58,16 +58,11 @@ TEST_F(ViewTest, ZoomingKeepsTheCentrePointAndClampsThePicture) {
     EXPECT_EQ(view.visW, 200);
     EXPECT_EQ(view.picX, 20);
     EXPECT_EQ(view.picY, 47);
-    int px = 0, py = 0;
-    view.ToPicture(120, 147, 2, px, py);
-    EXPECT_EQ(px, 50);
-    EXPECT_EQ(py, 50);
+    EXPECT_EQ(view.PicturePointAt(120, 147, 2), (Point{50, 50}));
     SetZoom(4);  // 400 × 400: now it scrolls around the same centre
     EXPECT_EQ(view.picX, 0);
     EXPECT_EQ(view.visW, 240);
-    view.ToPicture(120, 147, 4, px, py);
-    EXPECT_EQ(px, 50);
-    EXPECT_EQ(py, 50);
+    EXPECT_EQ(view.PicturePointAt(120, 147, 4), (Point{50, 50}));
 }
 
 TEST_F(ViewTest, SlowPansAtHighZoomAccumulate) {
@@ -84,10 +79,10 @@ TEST_F(ViewTest, SlowPansAtHighZoomAccumulate) {
 
 TEST_F(ViewTest, PointsOnTheEdgeCountAsInThePicture) {
     Open(100, 100);
-    EXPECT_TRUE(view.InPicture(70, 97));
-    EXPECT_TRUE(view.InPicture(170, 197));
-    EXPECT_FALSE(view.InPicture(69, 150));
-    EXPECT_FALSE(view.InPicture(120, 198));
+    EXPECT_EQ(view.PicturePointAt(70, 97, 1), (Point{0, 0}));
+    EXPECT_EQ(view.PicturePointAt(170, 197, 1), (Point{100, 100}));
+    EXPECT_EQ(view.PicturePointAt(69, 150, 1), std::nullopt);
+    EXPECT_EQ(view.PicturePointAt(120, 198, 1), std::nullopt);
 }
 
 TEST_F(ViewTest, RedrawComposesGreyPictureAndCopiesOnce) {
@@ -104,12 +99,11 @@ TEST_F(ViewTest, ZoomEightDrawsBlocksWithAGrid) {
     Open(100, 100);
     SetZoom(8);
     view.RedrawAll(picture, toolbar, screen, false);
-    int px = 0, py = 0;
-    view.ToPicture(120, 147, 8, px, py);
+    const Point point = view.PicturePointAt(120, 147, 8).value();
     // Find the block holding (120, 147): its last column and row are grid grey.
     const int blockX = 120 - (120 - view.picX) % 8, blockY = 147 - (147 - view.picY) % 8;
-    EXPECT_EQ(Back(blockX, blockY), picture.ReadPixel(px, py));
-    EXPECT_EQ(Back(blockX + 6, blockY + 6), picture.ReadPixel(px, py));
+    EXPECT_EQ(Back(blockX, blockY), picture.ReadPixel(point.x, point.y));
+    EXPECT_EQ(Back(blockX + 6, blockY + 6), picture.ReadPixel(point.x, point.y));
     EXPECT_EQ(Back(blockX + 7, blockY + 3), 0x505050u);
     EXPECT_EQ(Back(blockX + 3, blockY + 7), 0x505050u);
 }

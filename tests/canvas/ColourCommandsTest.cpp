@@ -15,8 +15,8 @@
 #include "picture/HlsShift.h"
 #include "picture/PictureFixtures.h"
 #include "platform/DevicePaths.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

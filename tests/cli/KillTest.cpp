@@ -18,7 +18,7 @@
 
 #include "RunCli.h"
 #include "platform/ReplaceFile.h"
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 
 extern char** environ;
 

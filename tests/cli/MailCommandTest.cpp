@@ -6,9 +6,9 @@
 
 #include "LoopbackPeers.h"
 #include "RunCli.h"
-#include "platform/TestPlaces.h"
 #include "platform/Utf8.h"
 #include "settings/SettingsFile.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

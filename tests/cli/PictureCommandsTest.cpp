@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "RunCli.h"
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
+#include "support/TinyGif.h"
 
 namespace dorimo {
 namespace {
@@ -15,14 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using testing::RunCli;
-
-// A 1 × 1 GIF89a, two-entry global table (red, white), its one pixel index 0.
-const std::string kTinyGif(
-    "GIF89a\x01\0\x01\0\x80\0\0"
-    "\xFF\0\0\xFF\xFF\xFF"
-    ",\0\0\0\0\x01\0\x01\0\0"
-    "\x02\x02\x44\x01\0;",
-    35);
 
 class PictureCommands : public ::testing::Test {
   protected:

@@ -8,7 +8,7 @@
 
 #include "../picture/PlainNeuQuant.h"
 #include "RunCli.h"
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "RunCli.h"
-#include "platform/TestPlaces.h"
 #include "settings/SettingsFile.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/DevicePaths.h"
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "dialogs/KeyCaptureDialog.h"
-#include "platform/ScriptedHost.h"
+#include "support/ScriptedHost.h"
 
 namespace dorimo {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "platform/ScriptedHost.h"
+#include "support/ScriptedHost.h"
 
 namespace dorimo {
 namespace {

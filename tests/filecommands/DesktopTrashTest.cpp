@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "platform/Launcher.h"
-#include "platform/TestPlaces.h"
 #include "support/RunProgram.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

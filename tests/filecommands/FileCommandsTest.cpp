@@ -14,8 +14,8 @@
 #include "picture/Picture.h"
 #include "platform/DevicePaths.h"
 #include "platform/Files.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {
@@ -80,6 +80,22 @@ TEST_F(FileCommandsTest, RenamingOntoAnExistingOrRefusedNameFailsAndChangesNothi
     EXPECT_TRUE(fs::exists(Host("a.jpg")));
     EXPECT_EQ(ReadHostFile(Host("b.jpg")), "another");
     EXPECT_FALSE(fs::exists(places.root() / "a.jpg"));
+}
+
+// An empty rule proposes the extension alone, which would hide the picture under ".jpg".
+TEST_F(FileCommandsTest, AnEmptyRulesNameIsRefused) {
+    WriteJpeg("a.jpg", 10, 10);
+    settings.ruleCount = 1;
+    settings.renameRules[0].ruleWidth = 10;
+    settings.renameRules[0].ruleHeight = 10;
+    settings.renameRules[0].namePattern.Assign(u"");
+    AnswerRename({});
+    EXPECT_FALSE(RenameSelected(host, kFolder, u"a.jpg", settings));
+    EXPECT_EQ(proposed, u".jpg");
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].text, kRenameFailed);
+    EXPECT_TRUE(fs::exists(Host("a.jpg")));
+    EXPECT_FALSE(fs::exists(Host(".jpg")));
 }
 
 TEST_F(FileCommandsTest, MoveSaysWhenNoFolderIsRegisteredAndMovesToTheChosenOne) {

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "filecommands/DesktopPrograms.h"
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
+#include "support/Waits.h"
 
 namespace dorimo {
 namespace {
@@ -37,10 +35,14 @@ TEST(ExecArguments, SplitsAsTheDesktopEntryQuotesWithoutAShell) {
     for (const ExecCase& c : cases) EXPECT_EQ(ExecArguments(c.exec, file), c.arguments) << c.exec;
 }
 
-// A stand-in program that writes how many arguments it got and each on a line of its own.
+// A stand-in program that writes how many arguments it got and each on a line of its own. The
+// test runs in a folder of its own: the program starts there, and there a shell would run what the
+// picture's name injects.
 class OpenWithTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        fs::create_directories(workingFolder);
+        fs::current_path(workingFolder);
         program = places.top() / "bin" / "stand-in";
         fs::create_directories(program.parent_path());
         WriteHostFile(program, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" +
@@ -49,14 +51,16 @@ class OpenWithTest : public ::testing::Test {
                                    (places.top() / "got").string() + "\"\n");
         fs::permissions(program, fs::perms(0755));
     }
+    void TearDown() override { fs::current_path(ourFolder); }
     std::string Received() {
         const fs::path got = places.top() / "got";
-        for (int i = 0; i < 500 && !fs::exists(got); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return fs::exists(got) ? ReadHostFile(got) : "";
+        return testing::WaitForFile(got) ? ReadHostFile(got) : "";
     }
+    bool Injected() const { return fs::exists(workingFolder / "x"); }
+
+    const fs::path ourFolder = fs::current_path();
     TestPlaces places;
+    const fs::path workingFolder = places.top() / "working folder";
     fs::path program;
     const std::string picture = "a b;$(touch x) 'c'.jpg";
 };
@@ -66,6 +70,7 @@ TEST_F(OpenWithTest, AnExecutableGetsTheAbsolutePathAsItsOneArgument) {
     WriteHostFile(file, "x");
     ASSERT_TRUE(OpenWithProgram(program, fs::relative(file)));
     EXPECT_EQ(Received(), "1\n" + file.string() + "\n");
+    EXPECT_FALSE(Injected());
 }
 
 TEST_F(OpenWithTest, ADesktopFileStartsItsExecLine) {
@@ -77,7 +82,7 @@ TEST_F(OpenWithTest, ADesktopFileStartsItsExecLine) {
                                program.string() + " %U\n[Desktop Action other]\nExec=false\n");
     ASSERT_TRUE(OpenWithProgram(desktop, file));
     EXPECT_EQ(Received(), "1\n" + file.string() + "\n");
-    EXPECT_FALSE(fs::exists(places.root() / "x"));
+    EXPECT_FALSE(Injected());
 }
 
 TEST_F(OpenWithTest, ProgramsOfTheApplicationFoldersAreListedUnderStAndFoundAgain) {

@@ -8,8 +8,8 @@
 #include "imagefiles/jpeg/JpegFile.h"
 #include "picture/Picture.h"
 #include "platform/Files.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

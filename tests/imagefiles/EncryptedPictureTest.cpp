@@ -10,8 +10,8 @@
 #include "imagefiles/PictureContainer.h"
 #include "imagefiles/jpeg/JpegFile.h"
 #include "platform/Files.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

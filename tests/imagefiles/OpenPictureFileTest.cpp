@@ -6,17 +6,10 @@
 #include "imagefiles/bmp/BmpFile.h"
 #include "imagefiles/gif/GifAnimation.h"
 #include "imagefiles/jpeg/JpegFile.h"
+#include "support/TinyGif.h"
 
 namespace dorimo {
 namespace {
-
-// A 1 × 1 GIF89a, two-entry global table (red, white), its one pixel index 0.
-const std::string kTinyGif(
-    "GIF89a\x01\0\x01\0\x80\0\0"
-    "\xFF\0\0\xFF\xFF\xFF"
-    ",\0\0\0\0\x01\0\x01\0\0"
-    "\x02\x02\x44\x01\0;",
-    35);
 
 enum class Format { Gif, Jpeg, Bmp };
 

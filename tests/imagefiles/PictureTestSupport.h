@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "picture/Picture.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 

@@ -10,7 +10,7 @@
 #include "imagefiles/bmp/BmpFile.h"
 #include "imagefiles/jpeg/JpegFile.h"
 #include "imagefiles/jpeg/ManyScanJpeg.h"
-#include "platform/ScriptedHost.h"
+#include "support/ScriptedHost.h"
 
 namespace dorimo {
 namespace {

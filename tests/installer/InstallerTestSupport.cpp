@@ -1,12 +1,12 @@
 #include "InstallerTestSupport.h"
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "support/Waits.h"
 
 namespace carrow::testing {
 
@@ -43,8 +43,7 @@ StandInManager::StandInManager(const std::filesystem::path& folder, const std::s
 }
 
 std::optional<ManagerRun> StandInManager::WaitForRun() const {
-    int status = 0;
-    if (waitpid(-1, &status, 0) < 0) return std::nullopt;
+    if (!dorimo::testing::WaitForNoChildren()) return std::nullopt;
     std::ifstream in(record_);
     ManagerRun run;
     std::string line;

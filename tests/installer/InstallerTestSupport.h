@@ -39,8 +39,8 @@ class StandInManager {
     explicit StandInManager(const std::filesystem::path& folder,
                             const std::string& name = "ceappmgr");
     const std::filesystem::path& Program() const { return program_; }
-    // Waits for the child this process started and reads its record; nothing when no child was
-    // started or it left no record.
+    // Waits until the programs this process started have ended and reads the record; nothing
+    // when none was started or it left no record.
     std::optional<ManagerRun> WaitForRun() const;
 
   private:

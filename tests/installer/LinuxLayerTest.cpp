@@ -1,8 +1,7 @@
-// The stand-ins for what the installer takes from Windows: CopyFile, the App Paths lookup, the
-// Windows folder and starting a program.
+// The stand-ins for what the installer takes from Windows: CopyFile, the App Paths lookup and the
+// Windows folder.
 #include <unistd.h>
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,12 +10,10 @@
 #include "installer/linux/AppPaths.h"
 #include "installer/linux/CopyFile.h"
 #include "installer/linux/HostFolders.h"
-#include "installer/linux/StartProgram.h"
 
 namespace carrow {
 namespace {
 
-using ::testing::ElementsAre;
 using testing::ReadFile;
 using testing::WriteFile;
 
@@ -135,26 +132,6 @@ TEST_F(HostPlacesTest, RelativePathEntriesAreSkipped) {
     EXPECT_EQ(FindManagerProgram(), std::nullopt);
     setenv("PATH", (":" + folder.Path().string()).c_str(), 1);
     EXPECT_EQ(FindManagerProgram(), inCurrentFolder.Program());
-}
-
-TEST(StartProgramTest, PassesOneArgumentWithoutAShellInTheWorkingFolder) {
-    const testing::TempFolder folder;
-    const testing::StandInManager manager(folder.Path() / "bin");
-    const std::string argument = "a b; touch injected \"$(touch injected)\" 'c'";
-    StartProgram(manager.Program(), argument, folder.Path());
-    const auto run = manager.WaitForRun();
-    ASSERT_TRUE(run);
-    EXPECT_THAT(run->arguments, ElementsAre(argument));
-    EXPECT_EQ(run->workingFolder, folder.Path());
-    EXPECT_FALSE(fs::exists(folder.Path() / "injected"));
-}
-
-TEST(StartProgramTest, MissingProgramOrFolderStartsNothing) {
-    const testing::TempFolder folder;
-    const testing::StandInManager manager(folder.Path() / "bin");
-    StartProgram(folder.Path() / "none", "x", folder.Path());
-    StartProgram(manager.Program(), "x", folder.Path() / "none");
-    EXPECT_FALSE(manager.WaitForRun());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/TcpSocket.h"
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 
 extern char** environ;
 

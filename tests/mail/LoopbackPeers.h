@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/EventLoop.h"
-#include "platform/ScriptedHost.h"
+#include "support/ScriptedHost.h"
 
 namespace dorimo::testing {
 

@@ -14,8 +14,8 @@
 #include "mail/MessageFile.h"
 #include "mail/SessionResult.h"
 #include "platform/DevicePaths.h"
-#include "platform/TestPlaces.h"
 #include "platform/Utf8.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

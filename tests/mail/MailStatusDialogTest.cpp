@@ -9,8 +9,8 @@
 #include "ScriptedServer.h"
 #include "mail/SessionResult.h"
 #include "platform/DevicePaths.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

@@ -6,9 +6,9 @@
 #include "mail/MessageFile.h"
 #include "platform/DevicePaths.h"
 #include "platform/Files.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
 #include "platform/Utf8.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

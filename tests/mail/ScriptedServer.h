@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ScriptedHost.h"
+#include "support/ScriptedHost.h"
 
 namespace dorimo::testing {
 

@@ -17,7 +17,7 @@
 #include "mail/MessageFile.h"
 #include "mail/NetworkManagerDialup.h"
 #include "platform/DevicePaths.h"
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/LocalTime.h"
 #include "mail/SubjectCodes.h"
-#include "platform/TestPlaces.h"
+#include "platform/LocalTime.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

@@ -9,8 +9,8 @@
 #include "peneditor/SliderScale.h"
 #include "picture/PixelTesting.h"
 #include "picture/Raster.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo::testing {
 

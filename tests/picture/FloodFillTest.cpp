@@ -5,6 +5,7 @@
 #include <random>
 
 #include "picture/FillShapes.h"
+#include "picture/RectMath.h"
 #include "picture/SweepFill.h"
 #include "picture/TestBitmap.h"
 
@@ -192,24 +193,31 @@ TEST(FloodFill, MatchesTheSweepOnRandomBlobs) {
     }
 }
 
-// The region as FloodFill paints it: the pixels that changed to the fill colour.
+// The region as FloodFill paints it: the pixels that changed to the fill colour. The rectangle
+// it reports painted must be the bounds of those pixels, no larger.
 std::vector<std::uint8_t> PaintedMask(TestBitmap bitmap, int x, int y, int tolerance,
                                       COLORREF colour) {
     const TestBitmap before = bitmap;
-    EXPECT_EQ(FloodFill(bitmap.View(), x, y, tolerance, colour), FillOutcome::Filled);
+    Rect painted{-1, -1, -1, -1};
+    EXPECT_EQ(FloodFill(bitmap.View(), x, y, tolerance, colour, &painted), FillOutcome::Filled);
     std::vector<std::uint8_t> mask(std::size_t(bitmap.width()) * bitmap.height(),
                                    sweepfill::kOutside);
+    Rect bounds;
     for (int row = 0; row < bitmap.height(); ++row) {
         for (int col = 0; col < bitmap.width(); ++col) {
-            const bool painted = bitmap.At(col, row) == colour;
-            if (!painted) {
+            const bool changed = bitmap.At(col, row) == colour;
+            if (!changed) {
                 EXPECT_EQ(bitmap.At(col, row), before.At(col, row));
             }
-            if (painted && before.At(col, row) != colour) {
+            if (changed && before.At(col, row) != colour) {
                 mask[std::size_t(row) * bitmap.width() + col] = sweepfill::kInRegion;
+                bounds = bounds.w == 0 ? Rect{col, row, 1, 1} : UnionOf(bounds, {col, row, 1, 1});
             }
         }
     }
+    EXPECT_EQ(painted, bounds) << "painted (" << painted.x << ", " << painted.y << ", " << painted.w
+                               << ", " << painted.h << "), the region's bounds (" << bounds.x
+                               << ", " << bounds.y << ", " << bounds.w << ", " << bounds.h << ")";
     return mask;
 }
 
@@ -287,7 +295,9 @@ TEST(FloodFill, PaintsWithAColourLikeTheSeedsAsWithAnyOther) {
 
 TEST(FloodFill, PaintingFromOutsideThePictureChangesNothing) {
     TestBitmap bitmap(5, 5);
-    EXPECT_EQ(FloodFill(bitmap.View(), -1, 2, 0, 0), FillOutcome::SeedOutside);
+    Rect painted{1, 1, 1, 1};
+    EXPECT_EQ(FloodFill(bitmap.View(), -1, 2, 0, 0, &painted), FillOutcome::SeedOutside);
+    EXPECT_TRUE(IsEmpty(painted));
     EXPECT_EQ(FloodFill(bitmap.View(), 2, 5, 0, 0), FillOutcome::SeedOutside);
     for (int y = 0; y < 5; ++y) {
         for (int x = 0; x < 5; ++x) EXPECT_EQ(bitmap.At(x, y), 0xFFFFFFu);

@@ -76,8 +76,6 @@ TEST_P(PictureBadSize, FailsCleanly) {
     EXPECT_EQ(picture.imageSize(), 0);
     EXPECT_EQ(picture.Surface().bits, nullptr);
     EXPECT_FALSE(picture.CreateUndoSurface());
-    EXPECT_FALSE(picture.CreateMessagePicture(GetParam().width, GetParam().height, u"x"));
-    EXPECT_FALSE(picture.IsLoaded());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PictureBadSize,
@@ -349,7 +347,7 @@ TEST(MessagePicture, IsWhiteWithGreyTextCentred) {
     Picture picture;
     picture.currentFrame = 4;
     picture.frameCount = 9;
-    ASSERT_TRUE(picture.CreateMessagePicture(200, 30, u"File load error"));
+    ASSERT_TRUE(picture.CreateMessagePicture(u"File load error"));
     EXPECT_TRUE(picture.IsLoaded());
     EXPECT_EQ(picture.frameCount, 1);
     EXPECT_EQ(picture.currentFrame, 0);

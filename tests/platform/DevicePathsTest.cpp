@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/StorageCards.h"
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

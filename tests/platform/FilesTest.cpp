@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/DevicePaths.h"
-#include "platform/TestPlaces.h"
 #include "platform/Utf8.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

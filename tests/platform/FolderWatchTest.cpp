@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "platform/Files.h"
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

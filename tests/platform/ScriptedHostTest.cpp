@@ -1,4 +1,4 @@
-#include "platform/ScriptedHost.h"
+#include "support/ScriptedHost.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

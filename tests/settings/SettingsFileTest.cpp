@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "crypto/BlowfishContext.h"
-#include "platform/TestPlaces.h"
 #include "settings/RecordBytes.h"
 #include "settings/SettingsFile.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

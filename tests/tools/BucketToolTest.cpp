@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "picture/PictureFixtures.h"
-#include "platform/ScriptedHost.h"
+#include "support/ScriptedHost.h"
 #include "tools/FakeToolbar.h"
 
 namespace dorimo {
@@ -40,7 +40,8 @@ class BucketToolTest : public ::testing::Test {
     SettingsRecord settings;
     Picture picture;
     testing::FakeToolbar toolbar;
-    BucketTool fill{host};
+    RedrawRequest request;
+    BucketTool fill{host, request};
 };
 
 TEST_F(BucketToolTest, FillsAtTheLiftPointAfterASnapshotAtTheTouch) {
@@ -48,7 +49,7 @@ TEST_F(BucketToolTest, FillsAtTheLiftPointAfterASnapshotAtTheTouch) {
     EXPECT_EQ(fill.StrokeBegin(0, 0, 0, 0), R::Handled);
     EXPECT_EQ(toolbar.state.undoAvailable, 1);
     EXPECT_EQ(fill.StrokeMove(0, 0, 1, 1), R::Handled);
-    EXPECT_EQ(fill.StrokeEnd(0, 0, 4, 0), R::RefreshAll);
+    EXPECT_EQ(fill.StrokeEnd(0, 0, 4, 0), R::RefreshRects);
     EXPECT_EQ(Row(0), "..#rr");
     EXPECT_EQ(Row(1), "..#rr");
     EXPECT_EQ(Row(2), "#####");
@@ -69,7 +70,7 @@ TEST_F(BucketToolTest, FillingWithTheSeedColourStillCountsAsAChange) {
     Open({"...", "..."});
     toolbar.State().pen.colour = 0xFFFFFF;
     fill.StrokeBegin(0, 0, 1, 1);
-    EXPECT_EQ(fill.StrokeEnd(0, 0, 1, 1), R::RefreshAll);
+    EXPECT_EQ(fill.StrokeEnd(0, 0, 1, 1), R::RefreshRects);
     EXPECT_EQ(toolbar.state.modified, 1);
     EXPECT_EQ(toolbar.state.undoAvailable, 1);
 }
@@ -77,9 +78,34 @@ TEST_F(BucketToolTest, FillingWithTheSeedColourStillCountsAsAChange) {
 TEST_F(BucketToolTest, ALiftOutsideThePictureOnlyMarksTheChange) {
     Open({"...", "..."});
     fill.StrokeBegin(0, 0, 1, 1);
-    EXPECT_EQ(fill.StrokeEnd(0, 0, 3, 1), R::RefreshAll);
+    EXPECT_EQ(fill.StrokeEnd(0, 0, 3, 1), R::RefreshRects);
     EXPECT_EQ(Row(0), "...");
     EXPECT_EQ(toolbar.state.modified, 1);
+    ASSERT_EQ(request.count, 1);  // the strip only: nothing was painted
+    EXPECT_EQ(request.rects[0], toolbar.StripArea());
+}
+
+// The lift asks for the window area of what it painted, whatever the zoom and wherever in its
+// zoomed pixel the lift fell, and for the strip; nothing else of the picture is redrawn.
+TEST_F(BucketToolTest, ALiftRefreshesWhatItPaintedAndTheStrip) {
+    struct Case {
+        int zoom;
+        int screenX, screenY;  // the lift in the window, over picture pixel (4, 0)
+        Rect expected;
+    };
+    // The region painted is columns 3 to 4 of rows 0 to 1: at zoom 1 window (100, 50) shows
+    // pixel (4, 0), so the area is (99, 50, 2, 2); at zoom 4 the lift may lie anywhere in its
+    // pixel's 4 × 4 square, so the area reaches 3 window pixels further left and up.
+    for (const Case& c : {Case{1, 100, 50, {99, 50, 2, 2}}, Case{4, 100, 50, {93, 47, 11, 11}},
+                          Case{4, 103, 53, {96, 50, 11, 11}}}) {
+        Open({"..#..", "..#..", "#####", "...#."});
+        toolbar.state.zoom = c.zoom;
+        fill.StrokeBegin(c.screenX, c.screenY, 4, 0);
+        ASSERT_EQ(fill.StrokeEnd(c.screenX, c.screenY, 4, 0), R::RefreshRects);
+        ASSERT_EQ(request.count, 2) << "zoom " << c.zoom;
+        EXPECT_EQ(request.rects[0], c.expected) << "zoom " << c.zoom << " at " << c.screenX;
+        EXPECT_EQ(request.rects[1], toolbar.StripArea());
+    }
 }
 
 TEST_F(BucketToolTest, TheSliderSetsTheToleranceInStepsOfSix) {

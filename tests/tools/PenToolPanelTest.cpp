@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "pens/PenFile.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 #include "tools/FakeToolbar.h"
 #include "tools/PenTool.h"
 

@@ -5,6 +5,7 @@
 #include "installer/Installer.h"
 #include "installer/linux/AppPaths.h"
 #include "installer/linux/HostFolders.h"
+#include "platform/Language.h"
 #include "qt/carrow/InstallDialog.h"
 #include "qt/host/CommandLine.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     if (auto status = dorimo::ParseCommandLine(argc, argv, kCommandLine, commandLine)) {
         return *status;
     }
+    dorimo::UseLanguageOfEnvironment();
     QApplication application(argc, argv);
     carrow::InstallerPlaces places{
         .packageIni = "carrow.ini",

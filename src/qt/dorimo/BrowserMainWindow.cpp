@@ -16,6 +16,7 @@
 #include <QTableView>
 
 #include "browser/BrowserMenu.h"
+#include "platform/VirtualKeyCodes.h"
 #include "qt/dorimo/CanvasWindow.h"
 #include "qt/dorimo/FileListModel.h"
 #include "qt/dorimo/PicturePrinting.h"
@@ -26,10 +27,6 @@ namespace {
 
 // The list's face "ＭＳ Ｐ ゴシック" as the font system knows it.
 constexpr const char* kListFontFamily = "IPAPGothic";
-
-bool IsBrowserKey(int keyCode) {
-    return keyCode == 0x0D || (keyCode >= 0x25 && keyCode <= 0x28);
-}
 
 }  // namespace
 
@@ -97,7 +94,7 @@ BrowserMainWindow::BrowserMainWindow(QWidget* parent)
     fileView_->horizontalHeader()->setHighlightSections(false);
     connect(fileView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UserSelected(); });
-    connect(fileView_, &QTableView::doubleClicked, this, [this] { browser_.KeyDown(0x0D); });
+    connect(fileView_, &QTableView::doubleClicked, this, [this] { browser_.KeyDown(vk::kEnter); });
     browser_.fileList().SetChanged([this] { ListChanged(); });
 
     connect(folderBox_, &QComboBox::activated, this,
@@ -119,7 +116,7 @@ void BrowserMainWindow::BuildMenu() {
     for (const MenuPopup& popup : kBrowserMenu) {
         QMenu* menu = menuBar()->addMenu(ToQString(popup.title));
         for (const MenuEntry& entry : popup.entries) {
-            if (entry.text.empty()) break;
+            if (entry.command == kMenuEnd) break;
             if (entry.command == 0) {
                 menu->addSeparator();
                 continue;
@@ -254,11 +251,7 @@ bool BrowserMainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The browser looks at every key before its controls do, while it is in front.
     if (event->type() == QEvent::KeyPress && IsActive() && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
-        const int keyCode = VirtualKeyFor(static_cast<QKeyEvent*>(event)->key());
-        if (IsBrowserKey(keyCode)) {
-            browser_.KeyDown(keyCode);
-            return true;
-        }
+        if (browser_.KeyDown(VirtualKeyFor(static_cast<QKeyEvent*>(event)->key()))) return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

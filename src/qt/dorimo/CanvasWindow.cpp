@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "platform/VirtualKeyCodes.h"
 #include "qt/dorimo/VirtualKeys.h"
 
 namespace dorimo {
@@ -93,11 +94,10 @@ void CanvasSurface::keyPressEvent(QKeyEvent* event) {
         emit handled();
         return;
     }
-    dialog_->KeyDown(VirtualKeyFor(event->key()));
+    const int keyCode = VirtualKeyFor(event->key());
+    dialog_->KeyDown(keyCode);
     // Then the dialog's own handling: Enter is its OK, Escape its Cancel; both close it.
-    const int key = event->key();
-    if (!event->isAutoRepeat() &&
-        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
+    if (!event->isAutoRepeat() && (keyCode == vk::kEnter || keyCode == vk::kEscape)) {
         dialog_->CloseWithConfirmation();
     }
     emit handled();

@@ -1,72 +1,71 @@
 #include "qt/dorimo/VirtualKeys.h"
 
 #include <Qt>
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "platform/VirtualKeyCodes.h"
 
 namespace dorimo {
+namespace {
+
+// The keys that stand alone: Qt's key and the handheld's code for it.
+constexpr std::array<std::pair<int, int>, 28> kSingleKeys = {{
+    {Qt::Key_Backspace, vk::kBackspace},
+    {Qt::Key_Tab, vk::kTab},
+    {Qt::Key_Return, vk::kEnter},
+    {Qt::Key_Enter, vk::kEnter},
+    {Qt::Key_Shift, vk::kShift},
+    {Qt::Key_Control, vk::kControl},
+    {Qt::Key_Alt, vk::kAlt},
+    {Qt::Key_Escape, vk::kEscape},
+    {Qt::Key_Space, vk::kSpace},
+    {Qt::Key_PageUp, vk::kPageUp},
+    {Qt::Key_PageDown, vk::kPageDown},
+    {Qt::Key_End, vk::kEnd},
+    {Qt::Key_Home, vk::kHome},
+    {Qt::Key_Left, vk::kLeft},
+    {Qt::Key_Up, vk::kUp},
+    {Qt::Key_Right, vk::kRight},
+    {Qt::Key_Down, vk::kDown},
+    {Qt::Key_Insert, vk::kInsert},
+    {Qt::Key_Delete, vk::kDelete},
+    {Qt::Key_Meta, vk::kLeftWindows},
+    {Qt::Key_Super_L, vk::kLeftWindows},
+    {Qt::Key_Super_R, vk::kRightWindows},
+    // The handheld's application buttons; media launch keys stand in.
+    {Qt::Key_Launch1, vk::kApplication1},
+    {Qt::Key_Launch2, vk::kApplication1 + 1},
+    {Qt::Key_Launch3, vk::kApplication1 + 2},
+    {Qt::Key_Launch4, vk::kApplication1 + 3},
+    {Qt::Key_Launch5, vk::kApplication1 + 4},
+    {Qt::Key_Launch6, vk::kApplication1 + 5},
+}};
+
+// Keys whose codes run in order as Qt's do: the first of each run and its length.
+struct KeyRun {
+    int firstQtKey;
+    int firstCode;
+    int length;
+};
+constexpr std::array<KeyRun, 3> kKeyRuns = {{
+    {Qt::Key_A, vk::kLetterA, 26},
+    {Qt::Key_0, vk::kDigit0, 10},
+    {Qt::Key_F1, vk::kF1, 24},
+}};
+
+}  // namespace
 
 int VirtualKeyFor(int qtKey) {
-    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 0x41 + (qtKey - Qt::Key_A);
-    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return 0x30 + (qtKey - Qt::Key_0);
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 0x70 + (qtKey - Qt::Key_F1);
-    switch (qtKey) {
-        case Qt::Key_Backspace:
-            return 0x08;
-        case Qt::Key_Tab:
-            return 0x09;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return 0x0D;
-        case Qt::Key_Shift:
-            return 0x10;
-        case Qt::Key_Control:
-            return 0x11;
-        case Qt::Key_Alt:
-            return 0x12;
-        case Qt::Key_Escape:
-            return 0x1B;
-        case Qt::Key_Space:
-            return 0x20;
-        case Qt::Key_PageUp:
-            return 0x21;
-        case Qt::Key_PageDown:
-            return 0x22;
-        case Qt::Key_End:
-            return 0x23;
-        case Qt::Key_Home:
-            return 0x24;
-        case Qt::Key_Left:
-            return 0x25;
-        case Qt::Key_Up:
-            return 0x26;
-        case Qt::Key_Right:
-            return 0x27;
-        case Qt::Key_Down:
-            return 0x28;
-        case Qt::Key_Insert:
-            return 0x2D;
-        case Qt::Key_Delete:
-            return 0x2E;
-        case Qt::Key_Meta:
-        case Qt::Key_Super_L:
-            return 0x5B;
-        case Qt::Key_Super_R:
-            return 0x5C;
-        // The handheld's application buttons arrive as 0xC1 to 0xC6; media launch keys stand in.
-        case Qt::Key_Launch1:
-            return 0xC1;
-        case Qt::Key_Launch2:
-            return 0xC2;
-        case Qt::Key_Launch3:
-            return 0xC3;
-        case Qt::Key_Launch4:
-            return 0xC4;
-        case Qt::Key_Launch5:
-            return 0xC5;
-        case Qt::Key_Launch6:
-            return 0xC6;
-        default:
-            return 0;
+    for (const KeyRun& run : kKeyRuns) {
+        if (qtKey >= run.firstQtKey && qtKey < run.firstQtKey + run.length) {
+            return run.firstCode + (qtKey - run.firstQtKey);
+        }
     }
+    const auto single = std::find_if(kSingleKeys.begin(), kSingleKeys.end(),
+                                     [qtKey](const auto& entry) { return entry.first == qtKey; });
+    return single != kSingleKeys.end() ? single->second : 0;
 }
 
 }  // namespace dorimo

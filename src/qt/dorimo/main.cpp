@@ -12,6 +12,7 @@
 
 #include "picture/Picture.h"
 #include "platform/DevicePaths.h"
+#include "platform/Language.h"
 #include "platform/ReadableFile.h"
 #include "qt/dorimo/BrowserDialogs.h"
 #include "qt/dorimo/BrowserMainWindow.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     if (auto status = dorimo::ParseCommandLine(argc, argv, kCommandLine, commandLine)) {
         return *status;
     }
+    dorimo::UseLanguageOfEnvironment();
     const QString file = commandLine.files.empty()
                              ? QString()
                              : QString::fromLocal8Bit(commandLine.files.front().c_str());

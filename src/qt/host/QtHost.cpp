@@ -5,15 +5,18 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/TcpSocket.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 namespace {
@@ -37,7 +40,7 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
 
 // The buttons with the handheld system's own texts; the first one is the default.
 struct ButtonSpec {
-    const char16_t* text;
+    ScreenText text;
     QMessageBox::ButtonRole role;
     MessageAnswer answer;
 };
@@ -45,15 +48,46 @@ struct ButtonSpec {
 std::vector<ButtonSpec> ButtonsFor(MessageButtons buttons) {
     switch (buttons) {
         case MessageButtons::YesNo:
-            return {{u"はい", QMessageBox::YesRole, MessageAnswer::Yes},
-                    {u"いいえ", QMessageBox::NoRole, MessageAnswer::No}};
+            return {{Tr(u"はい"), QMessageBox::YesRole, MessageAnswer::Yes},
+                    {Tr(u"いいえ"), QMessageBox::NoRole, MessageAnswer::No}};
         case MessageButtons::OkCancel:
-            return {{u"OK", QMessageBox::AcceptRole, MessageAnswer::Ok},
-                    {u"キャンセル", QMessageBox::RejectRole, MessageAnswer::Cancel}};
+            return {{Tr(u"OK"), QMessageBox::AcceptRole, MessageAnswer::Ok},
+                    {Tr(u"キャンセル"), QMessageBox::RejectRole, MessageAnswer::Cancel}};
         case MessageButtons::Ok:
             break;
     }
-    return {{u"OK", QMessageBox::AcceptRole, MessageAnswer::Ok}};
+    return {{Tr(u"OK"), QMessageBox::AcceptRole, MessageAnswer::Ok}};
+}
+
+// The text with line breaks where it is wider than `width` and may break; the breaks are the
+// only change (each line keeps its spaces), so the text reads the same without them.
+QString BrokenToWidth(const QString& text, const QFont& font, int width) {
+    QStringList lines;
+    for (const QString& paragraph : text.split(u'\n')) {
+        QTextLayout layout(paragraph, font);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        if (paragraph.isEmpty()) lines << QString();
+    }
+    return lines.join(u'\n');
+}
+
+// A box over a window is no wider than the window, the handheld's screen, where its text can be
+// broken: Qt makes it as wide as half the desktop's screen before it wraps, running past the
+// window.
+void FitToWindow(QMessageBox& box, const QWidget* window) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (window == nullptr || label == nullptr) return;
+    box.ensurePolished();
+    const int besideText = box.sizeHint().width() - label->sizeHint().width();
+    const int room = window->width() - besideText;
+    if (box.sizeHint().width() > window->width() && room > 0) {
+        box.setText(BrokenToWidth(box.text(), label->font(), room));
+    }
 }
 
 // Runs a dialog modally. Its parent window may be destroyed while it runs, taking the dialog
@@ -106,10 +140,12 @@ MessageAnswer QtHost::ShowMessage(std::u16string_view text, MessageButtons butto
     const std::vector<ButtonSpec> specs = ButtonsFor(buttons);
     std::vector<QPushButton*> added;
     for (const ButtonSpec& spec : specs) {
-        added.push_back(box->addButton(QString::fromUtf16(spec.text), spec.role));
+        added.push_back(box->addButton(ToQString(spec.text), spec.role));
     }
     box->setDefaultButton(added.front());
     box->setEscapeButton(added.back());
+    box->setTextFormat(Qt::PlainText);  // a file name in a question is no markup
+    FitToWindow(*box, window_);
     // A box closed some other way (or taken down with its window) gives the answer of its last
     // button, as Escape would.
     if (ExecGuarded(box) < 0) return specs.back().answer;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/DevicePaths.h"
+#include "platform/Language.h"
 #include "platform/ReadableFile.h"
 #include "qt/host/CommandLine.h"
 #include "qt/host/QtHost.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     if (auto status = dorimo::ParseCommandLine(argc, argv, kCommandLine, commandLine)) {
         return *status;
     }
+    dorimo::UseLanguageOfEnvironment();
     for (const std::string& file : commandLine.files) {
         if (auto why = dorimo::WhyUnreadable(file)) {
             std::fprintf(stderr, "nibwell: %s: %s\n", file.c_str(), why->c_str());

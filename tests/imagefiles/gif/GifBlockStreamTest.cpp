@@ -9,7 +9,7 @@
 #include "imagefiles/gif/GifBlocks.h"
 #include "imagefiles/gif/GifTestFiles.h"
 #include "platform/Files.h"
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

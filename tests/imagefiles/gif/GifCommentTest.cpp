@@ -9,8 +9,8 @@
 #include "imagefiles/gif/GifCommentRewrite.h"
 #include "imagefiles/gif/GifTestFiles.h"
 #include "platform/Files.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

@@ -4,7 +4,7 @@
 #include "imagefiles/gif/GifReader.h"
 #include "imagefiles/gif/GifTestFiles.h"
 #include "imagefiles/gif/GifWriter.h"
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "imagefiles/gif/GifTestFiles.h"
 #include "imagefiles/gif/GifWriter.h"
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

@@ -21,7 +21,6 @@
 #include "browser/IconBar.h"
 #include "imagefiles/gif/GifWriter.h"
 #include "platform/CodePage.h"
-#include "platform/TestPlaces.h"
 #include "platform/Utf8.h"
 #include "qt/dorimo/BrowserDialogs.h"
 #include "qt/dorimo/BrowserMainWindow.h"
@@ -35,6 +34,7 @@
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
 #include "settings/SettingsFile.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

@@ -10,10 +10,10 @@
 #include <filesystem>
 
 #include "imagefiles/jpeg/JpegFile.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
 #include "qt/dorimo/BrowserDialogs.h"
 #include "qt/dorimo/BrowserMainWindow.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace {
 

@@ -25,8 +25,6 @@
 #include "canvas/CanvasSave.h"
 #include "canvas/PictureFiles.h"
 #include "platform/DevicePaths.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
 #include "qt/dorimo/CanvasDialogViews.h"
 #include "qt/dorimo/CanvasWindow.h"
 #include "qt/dorimo/CommentDialogView.h"
@@ -36,6 +34,8 @@
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
 #include "settings/SettingsFile.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

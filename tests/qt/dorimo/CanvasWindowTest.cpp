@@ -8,10 +8,10 @@
 #include <QWheelEvent>
 
 #include "imagefiles/jpeg/JpegFile.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {
@@ -61,9 +61,11 @@ class CanvasWindowTest : public ::testing::Test {
     }
     // The picture point under window point `at`.
     QPoint PicturePointAt(QPoint at) {
-        int x = 0, y = 0;
-        window->dialog().view().ToPicture(at.x(), at.y(), window->dialog().state().zoom, x, y);
-        return {x, y};
+        const Point point = window->dialog()
+                                .view()
+                                .PicturePointAt(at.x(), at.y(), window->dialog().state().zoom)
+                                .value();
+        return {point.x, point.y};
     }
 
     TestPlaces places;

@@ -23,14 +23,14 @@
 #include "pens/PenTips.h"
 #include "picture/PictureFixtures.h"
 #include "platform/DevicePaths.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
 #include "qt/dorimo/CanvasDialogViews.h"
 #include "qt/dorimo/CanvasWindow.h"
 #include "qt/dorimo/ColourDialogViews.h"
 #include "qt/dorimo/FileListDialogView.h"
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

@@ -12,8 +12,6 @@
 
 #include <filesystem>
 
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
 #include "qt/dorimo/FileCommandDialogViews.h"
 #include "qt/dorimo/RenameRulesDialogView.h"
 #include "qt/dorimo/SmallFileDialogViews.h"
@@ -21,6 +19,8 @@
 #include "qt/host/QtHost.h"
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

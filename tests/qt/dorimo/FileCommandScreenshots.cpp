@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
 #include "qt/dorimo/RenameRulesDialogView.h"
 #include "qt/dorimo/SmallFileDialogViews.h"
 #include "qt/dorimo/TargetFoldersDialogView.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace {
 

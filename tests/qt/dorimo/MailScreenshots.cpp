@@ -10,11 +10,11 @@
 #include "mail/MailSettingsDialog.h"
 #include "mail/MailStatusDialog.h"
 #include "mail/NetworkManagerDialup.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
 #include "qt/dorimo/MailSettingsWindow.h"
 #include "qt/dorimo/MailStatusWindow.h"
 #include "qt/dorimo/SendMailWindow.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace {
 
@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> bits = PreviewBits(200, 100);
     const PixelBuffer preview{bits.data(), 200, 100, static_cast<std::int32_t>(bits.size())};
 
-    SendMailDialog sendMail(host, record, mail, places.top() / "photo.jpg", u"\\photo.jpg",
-                            dialup, &preview);
+    SendMailDialog sendMail(host, record, mail, places.top() / "photo.jpg", u"\\photo.jpg", dialup,
+                            &preview);
     SendMailWindow sendWindow(sendMail, nullptr);
     MailSettingsDialog settings(record, mail);
     MailSettingsWindow settingsWindow(settings, nullptr);

@@ -12,7 +12,6 @@
 
 #include "LoopbackPeers.h"
 #include "mail/NetworkManagerDialup.h"
-#include "platform/TestPlaces.h"
 #include "platform/Utf8.h"
 #include "qt/dorimo/DialupSettingsWindow.h"
 #include "qt/dorimo/MailSettingsWindow.h"
@@ -20,6 +19,7 @@
 #include "qt/host/QtHost.h"
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

@@ -16,11 +16,11 @@
 #include "imagefiles/OpenPicture.h"
 #include "imagefiles/bmp/BmpFile.h"
 #include "platform/Launcher.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
 #include "qt/dorimo/PicturePrinting.h"
 #include "qt/host/QtHost.h"
 #include "qt/support/ModalScript.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {

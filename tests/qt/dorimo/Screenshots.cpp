@@ -11,12 +11,12 @@
 #include <cstdio>
 
 #include "imagefiles/jpeg/JpegFile.h"
-#include "platform/ScriptedHost.h"
-#include "platform/TestPlaces.h"
 #include "qt/dorimo/CanvasWindow.h"
 #include "qt/dorimo/ColourDialogViews.h"
 #include "qt/dorimo/KeySettingsDialogView.h"
 #include "qt/dorimo/SaveDialogView.h"
+#include "support/ScriptedHost.h"
+#include "support/TestPlaces.h"
 
 namespace {
 

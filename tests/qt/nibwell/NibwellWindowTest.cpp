@@ -21,11 +21,11 @@
 
 #include "pens/PenFile.h"
 #include "platform/DevicePaths.h"
-#include "platform/TestPlaces.h"
 #include "qt/nibwell/EditorView.h"
 #include "qt/nibwell/FileDialogView.h"
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {
@@ -152,8 +152,8 @@ TEST_F(NibwellWindowTest, ExitClosesWithoutAskingTwice) {
         script.ThenMessage(kDiscard, kYes);
         Trigger("exit");
     }
-    QTest::qWait(20);  // the posted close
-    EXPECT_FALSE(window_.isVisible());
+    EXPECT_TRUE(window_.isVisible());  // the close is posted, not done inside the handler
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window_.isVisible(); }, 5000));
 }
 
 TEST_F(NibwellWindowTest, ADroppedPenFileIsOpened) {

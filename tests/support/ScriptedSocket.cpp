@@ -1,9 +1,9 @@
-#include "platform/ScriptedSocket.h"
+#include "support/ScriptedSocket.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/ScriptedHost.h"
+#include "support/ScriptedHost.h"
 
 namespace dorimo {
 

@@ -1,4 +1,4 @@
-#include "platform/TestPlaces.h"
+#include "support/TestPlaces.h"
 
 #include <grp.h>
 #include <signal.h>
@@ -29,6 +29,10 @@ TestPlaces::TestPlaces() {
     SetEnvironment("XDG_DATA_HOME", data().native());
     SetEnvironment("XDG_CACHE_HOME", (top_ / "cache").native());
     SetEnvironment("XDG_RUNTIME_DIR", runtime().native());
+    // The programs a test starts show their own Japanese texts whatever the shell's language.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        SetEnvironment(name, std::nullopt);
+    }
     devicepaths::SetStorageRoot({});
 }
 

@@ -12,7 +12,8 @@ namespace dorimo {
 
 // A fresh folder per test that stands in for everything the program would touch in the user's
 // home: HOME, DORIMO_ROOT and the XDG folders point into it while the object lives, and it is
-// removed with everything in it afterwards. Create one in a fixture's SetUp or a test's body.
+// removed with everything in it afterwards; the language variables are unset meanwhile. Create
+// one in a fixture's SetUp or a test's body.
 class TestPlaces {
   public:
     TestPlaces();

@@ -14,7 +14,7 @@
 
 #include "platform/DialogsByModel.h"
 #include "platform/Host.h"
-#include "platform/ScriptedSocket.h"
+#include "support/ScriptedSocket.h"
 
 namespace dorimo {
 
