@@ -551,6 +551,11 @@ void CheckPeersAgree() {
     }
 }
 
+// The scaling rows' argument: the photo's side.
+void Sides(benchmark::internal::Benchmark* bench) {
+    for (int side : {500, 1000, 2000, 4000}) bench->Arg(side);
+}
+
 // Argument 0 is the photo, 1 the memo.
 BENCHMARK(JpegDecodeOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegDecodeTurbo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -561,52 +566,15 @@ BENCHMARK(JpegReadFileTurbo)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegEncodeOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegWriteFileOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegEncodeTurbo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BmpReadOurs)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BmpMemcpyCold)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BmpReadOurs)->Apply(Sides)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BmpMemcpyCold)->Apply(Sides)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BmpWriteOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BmpMemcpy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(JpegDecodeSideOurs)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(JpegDecodeSideTurboReused)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(JpegDecodeSideOursFresh)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(JpegDecodeSideTurboMalloc)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(JpegDecodeSideTurboFresh)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeSideOurs)->Apply(Sides)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeSideTurboReused)->Apply(Sides)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeSideOursFresh)->Apply(Sides)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeSideTurboMalloc)->Apply(Sides)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeSideTurboFresh)->Apply(Sides)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncryptFileOurs)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(EncryptFileOpenssl)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(CipherRaw)->Unit(benchmark::kMillisecond);
