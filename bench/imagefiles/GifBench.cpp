@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/support/BenchFolder.h"
 #include "imagefiles/gif/GifIndexMap.h"
 #include "imagefiles/gif/GifReader.h"
 #include "imagefiles/gif/GifWriter.h"
@@ -31,21 +32,17 @@ using Bytes = std::vector<std::uint8_t>;
 enum PhotoKind { kPlasma = 0, kDithered = 1 };
 constexpr int kSides[] = {500, 1000, 2000, 4000};
 
-// The photos are made with ImageMagick into the temporary folder, once: they take a while.
+// The photos are made with ImageMagick, once a run: they take a while.
 Bytes PhotoGif(PhotoKind photo, int side) {
-    const auto folder = std::filesystem::temp_directory_path() / "dorimo-bench-gif";
-    std::filesystem::create_directories(folder);
     const std::string name = (photo == kPlasma ? "plasma-" : "dithered-") + std::to_string(side);
-    const auto path = folder / (name + ".gif");
+    const auto path = dorimo::bench::BenchFolder() / (name + ".gif");
     if (!std::filesystem::exists(path)) {
         const std::string size = std::to_string(side) + "x" + std::to_string(side);
         const std::string reduce = photo == kPlasma ? "-blur 0x1.5 -depth 8 -colors 256"
                                                     : "-depth 8 -dither FloydSteinberg -colors 256";
-        const auto made = folder / (name + ".part.gif");
         const std::string command = "convert -seed 1 -size " + size + " plasma:fractal " + reduce +
-                                    " '" + made.string() + "'";
+                                    " '" + path.string() + "'";
         if (std::system(command.c_str()) != 0) return {};
-        std::filesystem::rename(made, path);
     }
     std::ifstream file(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(file), {});

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchFolder.h"
 #include "crypto/BlowfishContext.h"
 #include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/PictureContainer.h"
@@ -56,9 +57,7 @@ constexpr int kLevel = 8;  // the level most callers pass: libjpeg quality 80
 // The photo-like picture: ImageMagick's seeded plasma, blurred, read from a binary PPM.
 void LoadPhoto(Picture& picture, int size = 2000) {
     const std::string side = std::to_string(size);
-    const auto ppm =
-        std::filesystem::temp_directory_path() /
-        (size == 2000 ? "dorimo-bench-photo.ppm" : "dorimo-bench-photo-" + side + ".ppm");
+    const auto ppm = bench::BenchFolder() / ("photo-" + side + ".ppm");
     if (!std::filesystem::exists(ppm)) {
         const std::string command = "convert -seed 1 -size " + side + "x" + side +
                                     " plasma:fractal -blur 0x1.5 -depth 8 '" + ppm.native() + "'";
@@ -437,7 +436,7 @@ void BmpMemcpy(benchmark::State& state) {
 // temporary folder, so that flushing means writing to storage.
 const std::filesystem::path& BenchRoot() {
     static const std::filesystem::path root = [] {
-        auto folder = std::filesystem::temp_directory_path() / "dorimo-bench-root";
+        auto folder = bench::BenchFolder() / "root";
         std::filesystem::create_directories(folder);
         setenv("DORIMO_ROOT", folder.c_str(), 1);
         return folder;

@@ -5,6 +5,7 @@
 #include "canvas/PaletteGrid.h"
 #include "dialogs/FileListDialog.h"
 #include "dialogs/KeySettingsDialog.h"
+#include "platform/Translation.h"
 #include "settings/SettingsFile.h"
 
 namespace dorimo {
@@ -324,7 +325,7 @@ bool CanvasDialog::CloseWithConfirmation() {
 bool CanvasDialog::ConfirmDiscard() {
     DrawState& state = toolbar_.State();
     if (state.modified) {
-        if (host_.ShowMessage(u"変更内容を破棄して閉じますか？", MessageButtons::YesNo,
+        if (host_.ShowMessage(Tr(u"変更内容を破棄して閉じますか？"), MessageButtons::YesNo,
                               MessageIcon::Question) != MessageAnswer::Yes) {
             return false;
         }

@@ -36,10 +36,8 @@ std::u16string NewPictureName(const LocalTime& now) {
 std::optional<std::u16string> DeleteSelected(Host& host, std::u16string_view folder,
                                              std::u16string_view name) {
     if (name.empty()) return std::nullopt;
-    std::u16string question(kDeleteQuestion);
-    question.replace(question.find(u"%s"), 2, name);
-    if (host.ShowMessage(question, MessageButtons::YesNo, MessageIcon::Question) !=
-        MessageAnswer::Yes) {
+    if (host.ShowMessage(FillIn(kDeleteQuestion, name), MessageButtons::YesNo,
+                         MessageIcon::Question) != MessageAnswer::Yes) {
         return std::nullopt;
     }
     if (MoveFileToTrash(Joined(folder, name)) == TrashOutcome::Failed) {

@@ -24,9 +24,7 @@ bool Yes(Host& host, std::u16string_view question) {
 bool MayWrite(Host& host, std::u16string_view path) {
     if (!FileExists(path)) return true;
     const std::u16string_view name = path.substr(path.rfind(u'\\') + 1);
-    std::u16string question(kReplaceQuestion);
-    question.replace(question.find(u"%s"), 2, name);
-    return Yes(host, question);
+    return Yes(host, FillIn(kReplaceQuestion, name));
 }
 
 void ShowAgain(Host& host, Picture& preview) {

@@ -127,7 +127,7 @@ bool Picture::CreateMessagePicture(std::u16string_view text) {
     frameCount = 1;
     if (!CreateSurface(kMessageWidth, kMessageHeight)) return false;
     std::memset(bits(), 255, static_cast<std::size_t>(imageSize_));
-    const FontSpec font{u"ＭＳ Ｐゴシック", 12, 400, true};
+    const FontSpec font{};
     DrawText(Surface(), Rect{0, 0, width_, height_}, text, font, 0x333333,
              kTextCentre | kTextVCentre | kTextSingleLine);
     loaded_ = true;
