@@ -15,14 +15,7 @@
 #include "settings/SettingsFile.h"
 
 namespace dorimo {
-namespace {
-
-void Wipe(std::u16string& text) {
-    if (!text.empty()) SecureWipe(text.data(), text.size() * sizeof(char16_t));
-    text.clear();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 BrowserWindow::BrowserWindow(Host& host, BrowserFront& front) : host_(host), front_(front) {
     fileList_.SetOwner([this] { ListSelectionChanged(); });
@@ -39,7 +32,7 @@ void BrowserWindow::Open(const Rect& previewArea, int clientWidth) {
     folderIndex_ = 0;
     FillFolderList();
     FillFileList();
-    Wipe(activePassword_);
+    WipeText(activePassword_);
     pane_.Create(previewArea, wide_);
     initialised_ = true;
     alive_ = std::make_shared<BrowserWindow*>(this);
@@ -69,7 +62,7 @@ void BrowserWindow::Close() {
     host_.KillTimer(*this, kRefreshTimer);
     fileList_.DeleteAllItems();
     pane_.Release();
-    Wipe(activePassword_);
+    WipeText(activePassword_);
     DeleteTemporaryCopies();
 }
 
@@ -291,16 +284,16 @@ void BrowserWindow::AskPassword() {
     dialog.password = activePassword_;
     const bool accepted = host_.RunModal(dialog) == DialogResult::Ok;
     if (accepted) {
-        Wipe(activePassword_);
+        WipeText(activePassword_);
         activePassword_ =
             dialog.password.substr(0, std::min(dialog.password.size(), PasswordDialog::kMaxLength));
     }
-    Wipe(dialog.password);
+    WipeText(dialog.password);
     if (accepted) ShowSelection();
 }
 
 void BrowserWindow::ClearPassword() {
-    Wipe(activePassword_);
+    WipeText(activePassword_);
     // What the password deciphered goes with it.
     DeleteTemporaryCopies();
     ShowSelection();
