@@ -82,7 +82,7 @@ Input& Random() {
 
 Input& Prepared(Input& input) {
     if (input.indices.empty() && !input.gif.empty()) {
-        dorimo::ReadGifBytes(input.picture, input.gif, false, nullptr);
+        static_cast<void>(dorimo::ReadGifBytes(input.picture, input.gif, false, nullptr));
         input.indices = dorimo::BuildGifIndexMap(input.picture);
     }
     return input;
@@ -101,7 +101,7 @@ void OursDecode(benchmark::State& state) {
     if (input.gif.empty()) return state.SkipWithError("no input");
     dorimo::Picture picture;
     for (auto _ : state) {
-        dorimo::ReadGifBytes(picture, input.gif, false, nullptr);
+        static_cast<void>(dorimo::ReadGifBytes(picture, input.gif, false, nullptr));
         benchmark::DoNotOptimize(picture.bits());
     }
     state.SetBytesProcessed(state.iterations() * input.indices.size());
@@ -186,7 +186,7 @@ void OursDecodeSide(benchmark::State& state) {
     if (gif.empty()) return state.SkipWithError("no input");
     dorimo::Picture picture;
     for (auto _ : state) {
-        dorimo::ReadGifBytes(picture, gif, false, nullptr);
+        static_cast<void>(dorimo::ReadGifBytes(picture, gif, false, nullptr));
         benchmark::DoNotOptimize(picture.bits());
     }
     CountSide(state);

@@ -39,19 +39,6 @@
 namespace dorimo {
 namespace {
 
-class SilentHost : public Host {
-  public:
-    MessageAnswer ShowMessage(std::u16string_view, MessageButtons, MessageIcon,
-                              std::u16string_view) override {
-        return MessageAnswer::Ok;
-    }
-    DialogResult RunModal(DialogModel&) override { return DialogResult::Cancel; }
-    void SetTimer(TimerClient&, int, unsigned) override {}
-    void KillTimer(TimerClient&, int) override {}
-    void PostClose(CloseClient&) override {}
-    void PumpMessages() override {}
-};
-
 constexpr int kLevel = 8;  // the level most callers pass: libjpeg quality 80
 
 // The photo-like picture: ImageMagick's seeded plasma, blurred, read from a binary PPM.
@@ -97,11 +84,10 @@ struct Inputs {
     std::vector<std::uint8_t> photoJpeg, memoJpeg, photoBmp, memoBmp, twentyMegabytes;
 
     Inputs() {
-        SilentHost host;
         LoadPhoto(photo);
         DrawMemo(memo);
-        EncodeJpeg(host, photo, kLevel, photoJpeg);
-        EncodeJpeg(host, memo, kLevel, memoJpeg);
+        static_cast<void>(EncodeJpeg(photo, kLevel, photoJpeg));
+        static_cast<void>(EncodeJpeg(memo, kLevel, memoJpeg));
         photoBmp = EncodeBmp(photo);
         memoBmp = EncodeBmp(memo);
         twentyMegabytes.resize(20u << 20);
@@ -136,10 +122,9 @@ const std::vector<std::uint8_t>& PhotoJpegOfSide(int side) {
     static std::map<int, std::vector<std::uint8_t>> jpegs;
     auto& jpeg = jpegs[side];
     if (jpeg.empty()) {
-        SilentHost host;
         Picture photo;
         LoadPhoto(photo, side);
-        EncodeJpeg(host, photo, kLevel, jpeg);
+        static_cast<void>(EncodeJpeg(photo, kLevel, jpeg));
     }
     return jpeg;
 }
@@ -155,11 +140,10 @@ void TurboDecode(tjhandle handle, const std::vector<std::uint8_t>& jpeg, Picture
 // keeps one of the same kind of memory (huge pages from a megabyte on); one decode before the
 // timing makes it and its pages, so that no repetition's first decode pays for fresh pages.
 void JpegDecodeOurs(benchmark::State& state) {
-    SilentHost host;
     Picture picture;
     const auto& jpeg = JpegFor(state.range(0));
-    DecodeJpeg(host, picture, jpeg);
-    for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg(host, picture, jpeg));
+    static_cast<void>(DecodeJpeg(picture, jpeg));
+    for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg(picture, jpeg));
     CountPixels(state, picture);
 }
 
@@ -178,10 +162,9 @@ void JpegDecodeTurbo(benchmark::State& state) {
 // Into fresh memory in every repetition on both sides: our reader into a new picture, TurboJPEG
 // into a buffer of the same page memory as our surfaces, mapped and given back each time.
 void DecodeIntoNewPicture(benchmark::State& state, const std::vector<std::uint8_t>& jpeg) {
-    SilentHost host;
     for (auto _ : state) {
         Picture picture;
-        benchmark::DoNotOptimize(DecodeJpeg(host, picture, jpeg));
+        benchmark::DoNotOptimize(DecodeJpeg(picture, jpeg));
         benchmark::DoNotOptimize(picture.bits());
     }
 }
@@ -228,13 +211,11 @@ std::filesystem::path StorePhotoJpeg() {
 }
 
 void JpegReadFileOurs(benchmark::State& state) {
-    SilentHost host;
     StorePhotoJpeg();
     devicepaths::SetStorageRoot(kReadFolder);
     Picture picture;
-    ReadJpegFile(host, picture, u"\\photo.jpg", false);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ReadJpegFile(host, picture, u"\\photo.jpg", false));
+    static_cast<void>(ReadJpegFile(picture, u"\\photo.jpg", false));
+    for (auto _ : state) benchmark::DoNotOptimize(ReadJpegFile(picture, u"\\photo.jpg", false));
     devicepaths::SetStorageRoot({});
     std::filesystem::remove_all(kReadFolder);
     CountPixels(state, picture);
@@ -266,11 +247,10 @@ void JpegReadFileTurbo(benchmark::State& state) {
 // surface), by TurboJPEG into one reused surface, both made by a decode before the timing, and by
 // TurboJPEG into a surface made afresh each time.
 void JpegDecodeSideOurs(benchmark::State& state) {
-    SilentHost host;
     Picture picture;
     const auto& jpeg = PhotoJpegOfSide(static_cast<int>(state.range(0)));
-    DecodeJpeg(host, picture, jpeg);
-    for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg(host, picture, jpeg));
+    static_cast<void>(DecodeJpeg(picture, jpeg));
+    for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg(picture, jpeg));
     CountPixels(state, picture);
 }
 
@@ -318,14 +298,13 @@ void JpegDecodeSideTurboFresh(benchmark::State& state) {
 
 // Encoding into reused output on both sides, its pages made by one encode before the timing.
 void JpegEncodeOurs(benchmark::State& state) {
-    SilentHost host;
     const Picture& picture = PictureFor(state.range(0));
     std::vector<std::uint8_t> out;
     out.reserve(JpegFor(state.range(0)).size() * 2);
-    EncodeJpeg(host, picture, kLevel, out);
+    static_cast<void>(EncodeJpeg(picture, kLevel, out));
     for (auto _ : state) {
         out.clear();
-        benchmark::DoNotOptimize(EncodeJpeg(host, picture, kLevel, out));
+        benchmark::DoNotOptimize(EncodeJpeg(picture, kLevel, out));
     }
     CountPixels(state, picture);
 }
@@ -333,12 +312,11 @@ void JpegEncodeOurs(benchmark::State& state) {
 // The whole save: encoding and storing the file, in a memory file system so that the figure is
 // our work and not the disk's.
 void JpegWriteFileOurs(benchmark::State& state) {
-    SilentHost host;
     const Picture& picture = PictureFor(state.range(0));
     const std::filesystem::path folder = "/dev/shm/dorimo-bench-jpeg";
     std::filesystem::create_directories(folder);
     devicepaths::SetStorageRoot(folder);
-    for (auto _ : state) benchmark::DoNotOptimize(WriteJpegFile(host, picture, u"\\w.jpg", kLevel));
+    for (auto _ : state) benchmark::DoNotOptimize(WriteJpegFile(picture, u"\\w.jpg", kLevel));
     devicepaths::SetStorageRoot({});
     std::filesystem::remove_all(folder);
     CountPixels(state, picture);
@@ -458,13 +436,13 @@ void WritePlainFile(const std::filesystem::path& path) {
 // The encrypt command's work on one 20 MB file: read, enciphered, written, flushed, the plain
 // file then removed.
 void EncryptFileOurs(benchmark::State& state) {
-    SilentHost host;
     Picture picture;
     const auto plainFile = BenchRoot() / "twenty.jpg";
     for (auto _ : state) {
         WritePlainFile(plainFile);
         const auto start = std::chrono::steady_clock::now();
-        if (!EncryptPictureFile(host, picture, u"\\twenty.jpg", u"\\twenty.jpg.enc", u"password")) {
+        if (!Succeeded(
+                EncryptPictureFile(picture, u"\\twenty.jpg", u"\\twenty.jpg.enc", u"password"))) {
             state.SkipWithError("encrypt failed");
             break;
         }
@@ -513,14 +491,13 @@ void CipherRaw(benchmark::State& state) {
 // Both sides of the JPEG rows must do the same work: the same pixels out of each file, the same
 // bytes out of each picture; and a BMP read must give back the pixels it was written from.
 void CheckPeersAgree() {
-    SilentHost host;
     tjhandle decompressor = tjInitDecompress();
     for (int side : {500, 1000, 2000, 4000}) {
         const auto& jpeg = PhotoJpegOfSide(side);
         Picture ours, peer;
         peer.CreateSurface(side, side);
         TurboDecode(decompressor, jpeg, peer);
-        if (!DecodeJpeg(host, ours, jpeg) ||
+        if (!DecodeJpeg(ours, jpeg) ||
             std::memcmp(ours.bits(), peer.bits(), std::size_t(ours.imageSize())) != 0) {
             throw std::runtime_error("our JPEG decode differs from tjDecompress2");
         }

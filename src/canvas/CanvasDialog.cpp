@@ -355,8 +355,7 @@ void CanvasDialog::EditKeys() {
     if (host_.RunModal(keys) != DialogResult::Ok) return;
     settings_.keyTable = keys.Result();
     settings_.penSkipGuard = keys.penSkipGuard ? 1 : 0;
-    // A failed write shows nothing; the record keeps the change for the next save.
-    static_cast<void>(SaveSettings(settings_));
+    SaveAtSavePoint(settings_);
 }
 
 std::u16string CanvasDialog::ChoosePenFile() {

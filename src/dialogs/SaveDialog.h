@@ -5,13 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "imagefiles/WritePicture.h"
 #include "platform/Host.h"
 #include "platform/Translation.h"
 #include "settings/SettingsRecord.h"
 
 namespace dorimo {
 
-enum class SaveFormat { Jpeg, Gif, Bmp };
+using SaveFormat = PictureFormat;
 
 // The save dialog "保存": which registered folder, which name, which format and, for JPEG,
 // which quality. It only collects the values; the caller builds the path and writes the file.

@@ -227,19 +227,14 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
              EXPECT_EQ(t.Received("bluetooth-sendto"), "1\n" + t.HostFile("x.jpg").string() + "\n");
              EXPECT_TRUE(t.host.messages().empty());
          }},
-        {"BEAM without bluetooth-sendto: says it is not installed",
-         kIconBeam,
-         u"x.jpg",
+        {"BEAM without bluetooth-sendto: says it is not installed", kIconBeam, u"x.jpg",
          [](auto& t) { t.places.SetEnvironment("PATH", (t.places.top() / "none").string()); },
-         u"x.jpg",
-         before,
+         u"x.jpg", before,
          [](auto& t) {
              ASSERT_EQ(t.host.messages().size(), 1u);
              EXPECT_EQ(t.host.messages()[0].text, kNoBeamProgram);
          }},
-        {"BEAM where bluetooth-sendto cannot start: says so",
-         kIconBeam,
-         u"x.jpg",
+        {"BEAM where bluetooth-sendto cannot start: says so", kIconBeam, u"x.jpg",
          [](auto& t) {
              const fs::path bin = t.places.top() / "broken";
              fs::create_directories(bin);
@@ -247,8 +242,7 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
              fs::permissions(bin / "bluetooth-sendto", fs::perms(0755));
              t.places.SetEnvironment("PATH", bin.string());
          },
-         u"x.jpg",
-         before,
+         u"x.jpg", before,
          [](auto& t) {
              ASSERT_EQ(t.host.messages().size(), 1u);
              EXPECT_EQ(t.host.messages()[0].text, kBeamFailed);
@@ -271,9 +265,9 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
              });
          },
          u"a.gif", before,
-         [](auto& t) {
+         [](auto&) {
              PictureInfo info;
-             ASSERT_TRUE(ReadPictureInfo(t.host, u"\\My Documents\\a.gif", info, false));
+             ASSERT_TRUE(ReadPictureInfo(u"\\My Documents\\a.gif", info, false));
              EXPECT_EQ(std::u16string(info.comment), u"メモ");
          }},
         {"OPEN: the stored program gets the absolute path as its one argument", kIconOpen, u"x.jpg",
@@ -362,8 +356,8 @@ TEST_F(BrowserFileCommandsTest, InactiveIconsRunNothing) {
     TapIcon(kIconMemo);
     // An encrypted picture: not OPEN.
     SetPassword(u"secret");
-    ASSERT_TRUE(EncryptPictureFile(host, browser->previewPicture(), u"\\My Documents\\b.bmp",
-                                   u"\\My Documents\\b.bmp.enc", u"secret"));
+    ASSERT_TRUE(Succeeded(EncryptPictureFile(browser->previewPicture(), u"\\My Documents\\b.bmp",
+                                             u"\\My Documents\\b.bmp.enc", u"secret")));
     browser->FillFileList();
     Select(u"b.bmp.enc");
     ASSERT_TRUE(browser->previewPicture().decrypted);
@@ -398,8 +392,8 @@ TEST_F(BrowserFileCommandsTest, LockLeavesReadOnlyAndOtherUsersFilesAsTheyAre) {
     const bool root = geteuid() == 0;
     const uid_t runner = root ? kNobody : geteuid();
     SetPassword(u"secret");
-    ASSERT_TRUE(EncryptPictureFile(host, browser->previewPicture(), u"\\My Documents\\b.bmp",
-                                   u"\\My Documents\\b.bmp.enc", u"secret"));
+    ASSERT_TRUE(Succeeded(EncryptPictureFile(browser->previewPicture(), u"\\My Documents\\b.bmp",
+                                             u"\\My Documents\\b.bmp.enc", u"secret")));
     browser->FillFileList();
     struct Protected {
         const char* name;
@@ -479,8 +473,8 @@ TEST_F(BrowserFileCommandsTest, TheRenameRulesAndTargetFoldersMenuItemsSaveWhatT
 
 TEST_F(BrowserFileCommandsTest, ClearingThePasswordDeletesTheDecipheredCopy) {
     SetPassword(u"secret");
-    ASSERT_TRUE(EncryptPictureFile(host, browser->previewPicture(), u"\\My Documents\\x.jpg",
-                                   u"\\My Documents\\x.jpg.enc", u"secret"));
+    ASSERT_TRUE(Succeeded(EncryptPictureFile(browser->previewPicture(), u"\\My Documents\\x.jpg",
+                                             u"\\My Documents\\x.jpg.enc", u"secret")));
     browser->FillFileList();
     Select(u"x.jpg.enc");
     ASSERT_TRUE(browser->previewPicture().decrypted);
