@@ -15,13 +15,13 @@ namespace dorimo {
 
 void SurfaceBytes::Free::operator()(std::uint8_t* bytes) const {
     if (mapped != 0) {
-        UnmapPages(bytes, mapped);
+        GivePagesBack(bytes, mapped);
     } else {
         std::free(bytes);
     }
 }
 
-SurfaceBytes SurfaceBytes::Allocate(std::int32_t size) {
+SurfaceBytes SurfaceBytes::Allocate(std::int32_t size, Contents contents) {
     constexpr std::size_t kOwnPages = std::size_t{1} << 20;
     const auto count = static_cast<std::size_t>(size);
     SurfaceBytes result;
@@ -29,7 +29,8 @@ SurfaceBytes SurfaceBytes::Allocate(std::int32_t size) {
         result.bytes_ = {static_cast<std::uint8_t*>(std::calloc(count, 1)), Free{}};
     } else {
         std::size_t mapped = 0;
-        std::uint8_t* bytes = MapPages(count, mapped);
+        std::uint8_t* bytes =
+            contents == Contents::Zero ? MapPages(count, mapped) : TakePages(count, mapped);
         result.bytes_ = {bytes, Free{bytes ? mapped : 0}};
     }
     return result;
@@ -52,7 +53,7 @@ std::optional<std::int32_t> ImageSizeFor(std::int32_t width, std::int32_t height
 StoredSurface::StoredSurface(std::int32_t width, std::int32_t height) {
     const std::optional<std::int32_t> size = ImageSizeFor(width, height);
     if (!size) return;
-    bytes_ = SurfaceBytes::Allocate(*size);
+    bytes_ = SurfaceBytes::Allocate(*size, SurfaceBytes::Contents::Zero);
     if (!bytes_) return;
     width_ = width;
     height_ = height;
@@ -99,6 +100,11 @@ bool Picture::CreateSurface(std::int32_t newWidth, std::int32_t newHeight) {
         std::memset(bits_.get(), 0, static_cast<std::size_t>(imageSize_));
         return true;
     }
+    return MakeSurface(newWidth, newHeight, SurfaceBytes::Contents::Zero);
+}
+
+bool Picture::MakeSurface(std::int32_t newWidth, std::int32_t newHeight,
+                          SurfaceBytes::Contents contents) {
     ReleaseSurface();
     ReleaseUndoSurface();
     paletteCount = 0;
@@ -106,14 +112,17 @@ bool Picture::CreateSurface(std::int32_t newWidth, std::int32_t newHeight) {
     SetGeometry(0, 0);
     const std::optional<std::int32_t> size = ImageSizeFor(newWidth, newHeight);
     if (!size) return false;
-    bits_ = SurfaceBytes::Allocate(*size);
+    bits_ = SurfaceBytes::Allocate(*size, contents);
     if (!bits_) return false;
     SetGeometry(newWidth, newHeight);
     return true;
 }
 
 bool Picture::CreateSurfaceToOverwrite(std::int32_t newWidth, std::int32_t newHeight) {
-    if (!KeepsSurfaceOf(newWidth, newHeight)) return CreateSurface(newWidth, newHeight);
+    if (!KeepsSurfaceOf(newWidth, newHeight) &&
+        !MakeSurface(newWidth, newHeight, SurfaceBytes::Contents::AnyBytes)) {
+        return false;
+    }
     const std::size_t used = std::size_t(width_) * 3;
     const std::size_t padding = std::size_t(stride_) - used;
     if (padding == 0) return true;
@@ -165,7 +174,7 @@ bool Picture::CreateMessagePicture(std::u16string_view text) {
 bool Picture::CreateUndoSurface() {
     ReleaseUndoSurface();
     if (!loaded_ || !bits_) return false;
-    undoBits_ = SurfaceBytes::Allocate(imageSize_);
+    undoBits_ = SurfaceBytes::Allocate(imageSize_, SurfaceBytes::Contents::Zero);
     undoColours_ = Colours();
     return static_cast<bool>(undoBits_);
 }
@@ -191,7 +200,7 @@ void Picture::SnapshotForUndo(const Rect& area) {
 
 bool Picture::TakeUndoSurface(StoredSurface& into) {
     if (!bits_ || !undoBits_) return false;
-    SurfaceBytes fresh = SurfaceBytes::Allocate(imageSize_);
+    SurfaceBytes fresh = SurfaceBytes::Allocate(imageSize_, SurfaceBytes::Contents::AnyBytes);
     if (!fresh) return false;
     into.bytes_ = std::move(undoBits_);
     into.width_ = width_;
@@ -208,7 +217,8 @@ bool Picture::ExchangeSurface(StoredSurface& other) {
     // The undo surface must keep the surface's size: a new one is made before anything changes.
     SurfaceBytes resizedUndo;
     if (undoBits_ && !sameSize) {
-        resizedUndo = SurfaceBytes::Allocate(StrideFor(other.width_) * other.height_);
+        resizedUndo = SurfaceBytes::Allocate(StrideFor(other.width_) * other.height_,
+                                             SurfaceBytes::Contents::AnyBytes);
         if (!resizedUndo) return false;
     }
     const std::int32_t oldWidth = width_, oldHeight = height_;

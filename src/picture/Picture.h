@@ -34,12 +34,15 @@ struct PictureColours {
 
 // The bytes of one surface. They come zeroed from the system, so even a huge surface costs no
 // time until it is drawn on; from a megabyte on they are pages of their own, on huge pages where
-// the system has them.
+// the system has them, and are given back to be taken again by a surface that will be
+// overwritten whole.
 class SurfaceBytes {
   public:
+    // Zero bytes, or any: the pages of a surface given back lately as they were.
+    enum class Contents { Zero, AnyBytes };
     SurfaceBytes() = default;
     // Empty when the system has no memory to give.
-    static SurfaceBytes Allocate(std::int32_t size);
+    static SurfaceBytes Allocate(std::int32_t size, Contents contents);
     std::uint8_t* get() const { return bytes_.get(); }
     explicit operator bool() const { return bytes_ != nullptr; }
     void reset() { bytes_.reset(); }
@@ -128,8 +131,10 @@ class Picture {
     // pixels are zero bytes (black): readers may rely on it. A surface that has the size already
     // is kept and cleared, which costs less than fresh memory.
     bool CreateSurface(std::int32_t newWidth, std::int32_t newHeight);
-    // The same for readers that write every pixel: a surface kept keeps its pixels too (only the
-    // bytes that pad the rows stay zero), so a picture read again costs no clearing.
+    // The same for readers that write every pixel: a surface kept keeps its pixels too, and a new
+    // one may take the pages of a surface given back lately with their bytes as they were (only
+    // the bytes that pad the rows are zero), so a picture read again, or after another of about
+    // its size, costs no clearing and no page faults.
     bool CreateSurfaceToOverwrite(std::int32_t newWidth, std::int32_t newHeight);
     void ReleaseSurface();
     // A notice in place of a picture that cannot be shown: `text` centred in grey on a white
@@ -196,6 +201,8 @@ class Picture {
     const PictureColours& UndoColours() const { return undoColours_; }
 
   private:
+    bool MakeSurface(std::int32_t newWidth, std::int32_t newHeight,
+                     SurfaceBytes::Contents contents);
     bool KeepsSurfaceOf(std::int32_t newWidth, std::int32_t newHeight);
     void SetGeometry(std::int32_t newWidth, std::int32_t newHeight);
 
