@@ -68,7 +68,7 @@ TEST_F(ToolbarTest, ZoomDragOf45PixelsDownHalvesTwice) {
     const Rect s = Strip();
     EXPECT_EQ(Drag(20, s.y + 60, 20, s.y + 105), R::ZoomChanged);
     EXPECT_EQ(toolbar.state().zoom, 2);
-    EXPECT_EQ(toolbar.ZoomBeforeChange(), 8);
+    EXPECT_EQ(toolbar.ZoomBeforeChange(), ZoomStep{8});
 }
 
 TEST_F(ToolbarTest, ZoomDragEndingBackInsideTheCellKeepsTheZoom) {
@@ -124,7 +124,7 @@ TEST_F(ToolbarTest, KeyZoomWrapsAround) {
     EXPECT_EQ(toolbar.state().zoom, 1);
     EXPECT_EQ(toolbar.KeyUp(KeyAction::ZoomOut), R::ZoomChanged);
     EXPECT_EQ(toolbar.state().zoom, 32);
-    EXPECT_EQ(toolbar.ZoomBeforeChange(), 1);
+    EXPECT_EQ(toolbar.ZoomBeforeChange(), kOneToOne);
 }
 
 TEST_F(ToolbarTest, NeverLeavesTheViewAndOpensInsideNearTheRightEdge) {
