@@ -37,7 +37,7 @@ void BrowserFileCommands::Run(int icon) {
             if (!name.empty()) MailSelected(folder + name);
             break;
         case kIconBeam:
-            BeamSelected(folder, name);
+            BeamSelected(host, folder, name);
             break;
         case kIconPrint:
             front_.PrintPicture(preview);
@@ -73,7 +73,7 @@ void BrowserFileCommands::MailSelected(const std::u16string& path) {
     site_.host().RunModal(dialog);
     // Whichever button ended the dialog, its settings are kept.
     WriteMailSettings(settings, dialog.mail());
-    SaveSettings(settings);
+    SaveAtSavePoint(settings);
 }
 
 }  // namespace dorimo

@@ -5,6 +5,7 @@
 #include "canvas/PaletteGrid.h"
 #include "dialogs/FileListDialog.h"
 #include "dialogs/KeySettingsDialog.h"
+#include "platform/Translation.h"
 #include "settings/SettingsFile.h"
 
 namespace dorimo {
@@ -326,7 +327,7 @@ bool CanvasDialog::CloseWithConfirmation() {
 bool CanvasDialog::ConfirmDiscard() {
     DrawState& state = toolbar_.State();
     if (state.modified) {
-        if (host_.ShowMessage(u"変更内容を破棄して閉じますか？", MessageButtons::YesNo,
+        if (host_.ShowMessage(Tr(u"変更内容を破棄して閉じますか？"), MessageButtons::YesNo,
                               MessageIcon::Question) != MessageAnswer::Yes) {
             return false;
         }
@@ -356,8 +357,7 @@ void CanvasDialog::EditKeys() {
     if (host_.RunModal(keys) != DialogResult::Ok) return;
     settings_.keyTable = keys.Result();
     settings_.penSkipGuard = keys.penSkipGuard ? 1 : 0;
-    // A failed write shows nothing; the record keeps the change for the next save.
-    static_cast<void>(SaveSettings(settings_));
+    SaveAtSavePoint(settings_);
 }
 
 std::u16string CanvasDialog::ChoosePenFile() {

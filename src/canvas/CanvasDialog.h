@@ -11,6 +11,7 @@
 #include "canvas/PenSkipFilter.h"
 #include "canvas/PictureReader.h"
 #include "platform/Host.h"
+#include "platform/Translation.h"
 #include "settings/SettingsRecord.h"
 #include "tools/BucketTool.h"
 #include "tools/PenTool.h"
@@ -25,11 +26,11 @@ class CanvasDialog final : public TimerClient, public CloseClient {
   public:
     static constexpr int kAnimationTimer = 1;
     static constexpr const char16_t* kTitle = u"Dorimo";
-    static constexpr const char16_t* kHelpText =
+    static constexpr ScreenText kHelpText = Tr(
         u"ツールバーはドラッグして場所を移動できます。\r\n\r\nズームは「x1」の所を押したまま上下に"
         u"ドラッグする事で倍率の変更が出来ます。ズームの「x1」の所をタップするとメニューの拡張・縮"
         u"小"
-        u"が出来ます。";
+        u"が出来ます。");
 
     // The picture and the settings record are borrowed from the browser for the window's life.
     CanvasDialog(Host& host, CanvasScreen& screen, PictureReader& reader, Picture& picture,

@@ -3,6 +3,7 @@
 #include "canvas/CanvasToolbar.h"
 #include "picture/Picture.h"
 #include "platform/Host.h"
+#include "platform/Translation.h"
 #include "settings/SettingsRecord.h"
 #include "tools/DrawState.h"
 
@@ -15,9 +16,9 @@ namespace dorimo {
 class CanvasSave final : public SaveCommand {
   public:
     static constexpr int kKeyJpegQuality = 8;
-    static constexpr const char16_t* kSaved = u"保存しました";
-    static constexpr const char16_t* kFailed = u"保存に失敗しました";
-    static constexpr const char16_t* kOverwrite = u"同名のファイルが存在します。上書きしますか？";
+    static constexpr ScreenText kSaved = Tr(u"保存しました");
+    static constexpr ScreenText kFailed = Tr(u"保存に失敗しました");
+    static constexpr ScreenText kOverwrite = Tr(u"同名のファイルが存在します。上書きしますか？");
 
     CanvasSave(Host& host, Picture& picture, SettingsRecord& settings, DrawState& state)
         : host_(host), picture_(picture), settings_(settings), state_(state) {}

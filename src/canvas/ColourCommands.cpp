@@ -61,7 +61,7 @@ int ColourCommands::EntryUnder(const ToolColour& colour) const {
     return std::clamp(entry, 0, std::max(std::min(picture_.paletteCount, 256) - 1, 0));
 }
 
-bool ColourCommands::Confirm(const char16_t* question) {
+bool ColourCommands::Confirm(std::u16string_view question) {
     return host_.ShowMessage(question, MessageButtons::YesNo, MessageIcon::Question) ==
            MessageAnswer::Yes;
 }

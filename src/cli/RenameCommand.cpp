@@ -5,6 +5,8 @@
 #include "cli/CliCommand.h"
 #include "cli/ConsoleHost.h"
 #include "cli/PictureArguments.h"
+#include "cli/PrintableText.h"
+#include "dialogs/RenameDialog.h"
 #include "dialogs/SaveDialog.h"
 #include "filecommands/RenameProposal.h"
 #include "platform/Files.h"
@@ -16,26 +18,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Renames one file as the browser's NAME proposes it; prints "old -> new".
+// Renames one file as the browser's NAME proposes it; prints "old -> new" once it is done.
 int RenameOne(Host& host, const fs::path& file, const SettingsRecord& settings, bool dryRun) {
     const std::optional<std::u16string> path = PlaceFile(file);
     if (!path || !FileExists(*path)) return ReportError("rename: cannot find " + Quoted(file));
     const std::u16string name = path->substr(1);
     const std::u16string proposal = ProposeRename(host, u"\\", name, settings);
+    if (!RenameDialog::HasName(proposal)) {
+        return ReportError("rename: the rule gives " + Quoted(file) +
+                           " no name, only an extension: " + PrintableText(proposal));
+    }
     // A stored pattern may hold anything: the new name must still be one file in this folder.
     if (!SaveDialog::IsPlainFileName(proposal)) {
         return ReportError("rename: the rule gives " + Quoted(file) +
-                           " a name that is no plain file name: " + ToUtf8(proposal));
+                           " a name that is no plain file name: " + PrintableText(proposal));
     }
     const fs::path renamed = file.parent_path() / ToUtf8(proposal);
-    std::cout << file.string() << " -> " << renamed.string() << "\n";
-    if (proposal == name) return kExitSuccess;
-    if (FileExists(u"\\" + proposal) || FolderExists(u"\\" + proposal)) {
-        return ReportError("rename: " + Quoted(renamed) + " exists already; " + Quoted(file) +
-                           " keeps its name");
+    if (proposal != name) {
+        if (FileExists(u"\\" + proposal) || FolderExists(u"\\" + proposal)) {
+            return ReportError("rename: " + Quoted(renamed) + " exists already; " + Quoted(file) +
+                               " keeps its name");
+        }
+        if (!dryRun && !MoveFile(*path, u"\\" + proposal)) {
+            return ReportError("rename: cannot rename " + Quoted(file));
+        }
     }
-    if (dryRun || MoveFile(*path, u"\\" + proposal)) return kExitSuccess;
-    return ReportError("rename: cannot rename " + Quoted(file));
+    std::cout << PrintableName(file) << " -> " << PrintableName(renamed) << "\n";
+    return kExitSuccess;
 }
 
 int RunRename(std::span<const std::string_view> arguments) {

@@ -4,9 +4,18 @@
 
 namespace dorimo {
 
+bool RenameDialog::HasName(std::u16string_view name) {
+    return !name.empty() &&
+           (name.front() != u'.' || name.find(u'.', 1) != std::u16string_view::npos);
+}
+
+bool RenameDialog::Accepts(std::u16string_view name) {
+    return HasName(name) && SaveDialog::IsPlainFileName(name);
+}
+
 bool RenameDialog::Ok() {
-    if (SaveDialog::IsPlainFileName(newName)) return true;
-    host_.ShowMessage(newName.empty() ? SaveDialog::kNoName : SaveDialog::kBadName,
+    if (Accepts(newName)) return true;
+    host_.ShowMessage(HasName(newName) ? SaveDialog::kBadName : SaveDialog::kNoName,
                       MessageButtons::Ok, MessageIcon::Warning);
     return false;
 }

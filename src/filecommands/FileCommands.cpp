@@ -4,9 +4,9 @@
 
 #include "dialogs/MoveDialog.h"
 #include "dialogs/NewPictureDialog.h"
+#include "dialogs/PictureMessages.h"
 #include "dialogs/ProgramPickerDialog.h"
 #include "dialogs/RenameDialog.h"
-#include "dialogs/SaveDialog.h"
 #include "filecommands/DesktopPrograms.h"
 #include "filecommands/DesktopTrash.h"
 #include "filecommands/OpenWith.h"
@@ -37,10 +37,8 @@ std::u16string NewPictureName(const LocalTime& now) {
 std::optional<std::u16string> DeleteSelected(Host& host, std::u16string_view folder,
                                              std::u16string_view name) {
     if (name.empty()) return std::nullopt;
-    std::u16string question(kDeleteQuestion);
-    question.replace(question.find(u"%s"), 2, name);
-    if (host.ShowMessage(question, MessageButtons::YesNo, MessageIcon::Question) !=
-        MessageAnswer::Yes) {
+    if (host.ShowMessage(FillIn(kDeleteQuestion, name), MessageButtons::YesNo,
+                         MessageIcon::Question) != MessageAnswer::Yes) {
         return std::nullopt;
     }
     if (MoveFileToTrash(Joined(folder, name)) == TrashOutcome::Failed) {
@@ -60,7 +58,7 @@ std::optional<std::u16string> RenameSelected(Host& host, std::u16string_view fol
     RenameDialog dialog(host, ProposeRename(host, folder, name, settings));
     if (host.RunModal(dialog) != DialogResult::Ok) return std::nullopt;
     // The dialog refuses such names already; a name that leads elsewhere never reaches the move.
-    if (!SaveDialog::IsPlainFileName(dialog.newName) ||
+    if (!RenameDialog::Accepts(dialog.newName) ||
         !MoveFile(Joined(folder, name), Joined(folder, dialog.newName))) {
         host.ShowMessage(kRenameFailed, MessageButtons::Ok, MessageIcon::Error);
         return std::nullopt;
@@ -100,8 +98,18 @@ void OpenSelected(Host& host, std::u16string_view folder, std::u16string_view na
     OpenWithProgram(ToUtf8(program), devicepaths::ToHost(Joined(folder, name)));
 }
 
-void BeamSelected(std::u16string_view folder, std::u16string_view name) {
-    if (!name.empty()) BeamFile(devicepaths::ToHost(Joined(folder, name)));
+void BeamSelected(Host& host, std::u16string_view folder, std::u16string_view name) {
+    if (name.empty()) return;
+    switch (BeamFile(devicepaths::ToHost(Joined(folder, name)))) {
+        case BeamOutcome::Started:
+            break;
+        case BeamOutcome::NotInstalled:
+            host.ShowMessage(kNoBeamProgram, MessageButtons::Ok, MessageIcon::Warning);
+            break;
+        case BeamOutcome::NotStarted:
+            host.ShowMessage(kBeamFailed, MessageButtons::Ok, MessageIcon::Error);
+            break;
+    }
 }
 
 bool ChooseProgram(Host& host, SettingsRecord& settings) {
@@ -126,11 +134,15 @@ std::optional<std::u16string> NewPicture(Host& host, std::u16string_view folder,
     Picture picture;
     // A picture made within the same second as another keeps the other one.
     const bool made = !FileExists(path) && picture.CreateSurface(dialog.newWidth, dialog.newHeight);
+    bool written = false;
     if (made) {
         const PixelBuffer surface = picture.Surface();
         std::memset(surface.bits, 255, static_cast<std::size_t>(surface.byteSize));
+        const PictureResult result = WriteJpegFile(picture, path, kNewPictureQuality);
+        ShowLibraryMessages(host, result);
+        written = result.ok();
     }
-    if (!made || !WriteJpegFile(host, picture, path, kNewPictureQuality)) {
+    if (!written) {
         host.ShowMessage(kCreateFailed, MessageButtons::Ok, MessageIcon::Error);
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 
 #include "filecommands/NameCodes.h"
 #include "platform/Host.h"
+#include "platform/Translation.h"
 #include "settings/SettingsRecord.h"
 
 namespace dorimo {
@@ -15,13 +16,15 @@ namespace dorimo {
 // afterwards. Where a command gives a name, the browser refills its list, selects that name and
 // shows it (its finish step); nothing means the list and the selection stay as they were.
 
-inline constexpr const char16_t* kDeleteQuestion = u"%sを削除しますか？";
-inline constexpr const char16_t* kDeleteFailed = u"ファイルの削除に失敗しました";
-inline constexpr const char16_t* kRenameFailed = u"名前の変更に失敗しました";
-inline constexpr const char16_t* kNoFolders = u"使用フォルダが設定されていません";
-inline constexpr const char16_t* kMoveFailed = u"ファイルの移動に失敗しました";
-inline constexpr const char16_t* kNoProgram = u"起動するアプリケーションを設定して下さい";
-inline constexpr const char16_t* kCreateFailed = u"イメージの作成に失敗しました";
+inline constexpr ScreenText kDeleteQuestion = Tr(u"%sを削除しますか？");
+inline constexpr ScreenText kDeleteFailed = Tr(u"ファイルの削除に失敗しました");
+inline constexpr ScreenText kRenameFailed = Tr(u"名前の変更に失敗しました");
+inline constexpr ScreenText kNoFolders = Tr(u"使用フォルダが設定されていません");
+inline constexpr ScreenText kMoveFailed = Tr(u"ファイルの移動に失敗しました");
+inline constexpr ScreenText kNoProgram = Tr(u"起動するアプリケーションを設定して下さい");
+inline constexpr ScreenText kCreateFailed = Tr(u"イメージの作成に失敗しました");
+inline constexpr ScreenText kNoBeamProgram = Tr(u"bluetooth-sendto がインストールされていません");
+inline constexpr ScreenText kBeamFailed = Tr(u"bluetooth-sendto を起動できませんでした");
 
 // DEL: asks, then moves the file to the desktop Trash (deleting it only where no trash can be
 // had); an encrypted picture's deciphered copy goes with it. Gives the deleted name, which then
@@ -46,8 +49,9 @@ std::optional<std::u16string> MoveSelected(Host& host, std::u16string_view folde
 void OpenSelected(Host& host, std::u16string_view folder, std::u16string_view name,
                   const SettingsRecord& settings);
 
-// BEAM: sends the file with bluetooth-sendto where that is installed; nothing is shown.
-void BeamSelected(std::u16string_view folder, std::u16string_view name);
+// BEAM: sends the file with bluetooth-sendto; says so when that is not installed or did not
+// start, and nothing once it runs.
+void BeamSelected(Host& host, std::u16string_view folder, std::u16string_view name);
 
 // The program dialog: the programs of the application folders, the stored one in the field; on
 // OK the full path is stored. True when the record changed (the caller saves it).

@@ -120,11 +120,12 @@ bool OpenWithProgram(const fs::path& program, const fs::path& file) {
     return StartProgram(arguments->front(), std::span(*arguments).subspan(1));
 }
 
-void BeamFile(const fs::path& file) {
+BeamOutcome BeamFile(const fs::path& file) {
     const std::optional<fs::path> sendto = FindProgram("bluetooth-sendto");
-    if (!sendto) return;
+    if (!sendto) return BeamOutcome::NotInstalled;
     const std::string path = fs::absolute(file).lexically_normal().string();
-    StartProgram(*sendto, std::span(&path, 1));
+    return StartProgram(*sendto, std::span(&path, 1)) ? BeamOutcome::Started
+                                                      : BeamOutcome::NotStarted;
 }
 
 }  // namespace dorimo

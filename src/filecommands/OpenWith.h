@@ -25,8 +25,9 @@ std::optional<std::vector<std::string>> ExecArguments(std::string_view exec,
 // be started.
 bool OpenWithProgram(const std::filesystem::path& program, const std::filesystem::path& file);
 
-// Sends the file over Bluetooth with bluetooth-sendto when that is installed; nothing happens
-// otherwise. Whether it was sent is not known here and not reported.
-void BeamFile(const std::filesystem::path& file);
+// Sends the file over Bluetooth with bluetooth-sendto when that is installed. Whether it was sent
+// is not known here: only whether the program started.
+enum class BeamOutcome { Started, NotInstalled, NotStarted };
+BeamOutcome BeamFile(const std::filesystem::path& file);
 
 }  // namespace dorimo

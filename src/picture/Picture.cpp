@@ -13,19 +13,20 @@ namespace dorimo {
 
 void Picture::FreeBits::operator()(std::uint8_t* bits) const {
     if (mapped != 0) {
-        UnmapPages(bits, mapped);
+        GivePagesBack(bits, mapped);
     } else {
         std::free(bits);
     }
 }
 
-Picture::Bits Picture::AllocateBits(std::int32_t size) {
+Picture::Bits Picture::AllocateBits(std::int32_t size, Contents contents) {
     constexpr std::size_t kOwnPages = std::size_t{1} << 20;
     const auto bytes = static_cast<std::size_t>(size);
     if (bytes < kOwnPages)
         return Bits(static_cast<std::uint8_t*>(std::calloc(bytes, 1)), FreeBits{});
     std::size_t mapped = 0;
-    std::uint8_t* bits = MapPages(bytes, mapped);
+    std::uint8_t* bits =
+        contents == Contents::Zero ? MapPages(bytes, mapped) : TakePages(bytes, mapped);
     return Bits(bits, FreeBits{bits ? mapped : 0});
 }
 
@@ -61,6 +62,10 @@ bool Picture::CreateSurface(std::int32_t newWidth, std::int32_t newHeight) {
         std::memset(bits_.get(), 0, static_cast<std::size_t>(imageSize_));
         return true;
     }
+    return MakeSurface(newWidth, newHeight, Contents::Zero);
+}
+
+bool Picture::MakeSurface(std::int32_t newWidth, std::int32_t newHeight, Contents contents) {
     ReleaseSurface();
     ReleaseUndoSurface();
     paletteCount = 0;
@@ -70,14 +75,17 @@ bool Picture::CreateSurface(std::int32_t newWidth, std::int32_t newHeight) {
     if (newWidth <= 0 || newHeight <= 0 || std::int64_t{newWidth} * 3 + 3 > kLimit) return false;
     const std::int64_t size = std::int64_t{StrideFor(newWidth)} * newHeight;
     if (size > kLimit) return false;
-    bits_ = AllocateBits(static_cast<std::int32_t>(size));
+    bits_ = AllocateBits(static_cast<std::int32_t>(size), contents);
     if (!bits_) return false;
     SetGeometry(newWidth, newHeight);
     return true;
 }
 
 bool Picture::CreateSurfaceToOverwrite(std::int32_t newWidth, std::int32_t newHeight) {
-    if (!KeepsSurfaceOf(newWidth, newHeight)) return CreateSurface(newWidth, newHeight);
+    if (!KeepsSurfaceOf(newWidth, newHeight) &&
+        !MakeSurface(newWidth, newHeight, Contents::AnyBytes)) {
+        return false;
+    }
     const std::size_t used = std::size_t(width_) * 3;
     const std::size_t padding = std::size_t(stride_) - used;
     if (padding == 0) return true;
@@ -119,7 +127,7 @@ bool Picture::CreateMessagePicture(std::u16string_view text) {
     frameCount = 1;
     if (!CreateSurface(kMessageWidth, kMessageHeight)) return false;
     std::memset(bits(), 255, static_cast<std::size_t>(imageSize_));
-    const FontSpec font{u"ＭＳ Ｐゴシック", 12, 400, true};
+    const FontSpec font{};
     DrawText(Surface(), Rect{0, 0, width_, height_}, text, font, 0x333333,
              kTextCentre | kTextVCentre | kTextSingleLine);
     loaded_ = true;
@@ -129,7 +137,7 @@ bool Picture::CreateMessagePicture(std::u16string_view text) {
 bool Picture::CreateUndoSurface() {
     ReleaseUndoSurface();
     if (!loaded_ || !bits_) return false;
-    undoBits_ = AllocateBits(imageSize_);
+    undoBits_ = AllocateBits(imageSize_, Contents::Zero);
     undoColours_ = CurrentColours();
     return undoBits_ != nullptr;
 }

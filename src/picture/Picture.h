@@ -67,8 +67,10 @@ class Picture {
     // pixels are zero bytes (black): readers may rely on it. A surface that has the size already
     // is kept and cleared, which costs less than fresh memory.
     bool CreateSurface(std::int32_t newWidth, std::int32_t newHeight);
-    // The same for readers that write every pixel: a surface kept keeps its pixels too (only the
-    // bytes that pad the rows stay zero), so a picture read again costs no clearing.
+    // The same for readers that write every pixel: a surface kept keeps its pixels too, and a new
+    // one may take the pages of a surface given back lately with their bytes as they were (only
+    // the bytes that pad the rows are zero), so a picture read again, or after another of about
+    // its size, costs no clearing and no page faults.
     bool CreateSurfaceToOverwrite(std::int32_t newWidth, std::int32_t newHeight);
     void ReleaseSurface();
     // A notice in place of a picture that cannot be shown: `text` centred in grey on a white
@@ -124,13 +126,16 @@ class Picture {
   private:
     // Surfaces come zeroed from the system, so even a huge one costs no time until it is drawn
     // on; from a megabyte on they are pages of their own, on huge pages where the system has
-    // them. `mapped` is 0 for the small ones, which come from calloc.
+    // them, and are given back to be taken again by a surface that will be overwritten whole.
+    // `mapped` is 0 for the small ones, which come from calloc.
     struct FreeBits {
         std::size_t mapped;  // value-initialised to 0 by the empty pointer
         void operator()(std::uint8_t* bits) const;
     };
     using Bits = std::unique_ptr<std::uint8_t, FreeBits>;
-    static Bits AllocateBits(std::int32_t size);
+    enum class Contents { Zero, AnyBytes };
+    static Bits AllocateBits(std::int32_t size, Contents contents);
+    bool MakeSurface(std::int32_t newWidth, std::int32_t newHeight, Contents contents);
     bool KeepsSurfaceOf(std::int32_t newWidth, std::int32_t newHeight);
     void SetGeometry(std::int32_t newWidth, std::int32_t newHeight);
 

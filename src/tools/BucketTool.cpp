@@ -4,6 +4,7 @@
 
 #include "picture/Raster.h"
 #include "picture/RectMath.h"
+#include "platform/Translation.h"
 #include "toolbar/ToolbarSheet.h"
 #include "tools/UndoRule.h"
 
@@ -55,7 +56,7 @@ ActionResult BucketTool::StrokeEnd(int screenX, int screenY, int pictureX, int p
     Rect painted;
     switch (FloodFill(surface, pictureX, pictureY, tolerance_, state.pen.colour, &painted)) {
         case FillOutcome::OutOfMemory:
-            host_.ShowMessage(u"処理用メモリ領域を確保出来ませんでした", MessageButtons::Ok,
+            host_.ShowMessage(Tr(u"処理用メモリ領域を確保出来ませんでした"), MessageButtons::Ok,
                               MessageIcon::Warning);
             break;
         case FillOutcome::Filled:

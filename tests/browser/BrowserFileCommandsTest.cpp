@@ -32,6 +32,7 @@
 #include "platform/Files.h"
 #include "platform/Utf8.h"
 #include "settings/SettingsFile.h"
+#include "support/CaseNames.h"
 #include "support/Waits.h"
 
 namespace dorimo::testing {
@@ -226,6 +227,26 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
              EXPECT_EQ(t.Received("bluetooth-sendto"), "1\n" + t.HostFile("x.jpg").string() + "\n");
              EXPECT_TRUE(t.host.messages().empty());
          }},
+        {"BEAM without bluetooth-sendto: says it is not installed", kIconBeam, u"x.jpg",
+         [](auto& t) { t.places.SetEnvironment("PATH", (t.places.top() / "none").string()); },
+         u"x.jpg", before,
+         [](auto& t) {
+             ASSERT_EQ(t.host.messages().size(), 1u);
+             EXPECT_EQ(t.host.messages()[0].text, kNoBeamProgram);
+         }},
+        {"BEAM where bluetooth-sendto cannot start: says so", kIconBeam, u"x.jpg",
+         [](auto& t) {
+             const fs::path bin = t.places.top() / "broken";
+             fs::create_directories(bin);
+             WriteHostFile(bin / "bluetooth-sendto", "no program");
+             fs::permissions(bin / "bluetooth-sendto", fs::perms(0755));
+             t.places.SetEnvironment("PATH", bin.string());
+         },
+         u"x.jpg", before,
+         [](auto& t) {
+             ASSERT_EQ(t.host.messages().size(), 1u);
+             EXPECT_EQ(t.host.messages()[0].text, kBeamFailed);
+         }},
         {"PRINT: the window prints the preview picture",
          kIconPrint,
          u"x.jpg",
@@ -244,9 +265,9 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
              });
          },
          u"a.gif", before,
-         [](auto& t) {
+         [](auto&) {
              PictureInfo info;
-             ASSERT_TRUE(ReadPictureInfo(t.host, u"\\My Documents\\a.gif", info, false));
+             ASSERT_TRUE(ReadPictureInfo(u"\\My Documents\\a.gif", info, false));
              EXPECT_EQ(std::u16string(info.comment), u"メモ");
          }},
         {"OPEN: the stored program gets the absolute path as its one argument", kIconOpen, u"x.jpg",
@@ -290,21 +311,6 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
     };
 }
 
-// "DEL answered Yes: ..." gives "DelAnsweredYes".
-std::string CaseName(std::string_view what) {
-    std::string name;
-    bool wordStart = true;
-    for (const char c : what.substr(0, what.find(':'))) {
-        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
-            wordStart = true;
-            continue;
-        }
-        name += static_cast<char>(wordStart ? std::toupper(c) : std::tolower(c));
-        wordStart = false;
-    }
-    return name;
-}
-
 class IconCommandTest : public BrowserFileCommandsTest,
                         public ::testing::WithParamInterface<IconCase> {};
 
@@ -332,7 +338,8 @@ TEST_P(IconCommandTest, RunsOnTheSelectionAndLeavesWhatItShould) {
 INSTANTIATE_TEST_SUITE_P(Icons, IconCommandTest,
                          ::testing::ValuesIn(BrowserFileCommandsTest::Cases()),
                          [](const ::testing::TestParamInfo<IconCase>& info) {
-                             return CaseName(info.param.what);
+                             const std::string_view what = info.param.what;
+                             return CaseName(what.substr(0, what.find(':')));
                          });
 
 TEST_F(BrowserFileCommandsTest, InactiveIconsRunNothing) {
@@ -349,8 +356,8 @@ TEST_F(BrowserFileCommandsTest, InactiveIconsRunNothing) {
     TapIcon(kIconMemo);
     // An encrypted picture: not OPEN.
     SetPassword(u"secret");
-    ASSERT_TRUE(EncryptPictureFile(host, browser->previewPicture(), u"\\My Documents\\b.bmp",
-                                   u"\\My Documents\\b.bmp.enc", u"secret"));
+    ASSERT_TRUE(Succeeded(EncryptPictureFile(browser->previewPicture(), u"\\My Documents\\b.bmp",
+                                             u"\\My Documents\\b.bmp.enc", u"secret")));
     browser->FillFileList();
     Select(u"b.bmp.enc");
     ASSERT_TRUE(browser->previewPicture().decrypted);
@@ -385,8 +392,8 @@ TEST_F(BrowserFileCommandsTest, LockLeavesReadOnlyAndOtherUsersFilesAsTheyAre) {
     const bool root = geteuid() == 0;
     const uid_t runner = root ? kNobody : geteuid();
     SetPassword(u"secret");
-    ASSERT_TRUE(EncryptPictureFile(host, browser->previewPicture(), u"\\My Documents\\b.bmp",
-                                   u"\\My Documents\\b.bmp.enc", u"secret"));
+    ASSERT_TRUE(Succeeded(EncryptPictureFile(browser->previewPicture(), u"\\My Documents\\b.bmp",
+                                             u"\\My Documents\\b.bmp.enc", u"secret")));
     browser->FillFileList();
     struct Protected {
         const char* name;
@@ -466,8 +473,8 @@ TEST_F(BrowserFileCommandsTest, TheRenameRulesAndTargetFoldersMenuItemsSaveWhatT
 
 TEST_F(BrowserFileCommandsTest, ClearingThePasswordDeletesTheDecipheredCopy) {
     SetPassword(u"secret");
-    ASSERT_TRUE(EncryptPictureFile(host, browser->previewPicture(), u"\\My Documents\\x.jpg",
-                                   u"\\My Documents\\x.jpg.enc", u"secret"));
+    ASSERT_TRUE(Succeeded(EncryptPictureFile(browser->previewPicture(), u"\\My Documents\\x.jpg",
+                                             u"\\My Documents\\x.jpg.enc", u"secret")));
     browser->FillFileList();
     Select(u"x.jpg.enc");
     ASSERT_TRUE(browser->previewPicture().decrypted);

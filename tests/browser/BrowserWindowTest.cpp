@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <typeindex>
 
 #include "BrowserFixtures.h"
 #include "browser/BrowserMenu.h"
 #include "browser/PasswordDialog.h"
 #include "dialogs/ProgramPickerDialog.h"
+#include "dialogs/RenameRulesDialog.h"
+#include "dialogs/TargetFoldersDialog.h"
 #include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/gif/GifTestFiles.h"
 #include "platform/DevicePaths.h"
+#include "platform/Utf8.h"
 #include "platform/VirtualKeyCodes.h"
 #include "settings/SettingsFile.h"
 
@@ -112,29 +119,88 @@ TEST_F(BrowserWindowTest, LeftAndRightShowTheNeighbouringFolders) {
     EXPECT_TRUE(Names().empty());
 }
 
-TEST_F(BrowserWindowTest, TheMenuCarriesItsTextsAndCommands) {
-    const std::vector<std::pair<int, std::u16string_view>> expected = {
-        {32775, u"最新の情報に更新(&R)"},
-        {0, u""},
-        {32773, u"パスワード入力(&P)"},
-        {32777, u"パスワードクリア(&C)"},
-        {0, u""},
-        {32774, u"あばうと(&A)"},
-        {32771, u"終了(&X)"},
-        {32778, u"Openアプリ設定(&O)"},
-        {32772, u"名前変更ルール(&N)"},
-        {32776, u"対象フォルダ(&F)"}};
-    std::vector<std::pair<int, std::u16string_view>> shown;
+// What running a command did, in the words of the cases below.
+class MenuOutcome {
+  public:
+    MenuOutcome(const ScriptedHost& host, const BrowserWindow& browser)
+        : host_(host),
+          browser_(browser),
+          dialogs_(host.dialogs().size()),
+          messages_(host.messages().size()),
+          closes_(host.PendingCloses()),
+          fill_(browser.lastFillTick()),
+          password_(browser.activePassword()) {}
+
+    std::string Seen() const {
+        std::string seen;
+        const auto add = [&](const std::string& what) {
+            seen += (seen.empty() ? "" : ", ") + what;
+        };
+        for (std::size_t d = dialogs_; d < host_.dialogs().size(); ++d) {
+            add(NameOf(host_.dialogs()[d].model));
+        }
+        if (host_.messages().size() > messages_) add("a message");
+        if (host_.PendingCloses() > closes_) add("a close");
+        if (browser_.lastFillTick() != fill_) add("the list read again");
+        if (!password_.empty() && browser_.activePassword().empty()) add("the password wiped");
+        return seen;
+    }
+
+  private:
+    static std::string NameOf(std::type_index model) {
+        if (model == typeid(PasswordDialog)) return "the password dialog";
+        if (model == typeid(ProgramPickerDialog)) return "the program dialog";
+        if (model == typeid(RenameRulesDialog)) return "the rename rules";
+        if (model == typeid(TargetFoldersDialog)) return "the target folders";
+        return model.name();
+    }
+
+    const ScriptedHost& host_;
+    const BrowserWindow& browser_;
+    std::size_t dialogs_, messages_, closes_;
+    std::uint64_t fill_;
+    std::u16string password_;
+};
+
+// Each entry of the menu, known by the text the user reads, runs the command that text names.
+TEST_F(BrowserWindowTest, EachMenuEntryDoesWhatItsTextSays) {
+    const std::map<std::u16string_view, std::string> cases = {
+        {u"最新の情報に更新(&R)", "the list read again"},
+        {u"パスワード入力(&P)", "the password dialog"},
+        {u"パスワードクリア(&C)", "the password wiped"},
+        {u"あばうと(&A)", "a message"},
+        {u"終了(&X)", "a close"},
+        {u"Openアプリ設定(&O)", "the program dialog"},
+        {u"名前変更ルール(&N)", "the rename rules"},
+        {u"対象フォルダ(&F)", "the target folders, the list read again"},
+    };
+    OpenBrowser();
+    host.OnDialog<PasswordDialog>([](PasswordDialog& dialog) {
+        dialog.password = u"secret";
+        return DialogResult::Ok;
+    });
+    std::set<std::u16string_view> met;
     for (const MenuPopup& popup : kBrowserMenu) {
         for (const MenuEntry& entry : popup.entries) {
             if (entry.command == kMenuEnd) break;
-            shown.emplace_back(entry.command, entry.text);
+            if (entry.command == 0) continue;  // a separator
+            const std::u16string_view text = entry.text.Source();
+            const auto expected = cases.find(text);
+            ASSERT_NE(expected, cases.end()) << ToUtf8(text) << ": an entry no case knows";
+            met.insert(text);
+            browser->RunCommand(kCommandPassword);  // a password for the clearing to wipe
+            host.AdvanceClock(100);
+            const MenuOutcome outcome(host, *browser);
+            browser->RunCommand(entry.command);
+            EXPECT_EQ(outcome.Seen(), expected->second) << ToUtf8(text);
         }
     }
-    EXPECT_EQ(shown, expected);
-    EXPECT_EQ(kBrowserMenu[0].title, u"メニュー");
-    EXPECT_EQ(kBrowserMenu[1].title, u"設定");
+    EXPECT_EQ(met.size(), cases.size());  // no entry has gone
+    EXPECT_EQ(kBrowserMenu[0].title.Source(), u"メニュー");
+    EXPECT_EQ(kBrowserMenu[1].title.Source(), u"設定");
+}
 
+TEST_F(BrowserWindowTest, TheAboutBoxNamesTheProgramAndExitClosesOnceThePostArrives) {
     OpenBrowser();
     browser->RunCommand(kCommandAbout);
     ASSERT_EQ(host.messages().size(), 1u);
@@ -170,8 +236,8 @@ TEST_F(BrowserWindowTest, TheProgramCommandStoresTheChosenProgramAndSavesTheSett
 TEST_F(BrowserWindowTest, AnEncryptedPictureShowsWithTheRightPasswordOnly) {
     WritePicture("a.jpg", 70, 50);
     Picture scratch;
-    ASSERT_TRUE(EncryptPictureFile(host, scratch, u"\\My Documents\\a.jpg",
-                                   u"\\My Documents\\a.jpg.enc", u"secret"));
+    ASSERT_TRUE(Succeeded(EncryptPictureFile(scratch, u"\\My Documents\\a.jpg",
+                                             u"\\My Documents\\a.jpg.enc", u"secret")));
     OpenBrowser();
     std::u16string typed = u"wrong";
     host.OnDialog<PasswordDialog>([&](PasswordDialog& dialog) {
@@ -212,13 +278,18 @@ TEST_F(BrowserWindowTest, AnEncryptedNameOfNoKnownTypeShowsUnknownFileType) {
     EXPECT_EQ(browser->previewPicture().height(), 30);
 }
 
-TEST_F(BrowserWindowTest, AFileThatCannotBeReadShowsFileLoadError) {
+// The reader only says what went wrong; the browser shows the library's words in their box, and
+// the pane the message picture.
+TEST_F(BrowserWindowTest, AFileThatCannotBeReadShowsTheLibrarysBoxAndFileLoadError) {
     WriteHostFile(Folder() / "bad.jpg", "not a jpeg");
     OpenBrowser();
     host.OnDialog<PasswordDialog>([](PasswordDialog&) { return DialogResult::Cancel; });
     Select(u"bad.jpg");
     EXPECT_TRUE(browser->previewPicture().IsLoaded());
     EXPECT_EQ(browser->previewPicture().width(), 200);
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].caption, u"JPEG Library Error");
+    EXPECT_EQ(host.messages()[0].text, u"Not a JPEG file: starts with 0x6e 0x6f");
 }
 
 TEST_F(BrowserWindowTest, AnAnimatedGifPlaysOnTheManualClock) {

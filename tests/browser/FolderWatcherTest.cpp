@@ -6,9 +6,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "BrowserFixtures.h"
 #include "platform/VirtualKeyCodes.h"
+#include "support/Waits.h"
 
 namespace dorimo::testing {
 namespace {
@@ -90,7 +92,16 @@ TEST(FolderWatcherTest, StopJoinsSoNothingIsCalledAfterwards) {
     ASSERT_TRUE(watcher.Start(u"\\w\\", [&] { ++calls; }));
     watcher.Stop();
     EXPECT_FALSE(watcher.running());
+    // A second watcher on the folder sees the change, and so would the first had it not stopped:
+    // its thread wakes with the witness's, and is given as long again as the witness took.
+    std::atomic<bool> witnessed{false};
+    FolderWatcher witness;
+    ASSERT_TRUE(witness.Start(u"\\w\\", [&] { witnessed = true; }));
+    const auto written = std::chrono::steady_clock::now();
     WriteHostFile(places.root() / "w" / "a.jpg", "x");
+    ASSERT_TRUE(WaitUntil([&] { return witnessed.load(); }));
+    std::this_thread::sleep_for(std::chrono::steady_clock::now() - written + 50ms);
+    witness.Stop();
     EXPECT_EQ(calls.load(), 0);
     // A missing folder: the thread waits on its events until stopped.
     ASSERT_TRUE(watcher.Start(u"\\missing\\", [&] { ++calls; }));

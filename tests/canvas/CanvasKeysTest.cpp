@@ -30,7 +30,7 @@ class CanvasKeysTest : public ::testing::Test {
     void Open() {
         Picture art;
         testing::MakePicture(art, 100, 80, 0xC0C0C0);
-        ASSERT_TRUE(WriteJpegFile(host, art, u"\\photo.jpg", 8));
+        ASSERT_TRUE(WriteJpegFile(art, u"\\photo.jpg", 8));
         picture.path = u"\\photo.jpg";
         dialog = std::make_unique<CanvasDialog>(host, screen, reader, picture, settings);
         dialog->Initialise(240, 294);

@@ -160,7 +160,7 @@ TEST_F(CanvasSaveTest, ButtonAndKeyDifferInQualityRememberedQualityAndTheChanged
         }
         EXPECT_EQ(LastMessage(), CanvasSave::kSaved);
         std::vector<std::uint8_t> expected;
-        ASSERT_TRUE(EncodeJpeg(host, picture, c.writtenLevel, expected));
+        ASSERT_TRUE(EncodeJpeg(picture, c.writtenLevel, expected));
         EXPECT_EQ(FileBytes(u"\\pics\\photo.jpg"), Bytes(expected));
         EXPECT_EQ(settings.jpegQuality, c.rememberedAfter);
         EXPECT_EQ(dialog->state().modified, c.modifiedAfter);

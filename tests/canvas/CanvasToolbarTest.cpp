@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "picture/PictureFixtures.h"
 
 namespace dorimo {
@@ -62,33 +64,29 @@ TEST_F(ToolbarTest, APictureThatCannotBeEditedShowsTheColourTab) {
     EXPECT_EQ(toolbar.state().editable, 0);
 }
 
-TEST_F(ToolbarTest, ZoomDragOf45PixelsDownHalvesTwice) {
-    Open(240, 294, true);
-    SetZoomByKeys(8);
-    const Rect s = Strip();
-    EXPECT_EQ(Drag(20, s.y + 60, 20, s.y + 105), R::ZoomChanged);
-    EXPECT_EQ(toolbar.state().zoom, 2);
-    EXPECT_EQ(toolbar.ZoomBeforeChange(), ZoomStep{8});
-}
-
-TEST_F(ToolbarTest, ZoomDragEndingBackInsideTheCellKeepsTheZoom) {
-    Open(240, 294, true);
-    SetZoomByKeys(8);
-    const Rect s = Strip();
-    toolbar.PointerDown(20, s.y + 60);
-    toolbar.PointerMove(20, s.y + 105);
-    toolbar.PointerMove(20, s.y + 62);
-    EXPECT_EQ(toolbar.PointerUp(20, s.y + 62), R::ZoomChanged);
-    EXPECT_EQ(toolbar.state().zoom, 8);
-    EXPECT_EQ(toolbar.state().expanded, 0);
-}
-
-TEST_F(ToolbarTest, ZoomDragUpDoublesUpTo32) {
-    Open(240, 294, true);
-    SetZoomByKeys(8);
-    const Rect s = Strip();
-    EXPECT_EQ(Drag(20, s.y + 60, 20, s.y - 70), R::ZoomChanged);
-    EXPECT_EQ(toolbar.state().zoom, 32);
+// Drags that start on the zoom cell at 8:1, by their moves (y relative to the strip's top), and
+// the zoom they leave.
+TEST_F(ToolbarTest, ZoomDragsHalveDownwardsAndDoubleUpwards) {
+    const struct {
+        const char* name;
+        std::vector<int> moves;  // the last is where the pen lifts
+        int zoom;
+    } cases[] = {
+        {"45 pixels down halve twice", {105}, 2},
+        {"back inside the cell keeps the zoom", {105, 62}, 8},
+        {"130 pixels up double up to 32", {-70}, 32},
+    };
+    for (const auto& c : cases) {
+        Open(240, 294, true);
+        SetZoomByKeys(8);
+        const int top = Strip().y;
+        toolbar.PointerDown(20, top + 60);
+        for (int y : c.moves) toolbar.PointerMove(20, top + y);
+        EXPECT_EQ(toolbar.PointerUp(20, top + c.moves.back()), R::ZoomChanged) << c.name;
+        EXPECT_EQ(toolbar.state().zoom, c.zoom) << c.name;
+        EXPECT_EQ(toolbar.ZoomBeforeChange(), ZoomStep{8}) << c.name;
+        EXPECT_EQ(toolbar.state().expanded, 0) << c.name;  // a drag never opens the panel
+    }
 }
 
 TEST_F(ToolbarTest, TapOnTheZoomCellOpensAndClosesThePanel) {

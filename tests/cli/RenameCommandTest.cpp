@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -76,6 +77,7 @@ TEST_F(RenameCommand, NeverReplacesAnotherFile) {
     const auto run = Run({"rename", In("a.jpg")});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_THAT(run.err, HasSubstr("exists already"));
+    EXPECT_EQ(run.out, "");  // "old -> new" only for what was renamed
     EXPECT_TRUE(fs::exists(In("a.jpg")));
     EXPECT_EQ(ReadHostFile(In("taken.jpg")), "another picture");
 }
@@ -92,6 +94,38 @@ TEST_F(RenameCommand, APatternThatLeadsOutOfTheFolderIsRefused) {
     EXPECT_TRUE(fs::exists(In("a.jpg")));
     EXPECT_TRUE(fs::exists(In("b.jpg")));
     EXPECT_FALSE(fs::exists(places.top() / "out.jpg"));
+}
+
+TEST_F(RenameCommand, AnEmptyRuleIsRefused) {
+    StoreRules({{"47x33", u""}});
+    MakeJpeg("a.jpg", "47x33");
+    const auto run = Run({"rename", In("a.jpg")});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_THAT(run.err, HasSubstr("no name, only an extension: .jpg"));
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(fs::exists(In("a.jpg")));
+    EXPECT_FALSE(fs::exists(In(".jpg")));
+}
+
+// Names reach the terminal escaped, the old one and the new one a stored rule made.
+TEST_F(RenameCommand, ControlCharactersInNamesArePrintedEscaped) {
+    StoreRules({{"47x33", u"new\x1b[2J\x7f"}});
+    MakeJpeg("a\x1b]0;t\x07\r\n\t.jpg", "47x33");
+    const auto run = Run({"rename", In("a\x1b]0;t\x07\r\n\t.jpg")});
+    EXPECT_EQ(run.exitStatus, 1);  // a control character is no part of a plain file name
+    EXPECT_THAT(run.err, HasSubstr("a<U+001B>]0;t<U+0007><CR><LF><TAB>.jpg"));
+    EXPECT_THAT(run.err, HasSubstr("no plain file name: new<U+001B>[2J<U+007F>.jpg"));
+    StoreRules({{"47x33", u"plain"}});
+    const auto renamed = Run({"rename", In("a\x1b]0;t\x07\r\n\t.jpg")});
+    EXPECT_EQ(renamed.exitStatus, 0) << renamed.err;
+    EXPECT_THAT(renamed.out, HasSubstr("a<U+001B>]0;t<U+0007><CR><LF><TAB>.jpg -> "));
+    EXPECT_TRUE(fs::exists(In("plain.jpg")));
+    for (const std::string& text : {run.out, run.err, renamed.out, renamed.err}) {
+        for (char c : {'\x1b', '\x07', '\r', '\t', '\x7f'}) {
+            EXPECT_EQ(text.find(c), std::string::npos) << text;
+        }
+        EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 1) << text;  // one line each
+    }
 }
 
 TEST_F(RenameCommand, WantsFiles) {

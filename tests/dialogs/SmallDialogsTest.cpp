@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "dialogs/MoveDialog.h"
 #include "dialogs/NewPictureDialog.h"
 #include "dialogs/ProgramPickerDialog.h"
@@ -53,16 +55,22 @@ TEST(MoveDialogTest, OffersEveryRegisteredFolderWithTheFirstChosen) {
 }
 
 TEST(RenameDialogTest, RefusesEveryNameThatIsNotOnePlainFileName) {
-    const std::u16string_view refused[] = {u"",     u"a\\b.jpg", u"a/b.jpg", u"..",
-                                           u"a..b", u"a\nb",     u"\x7f"};
-    for (std::u16string_view name : refused) {
+    // Nothing but an extension is no name either: an empty rename rule proposes ".jpg".
+    const std::pair<std::u16string_view, ScreenText> refused[] = {
+        {u"", SaveDialog::kNoName},         {u".jpg", SaveDialog::kNoName},
+        {u".", SaveDialog::kNoName},        {u"a\\b.jpg", SaveDialog::kBadName},
+        {u"a/b.jpg", SaveDialog::kBadName}, {u"..", SaveDialog::kBadName},
+        {u"a..b", SaveDialog::kBadName},    {u"a\nb", SaveDialog::kBadName},
+        {u"\x7f", SaveDialog::kBadName}};
+    for (const auto& [name, message] : refused) {
         ScriptedHost host;
         RenameDialog dialog(host, name);
         EXPECT_FALSE(dialog.Ok());
         ASSERT_EQ(host.messages().size(), 1u);
-        EXPECT_EQ(host.messages()[0].text,
-                  name.empty() ? SaveDialog::kNoName : SaveDialog::kBadName);
+        EXPECT_EQ(host.messages()[0].text, message);
     }
+    ScriptedHost hiddenHost;
+    EXPECT_TRUE(RenameDialog(hiddenHost, u".hidden.jpg").Ok());  // a name before its extension
     ScriptedHost host;
     RenameDialog dialog(host, u"B7_20060517_090304.jpg");
     EXPECT_TRUE(dialog.Ok());

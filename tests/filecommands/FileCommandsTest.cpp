@@ -33,9 +33,8 @@ class FileCommandsTest : public testing::Test {
     void WriteJpeg(const std::string& name, int width, int height) {
         Picture picture;
         ASSERT_TRUE(picture.CreateSurface(width, height));
-        ScriptedHost writer;
         const std::string path = "\\My Documents\\" + name;
-        ASSERT_TRUE(WriteJpegFile(writer, picture, std::u16string(path.begin(), path.end()), 8));
+        ASSERT_TRUE(WriteJpegFile(picture, std::u16string(path.begin(), path.end()), 8));
     }
     void AnswerRename(std::u16string_view typed) {
         host.OnDialog<RenameDialog>([this, typed = std::u16string(typed)](RenameDialog& dialog) {
@@ -80,6 +79,22 @@ TEST_F(FileCommandsTest, RenamingOntoAnExistingOrRefusedNameFailsAndChangesNothi
     EXPECT_TRUE(fs::exists(Host("a.jpg")));
     EXPECT_EQ(ReadHostFile(Host("b.jpg")), "another");
     EXPECT_FALSE(fs::exists(places.root() / "a.jpg"));
+}
+
+// An empty rule proposes the extension alone, which would hide the picture under ".jpg".
+TEST_F(FileCommandsTest, AnEmptyRulesNameIsRefused) {
+    WriteJpeg("a.jpg", 10, 10);
+    settings.ruleCount = 1;
+    settings.renameRules[0].ruleWidth = 10;
+    settings.renameRules[0].ruleHeight = 10;
+    settings.renameRules[0].namePattern.Assign(u"");
+    AnswerRename({});
+    EXPECT_FALSE(RenameSelected(host, kFolder, u"a.jpg", settings));
+    EXPECT_EQ(proposed, u".jpg");
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].text, kRenameFailed);
+    EXPECT_TRUE(fs::exists(Host("a.jpg")));
+    EXPECT_FALSE(fs::exists(Host(".jpg")));
 }
 
 TEST_F(FileCommandsTest, MoveSaysWhenNoFolderIsRegisteredAndMovesToTheChosenOne) {
@@ -163,7 +178,7 @@ TEST_F(FileCommandsTest, NewPictureIsWhiteNeverReplacesAndWantsAFolder) {
     });
     EXPECT_EQ(NewPicture(host, kFolder, now), u"20060517_090304.jpg");
     Picture read;
-    ASSERT_TRUE(OpenPictureFile(host, read, u"\\My Documents\\20060517_090304.jpg", false, false));
+    ASSERT_TRUE(OpenPictureFile(read, u"\\My Documents\\20060517_090304.jpg", false, false));
     EXPECT_EQ(read.width(), 16);
     EXPECT_EQ(read.height(), 8);
     for (int x = 0; x < 16; x += 5) EXPECT_EQ(read.ReadPixel(x, 7), MakeColour(255, 255, 255));

@@ -204,11 +204,46 @@ TEST_P(PictureSameSize, AnotherSizeGetsAZeroedSurfaceOfThatSize) {
     Picture picture;
     ASSERT_TRUE(picture.CreateSurface(width, height));
     std::memset(picture.bits(), 0x5A, std::size_t(picture.imageSize()));
-    ASSERT_TRUE(picture.CreateSurfaceToOverwrite(width + 1, height));
+    ASSERT_TRUE(picture.CreateSurface(width + 1, height));
     EXPECT_EQ(picture.width(), width + 1);
     EXPECT_EQ(picture.imageSize(), StrideFor(width + 1) * height);
     const std::uint8_t* bits = picture.bits();
     EXPECT_TRUE(std::all_of(bits, bits + picture.imageSize(), [](auto b) { return b == 0; }));
+}
+
+// The pages of a surface given back are taken again by the next surface that is overwritten
+// whole, bytes and all but the padding, and never by one that must start black.
+TEST_P(PictureSameSize, OnlyASurfaceToOverwriteTakesThePagesOfOneGivenBack) {
+    const auto [width, height] = GetParam();
+    const auto allAre = [](const Picture& p, std::uint8_t value) {
+        return std::all_of(p.bits(), p.bits() + p.imageSize(), [&](auto b) { return b == value; });
+    };
+    std::uint8_t* given = nullptr;
+    for (bool overwrite : {false, true}) {
+        {
+            Picture old;
+            ASSERT_TRUE(old.CreateSurface(width, height));
+            std::memset(old.bits(), 0x5A, std::size_t(old.imageSize()));
+            given = old.bits();
+        }
+        Picture next;
+        if (!overwrite) {
+            ASSERT_TRUE(next.CreateSurface(width, height));
+            EXPECT_TRUE(allAre(next, 0)) << "a new black surface";
+            continue;
+        }
+        ASSERT_TRUE(next.CreateSurfaceToOverwrite(width, height));
+        const std::size_t used = std::size_t(width) * 3;
+        for (int row = 0; row < height; ++row) {
+            const std::uint8_t* at = next.bits() + std::size_t(row) * std::size_t(next.stride());
+            ASSERT_TRUE(std::all_of(at + used, at + next.stride(), [](auto b) { return b == 0; }))
+                << row;
+        }
+        if (next.imageSize() >= (1 << 20)) {
+            EXPECT_EQ(next.bits(), given);
+            EXPECT_EQ(next.bits()[0], 0x5A);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PictureSameSize,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/DevicePaths.h"
+#include "support/CaseNames.h"
 #include "support/TestPlaces.h"
 
 namespace dorimo {
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 constexpr uid_t kNobody = 65534;
 const std::vector<std::uint8_t> kNew = {'n', 'e', 'w'};
 
-class ReplaceFileTest : public testing::Test {
+class ReplaceFileTest : public ::testing::Test {
   public:
     TestPlaces places;
     fs::path file = places.root() / "a.gif";
@@ -139,7 +140,7 @@ const Case kCases[] = {
      [](ReplaceFileTest& t) { EXPECT_TRUE(fs::is_fifo(t.file)); }},
 };
 
-class ReplaceFileCases : public ReplaceFileTest, public testing::WithParamInterface<Case> {};
+class ReplaceFileCases : public ReplaceFileTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(ReplaceFileCases, AnswersAndLeavesNoTemporaryFile) {
     const Case& c = GetParam();
@@ -158,9 +159,9 @@ TEST_P(ReplaceFileCases, AnswersAndLeavesNoTemporaryFile) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, ReplaceFileCases, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) {
-                             return "case" + std::to_string(info.index);
+INSTANTIATE_TEST_SUITE_P(Targets, ReplaceFileCases, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return testing::CaseName(info.param.name);
                          });
 
 TEST_F(ReplaceFileTest, KeepsTheOldPermissionsAndLeavesNothingElse) {

@@ -12,16 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-template <class Condition>
-bool WaitFor(Condition condition, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
 // Whether a process of /proc has `parent` as its parent; its stat line names the parent after
 // the state that follows the parenthesised command name.
 bool IsChildOf(const fs::path& process, pid_t parent) {
@@ -52,12 +42,21 @@ bool HasChildren() {
 
 }  // namespace
 
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 bool WaitForFile(const fs::path& path, std::chrono::milliseconds limit) {
-    return WaitFor([&] { return fs::exists(path); }, limit);
+    return WaitUntil([&] { return fs::exists(path); }, limit);
 }
 
 bool WaitForNoChildren(std::chrono::milliseconds limit) {
-    return WaitFor([] { return !HasChildren(); }, limit);
+    return WaitUntil([] { return !HasChildren(); }, limit);
 }
 
 }  // namespace dorimo::testing

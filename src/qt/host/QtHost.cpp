@@ -5,9 +5,11 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
@@ -55,6 +57,37 @@ std::vector<ButtonSpec> ButtonsFor(MessageButtons buttons) {
             break;
     }
     return {{Tr(u"OK"), QMessageBox::AcceptRole, MessageAnswer::Ok}};
+}
+
+// The text with line breaks where it is wider than `width` and may break; the breaks are the
+// only change (each line keeps its spaces), so the text reads the same without them.
+QString BrokenToWidth(const QString& text, const QFont& font, int width) {
+    QStringList lines;
+    for (const QString& paragraph : text.split(u'\n')) {
+        QTextLayout layout(paragraph, font);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        if (paragraph.isEmpty()) lines << QString();
+    }
+    return lines.join(u'\n');
+}
+
+// A box over a window is no wider than the window, the handheld's screen, where its text can be
+// broken: Qt makes it as wide as half the desktop's screen before it wraps, running past the
+// window.
+void FitToWindow(QMessageBox& box, const QWidget* window) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (window == nullptr || label == nullptr) return;
+    box.ensurePolished();
+    const int besideText = box.sizeHint().width() - label->sizeHint().width();
+    const int room = window->width() - besideText;
+    if (box.sizeHint().width() > window->width() && room > 0) {
+        box.setText(BrokenToWidth(box.text(), label->font(), room));
+    }
 }
 
 // Runs a dialog modally. Its parent window may be destroyed while it runs, taking the dialog
@@ -111,6 +144,8 @@ MessageAnswer QtHost::ShowMessage(std::u16string_view text, MessageButtons butto
     }
     box->setDefaultButton(added.front());
     box->setEscapeButton(added.back());
+    box->setTextFormat(Qt::PlainText);  // a file name in a question is no markup
+    FitToWindow(*box, window_);
     // A box closed some other way (or taken down with its window) gives the answer of its last
     // button, as Escape would.
     if (ExecGuarded(box) < 0) return specs.back().answer;

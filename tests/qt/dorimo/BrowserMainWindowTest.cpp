@@ -52,8 +52,7 @@ class BrowserMainWindowTest : public ::testing::Test {
         ASSERT_TRUE(WriteGifFile(red, u"\\My Documents\\a.gif"));
         Picture light;
         PaintUniform(light, 200, 150, 0xE0E0E0);
-        ScriptedHost writer;
-        ASSERT_TRUE(WriteJpegFile(writer, light, u"\\My Documents\\b.jpg", 10));
+        ASSERT_TRUE(WriteJpegFile(light, u"\\My Documents\\b.jpg", 10));
     }
     std::filesystem::path Folder() const { return places.root() / "My Documents"; }
     void OpenWindow(QSize size = {240, 320}) {
@@ -199,6 +198,32 @@ TEST_F(BrowserMainWindowTest, TheAboutBoxShowsTheProgramsIconTitleAndVersion) {
     }
     EXPECT_TRUE(text.contains("Dorimo") && text.contains("1.00")) << text.toStdString();
     EXPECT_EQ(icon, QSize(48, 48));
+}
+
+// The handheld's screen holds the box: its text wraps rather than running past the window.
+TEST_F(BrowserMainWindowTest, TheMessageOfAPictureTooLargeToOpenFitsTheWindow) {
+    std::string jpeg = ReadHostFile(Folder() / "b.jpg");
+    const std::size_t frame = jpeg.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    jpeg.replace(frame + 5, 4, "\xFF\xDC\xFF\xDC");  // 65500 × 65500
+    WriteHostFile(Folder() / "b.jpg", jpeg);
+    OpenWindow();
+    QString text;
+    QRect box;
+    {
+        qttest::ModalScript script;
+        script.Then<QMessageBox>([&](QMessageBox& shown) {
+            text = shown.text();
+            box = shown.frameGeometry();
+            shown.accept();
+        });
+        KeyInList(Qt::Key_Down);
+        KeyInList(Qt::Key_Down);
+    }
+    EXPECT_TRUE(text.contains(u'\n')) << text.toStdString();
+    EXPECT_EQ(text.remove(u'\n'), QString("Picture too large to open: 65500 x 65500 pixels"));
+    EXPECT_TRUE(window->frameGeometry().contains(box))
+        << box.x() << "," << box.y() << " " << box.width() << " x " << box.height();
 }
 
 TEST_F(BrowserMainWindowTest, ThePasswordCommandKeepsWhatWasTyped) {

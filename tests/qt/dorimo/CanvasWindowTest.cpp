@@ -27,8 +27,7 @@ class CanvasWindowTest : public ::testing::Test {
         for (int y = 0; y < 150; ++y) {
             for (int x = 0; x < 200; ++x) light.WritePixel(x, y, 0xE0E0E0);
         }
-        ScriptedHost writer;
-        ASSERT_TRUE(WriteJpegFile(writer, light, u"\\light.jpg", 10));
+        ASSERT_TRUE(WriteJpegFile(light, u"\\light.jpg", 10));
         picture.path = u"\\light.jpg";
         window = std::make_unique<CanvasWindow>(picture, settings);
         window->resize(240, 320);

@@ -11,7 +11,6 @@
 #include "imagefiles/jpeg/JpegFile.h"
 #include "qt/dorimo/CanvasWindow.h"
 #include "qt/support/QtTestApplication.h"
-#include "support/ScriptedHost.h"
 #include "support/TestPlaces.h"
 
 namespace dorimo {
@@ -50,8 +49,7 @@ class CanvasZoomWindowTest : public ::testing::Test {
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) photo.WritePixel(x, y, PhotoColour(x, y));
         }
-        ScriptedHost writer;
-        ASSERT_TRUE(WriteJpegFile(writer, photo, u"\\corners.jpg", 9));
+        ASSERT_TRUE(WriteJpegFile(photo, u"\\corners.jpg", 9));
         picture.path = u"\\corners.jpg";
         window = std::make_unique<CanvasWindow>(picture, settings);
         window->resize(800, 700);

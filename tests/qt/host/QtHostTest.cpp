@@ -148,14 +148,15 @@ TEST_F(QtHostTest, RunsTheViewRegisteredForTheModelType) {
 }
 
 TEST_F(QtHostTest, ToQImageFlipsRowsAndKeepsColours) {
-    // 5 × 3 pixels, bottom-up: memory row 0 is the picture's bottom row.
-    constexpr std::int32_t kWidth = 5, kHeight = 3;
-    std::vector<std::uint8_t> bits(StrideFor(kWidth) * kHeight, 0);
+    // 5 × 3 pixels laid out by hand, not through the buffer's own arithmetic: bottom-up (memory
+    // row 0 is the picture's bottom row), blue, green, red, each row padded from 15 to 16 bytes.
+    constexpr std::int32_t kWidth = 5, kHeight = 3, kStride = 16;
+    std::vector<std::uint8_t> bits(kStride * kHeight, 0);
     const PixelBuffer buffer{bits.data(), kWidth, kHeight, static_cast<std::int32_t>(bits.size())};
     const auto colourAt = [](int x, int y) { return MakeColour(x * 50, y * 100, 200 - x * 40); };
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            std::uint8_t* p = bits.data() + buffer.OffsetOf(x, y);
+            std::uint8_t* p = bits.data() + (kHeight - 1 - y) * kStride + x * 3;
             const COLORREF c = colourAt(x, y);
             p[0] = BlueOf(c), p[1] = GreenOf(c), p[2] = RedOf(c);
         }

@@ -152,8 +152,8 @@ TEST_F(NibwellWindowTest, ExitClosesWithoutAskingTwice) {
         script.ThenMessage(kDiscard, kYes);
         Trigger("exit");
     }
-    QTest::qWait(20);  // the posted close
-    EXPECT_FALSE(window_.isVisible());
+    EXPECT_TRUE(window_.isVisible());  // the close is posted, not done inside the handler
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window_.isVisible(); }, 5000));
 }
 
 TEST_F(NibwellWindowTest, ADroppedPenFileIsOpened) {

@@ -31,7 +31,8 @@ void ModalScript::ThenPress(const QString& button) {
 
 void ModalScript::ThenMessage(const QString& text, const QString& button) {
     Then<QMessageBox>([text, button](QMessageBox& box) {
-        EXPECT_EQ(box.text().toStdString(), text.toStdString());
+        // Line breaks are the box's own where the text is wider than its window.
+        EXPECT_EQ(box.text().remove(u'\n').toStdString(), text.toStdString());
         PressButton(box, button);
     });
 }

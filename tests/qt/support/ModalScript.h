@@ -36,7 +36,8 @@ class ModalScript {
     }
     // The next message box is answered with the button labelled `button`.
     void ThenPress(const QString& button);
-    // The next message box must show `text`; it is answered with the button labelled `button`.
+    // The next message box must show `text` (give or take the line breaks of a narrow window);
+    // it is answered with the button labelled `button`.
     void ThenMessage(const QString& text, const QString& button);
     // The next file dialog is given `path` and accepted.
     void ThenFile(const QString& path, std::function<void(QFileDialog&)> check = {});
