@@ -52,7 +52,7 @@ struct Canvas {
     NoScreen screen;
 
     Canvas(const Picture& picture, int width, int height) {
-        toolbar.SetCanvas(const_cast<Picture&>(picture), nullptr, nullptr, nullptr);
+        toolbar.SetCanvas(const_cast<Picture&>(picture), nullptr, nullptr, nullptr, nullptr);
         toolbar.Init(width, height, true, false);
         view.Place(0, 0, width, height);
         view.LayoutInitial(picture);

@@ -52,7 +52,7 @@ class ZoomToolbarTest : public ::testing::Test {
   protected:
     void SetUp() override {
         testing::MakePicture(picture, 64, 48, 0x336699);
-        toolbar.SetCanvas(picture, nullptr, nullptr, nullptr);
+        toolbar.SetCanvas(picture, nullptr, nullptr, nullptr, nullptr);
         ASSERT_TRUE(toolbar.Init(240, 294, true, false));
         toolbar.SetPicture(&picture.palette, picture.paletteCount);
     }
@@ -142,7 +142,7 @@ class ZoomViewTest : public ::testing::Test {
   protected:
     void Open(int width, int height) {
         MakeGrainyPicture(picture, width, height);
-        toolbar.SetCanvas(picture, nullptr, nullptr, nullptr);
+        toolbar.SetCanvas(picture, nullptr, nullptr, nullptr, nullptr);
         ASSERT_TRUE(toolbar.Init(240, 294, true, false));
         ASSERT_TRUE(view.Place(0, 0, 240, 294));
         view.LayoutInitial(picture);

@@ -75,8 +75,12 @@ void CanvasSurface::mouseReleaseEvent(QMouseEvent* event) {
 bool CanvasSurface::RunDesktopShortcut(const QKeyEvent& event) {
     if (dialog_->BindsKey(VirtualKeyFor(event.key()))) return false;
     const bool control = event.modifiers() == Qt::ControlModifier;
+    const bool controlShift = event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
     if (control && event.key() == Qt::Key_Z) {
-        dialog_->RunAction(KeyAction::Undo);
+        dialog_->StepBack();
+    } else if ((controlShift && event.key() == Qt::Key_Z) ||
+               (control && event.key() == Qt::Key_Y)) {
+        dialog_->StepForward();
     } else if (control && event.key() == Qt::Key_S) {
         dialog_->RunAction(KeyAction::Save);
     } else if (control && event.key() == Qt::Key_W) {
