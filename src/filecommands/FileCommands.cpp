@@ -37,7 +37,7 @@ std::optional<std::u16string> DeleteSelected(Host& host, std::u16string_view fol
                                              std::u16string_view name) {
     if (name.empty()) return std::nullopt;
     std::u16string question(kDeleteQuestion);
-    question.replace(question.find(u"%s"), 2, name);
+    question.replace(question.find(u"%s"), 2, ShownName(name));
     if (host.ShowMessage(question, MessageButtons::YesNo, MessageIcon::Question) !=
         MessageAnswer::Yes) {
         return std::nullopt;

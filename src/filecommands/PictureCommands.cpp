@@ -9,6 +9,7 @@
 #include "imagefiles/gif/GifCommentRewrite.h"
 #include "imagefiles/jpeg/JpegFile.h"
 #include "platform/Files.h"
+#include "platform/Utf8.h"
 
 namespace dorimo {
 namespace {
@@ -25,7 +26,7 @@ bool MayWrite(Host& host, std::u16string_view path) {
     if (!FileExists(path)) return true;
     const std::u16string_view name = path.substr(path.rfind(u'\\') + 1);
     std::u16string question(kReplaceQuestion);
-    question.replace(question.find(u"%s"), 2, name);
+    question.replace(question.find(u"%s"), 2, ShownName(name));
     return Yes(host, question);
 }
 

@@ -186,7 +186,7 @@ TEST_F(NibwellWindowTest, AFileNamedAtStartIsOpenedFromTheCurrentFolder) {
                   std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     const QString before = QDir::currentPath();
     QDir::setCurrent(Folder());
-    window_.OpenAtStart(QStringLiteral("start.pen"));
+    window_.OpenAtStart("start.pen");
     QDir::setCurrent(before);
     EXPECT_EQ(state().set.pattern[0].At(18, 18), 33);
     EXPECT_EQ(state().penPath, FromQString(Folder() + QStringLiteral("/start.pen")));
