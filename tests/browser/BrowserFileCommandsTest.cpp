@@ -227,19 +227,14 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
              EXPECT_EQ(t.Received("bluetooth-sendto"), "1\n" + t.HostFile("x.jpg").string() + "\n");
              EXPECT_TRUE(t.host.messages().empty());
          }},
-        {"BEAM without bluetooth-sendto: says it is not installed",
-         kIconBeam,
-         u"x.jpg",
+        {"BEAM without bluetooth-sendto: says it is not installed", kIconBeam, u"x.jpg",
          [](auto& t) { t.places.SetEnvironment("PATH", (t.places.top() / "none").string()); },
-         u"x.jpg",
-         before,
+         u"x.jpg", before,
          [](auto& t) {
              ASSERT_EQ(t.host.messages().size(), 1u);
              EXPECT_EQ(t.host.messages()[0].text, kNoBeamProgram);
          }},
-        {"BEAM where bluetooth-sendto cannot start: says so",
-         kIconBeam,
-         u"x.jpg",
+        {"BEAM where bluetooth-sendto cannot start: says so", kIconBeam, u"x.jpg",
          [](auto& t) {
              const fs::path bin = t.places.top() / "broken";
              fs::create_directories(bin);
@@ -247,8 +242,7 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
              fs::permissions(bin / "bluetooth-sendto", fs::perms(0755));
              t.places.SetEnvironment("PATH", bin.string());
          },
-         u"x.jpg",
-         before,
+         u"x.jpg", before,
          [](auto& t) {
              ASSERT_EQ(t.host.messages().size(), 1u);
              EXPECT_EQ(t.host.messages()[0].text, kBeamFailed);
@@ -387,6 +381,47 @@ TEST_F(BrowserFileCommandsTest, LockOnTheEncryptedFileDecryptsItBackAndSelectsTh
     EXPECT_EQ(browser->selectedName(), u"x.jpg");
     EXPECT_FALSE(browser->previewPicture().decrypted);
     EXPECT_EQ(SortedNames(), (std::vector<std::u16string>{u"a.gif", u"b.bmp", u"x.jpg"}));
+    ExpectEveryAnswerTaken();
+}
+
+// A picture whose name is not UTF-8 is listed, shown and worked on as itself, never as the file
+// whose name reads alike once its byte becomes U+FFFD.
+TEST_F(BrowserFileCommandsTest, APictureNamedInBytesThatAreNotUtf8IsItselfToEveryCommand) {
+    const std::string name = "x\xFF.gif";
+    const std::string twin = "x\xEF\xBF\xBD.gif";
+    const std::u16string listed = FromHostName(name);
+    WritePicture("mine.gif", 60, 40);
+    WritePicture("twin.gif", 30, 20);
+    fs::rename(HostFile("mine.gif"), HostFile(name));
+    fs::rename(HostFile("twin.gif"), HostFile(twin));
+    const std::string twinBytes = ReadHostFile(HostFile(twin));
+    SetPassword(u"secret");
+    browser->FillFileList();
+    const std::vector<std::u16string> names = SortedNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), listed), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), u"x\uFFFD.gif"), names.end());
+
+    Select(listed);
+    EXPECT_EQ(browser->previewPicture().width(), 60);
+    host.QueueAnswer(MessageAnswer::Yes);
+    TapIcon(kIconLock);
+    EXPECT_EQ(browser->selectedName(), listed + u".enc");
+    EXPECT_TRUE(fs::exists(HostFile(name + ".enc")));
+    EXPECT_FALSE(fs::exists(HostFile(name)));
+    host.QueueAnswer(MessageAnswer::Yes);
+    TapIcon(kIconLock);
+    EXPECT_EQ(browser->selectedName(), listed);
+    EXPECT_TRUE(fs::exists(HostFile(name)));
+
+    host.QueueAnswer(MessageAnswer::Yes);
+    TapIcon(kIconDelete);
+    ASSERT_FALSE(host.messages().empty());
+    std::u16string question(kDeleteQuestion);
+    question.replace(question.find(u"%s"), 2, u"x\\xFF.gif");  // the byte shown as itself
+    EXPECT_EQ(host.messages().back().text, question);
+    EXPECT_FALSE(fs::exists(HostFile(name)));
+    EXPECT_TRUE(fs::exists(places.data() / "Trash" / "files" / name));
+    EXPECT_EQ(ReadHostFile(HostFile(twin)), twinBytes);
     ExpectEveryAnswerTaken();
 }
 
