@@ -23,17 +23,18 @@ function(dorimo_test name)
 endfunction()
 
 # dorimo_artwork(LIBRARY name GENERATOR target SOURCE file.cpp [ARGUMENTS args...]
-#                [EXTRA_OUTPUTS files...] COMMENT text)
-# Runs an artwork generator at build time as `GENERATOR ARGUMENTS SOURCE EXTRA_OUTPUTS` and embeds
-# the pixel source it writes in a static library; the extra outputs (bitmaps to look at) stay in
-# the build folder.
+#                [DEPENDS files...] [EXTRA_OUTPUTS files...] COMMENT text)
+# Runs an artwork generator at build time as `GENERATOR ARGUMENTS SOURCE EXTRA_OUTPUTS` (again
+# when one of DEPENDS changes) and embeds the pixel source it writes in a static library; the
+# extra outputs (bitmaps to look at) stay in the build folder.
 function(dorimo_artwork)
-  cmake_parse_arguments(ARG "" "LIBRARY;GENERATOR;SOURCE;COMMENT" "ARGUMENTS;EXTRA_OUTPUTS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LIBRARY;GENERATOR;SOURCE;COMMENT" "ARGUMENTS;DEPENDS;EXTRA_OUTPUTS"
+    ${ARGN})
   set_target_properties(${ARG_GENERATOR} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   add_custom_command(OUTPUT ${ARG_SOURCE} ${ARG_EXTRA_OUTPUTS}
     COMMAND ${ARG_GENERATOR} ${ARG_ARGUMENTS} ${ARG_SOURCE} ${ARG_EXTRA_OUTPUTS}
-    DEPENDS ${ARG_GENERATOR}
+    DEPENDS ${ARG_GENERATOR} ${ARG_DEPENDS}
     COMMENT "${ARG_COMMENT}")
   add_library(${ARG_LIBRARY} STATIC ${ARG_SOURCE})
   target_include_directories(${ARG_LIBRARY} PUBLIC ${PROJECT_SOURCE_DIR}/resources)

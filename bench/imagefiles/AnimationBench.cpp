@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchFolder.h"
 #include "imagefiles/gif/GifAnimation.h"
 #include "imagefiles/gif/GifReader.h"
 #include "platform/DevicePaths.h"
@@ -17,10 +18,9 @@ namespace {
 constexpr int kSide = 1000;
 constexpr int kFrames = 200;
 
-// Written once with giflib and kept beside the program: encoding 200 megapixels takes a while.
+// Written with giflib once a run: encoding 200 megapixels takes a while.
 std::filesystem::path AnimationFile() {
-    const auto path = std::filesystem::read_symlink("/proc/self/exe").parent_path() /
-                      "animation_bench_200x1000.gif";
+    const auto path = dorimo::bench::BenchFolder() / "animation-200x1000.gif";
     if (std::filesystem::exists(path)) return path;
     const auto partial = path.string() + ".partial";
     int error = 0;
@@ -59,7 +59,7 @@ void PlayAnimation(benchmark::State& state) {
     const auto path = AnimationFile();
     dorimo::Picture picture;
     dorimo::GifAnimation animation;
-    // Files are named by handheld paths below the storage root: the program's folder here.
+    // Files are named by handheld paths below the storage root: the bench folder here.
     dorimo::devicepaths::SetStorageRoot(path.parent_path());
     const std::string file = path.filename().string();
     const std::u16string name = u"\\" + std::u16string(file.begin(), file.end());

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchFolder.h"
 #include "picture/ColourReduction.h"
 #include "picture/Picture.h"
 #include "picture/PlainNeuQuant.h"
@@ -36,12 +37,12 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kSide = 2000;
 
-fs::path BenchFolder() {
+fs::path ProgramFolder() {
     return fs::read_symlink("/proc/self/exe").parent_path();
 }
 
-fs::path FileBeside(const std::string& name) {
-    return BenchFolder() / ("reduction_bench_" + name);
+fs::path BenchFile(const std::string& name) {
+    return bench::BenchFolder() / name;
 }
 
 bool Run(const std::string& command) {
@@ -53,15 +54,15 @@ std::string Quoted(const fs::path& path) {
 }
 
 // The same pixels three ways: a PNG for the tools, a BMP for our program, raw blue, green, red
-// bytes (top row first) for the in-memory runs and the PSNR. Made once with ImageMagick and
-// kept beside the program, as that takes a while.
+// bytes (top row first) for the in-memory runs and the PSNR. Made with ImageMagick once a run,
+// as that takes a while.
 fs::path Photo(const std::string& extension) {
-    const fs::path png = FileBeside("photo.png");
+    const fs::path png = BenchFile("photo.png");
     if (!fs::exists(png)) {
         Run("convert -seed 1 -size " + std::to_string(kSide) + "x" + std::to_string(kSide) +
             " plasma:fractal -blur 0x1.5 -depth 8 PNG24:" + Quoted(png));
     }
-    const fs::path file = FileBeside("photo." + extension);
+    const fs::path file = BenchFile("photo." + extension);
     if (!fs::exists(file)) {
         const std::string format = extension == "bgr" ? "bgr:" : "BMP3:";
         Run("convert " + Quoted(png) + " -depth 8 " + format + Quoted(file));
@@ -76,7 +77,7 @@ Bytes ReadAll(const fs::path& path) {
 
 // Any picture file as raw blue, green, red bytes, top row first.
 Bytes RawPixelsOf(const fs::path& file) {
-    const fs::path raw = FileBeside("result.bgr");
+    const fs::path raw = BenchFile("result.bgr");
     if (!Run("convert " + Quoted(file) + " -alpha off -depth 8 bgr:" + Quoted(raw))) return {};
     return ReadAll(raw);
 }
@@ -167,22 +168,26 @@ void WholeRun(benchmark::State& state, const std::string& command, const fs::pat
 }
 
 void OursWholeRun(benchmark::State& state) {
-    const fs::path cli = BenchFolder() / "dorimo-cli";
-    const fs::path output = FileBeside("ours.gif");
+    const fs::path cli = ProgramFolder() / "dorimo-cli";
+    const fs::path output = BenchFile("ours.gif");
     fs::remove(output);
-    WholeRun(state, Quoted(cli) + " reduce " + Quoted(Photo("bmp")) + " " + Quoted(output), output);
+    // --force: every run after the first writes over the file the one before it made.
+    WholeRun(state,
+             Quoted(cli) + " reduce " + Quoted(Photo("bmp")) + " " + Quoted(output) + " --force",
+             output);
     fs::remove(output);
 }
 
 void Pngnq(benchmark::State& state) {
     const fs::path input = Photo("png");
-    WholeRun(state,
-             "pngnq -f -s1 -n 256 -e -nq8.png -d " + Quoted(BenchFolder()) + " " + Quoted(input),
-             FileBeside("photo-nq8.png"));
+    WholeRun(
+        state,
+        "pngnq -f -s1 -n 256 -e -nq8.png -d " + Quoted(bench::BenchFolder()) + " " + Quoted(input),
+        BenchFile("photo-nq8.png"));
 }
 
 void Pngquant(benchmark::State& state) {
-    const fs::path output = FileBeside("pngquant.png");
+    const fs::path output = BenchFile("pngquant.png");
     WholeRun(
         state,
         "pngquant --nofs --force --output " + Quoted(output) + " 256 -- " + Quoted(Photo("png")),

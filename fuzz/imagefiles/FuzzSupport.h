@@ -4,25 +4,6 @@
 #include <span>
 
 #include "imagefiles/jpeg/JpegCodec.h"
-#include "platform/Host.h"
-
-namespace dorimo {
-
-// A host for fuzz targets: message boxes are answered and forgotten, nothing else happens.
-class QuietHost : public Host {
-  public:
-    MessageAnswer ShowMessage(std::u16string_view, MessageButtons buttons, MessageIcon,
-                              std::u16string_view) override {
-        return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
-    }
-    DialogResult RunModal(DialogModel&) override { return DialogResult::Cancel; }
-    void SetTimer(TimerClient&, int, unsigned) override {}
-    void KillTimer(TimerClient&, int) override {}
-    void PostClose(CloseClient&) override {}
-    void PumpMessages() override {}
-};
-
-}  // namespace dorimo
 
 namespace dorimo {
 
@@ -30,8 +11,8 @@ namespace dorimo {
 // bytes, and decoding them all (the library fills in what is missing) takes seconds under the
 // sanitizers. The targets decode only pictures up to 4 million pixels, so that every input stays
 // fast; the cap itself is covered by the unit tests.
-inline bool JpegSmallEnoughToDecode(Host& host, std::span<const std::uint8_t> bytes) {
-    JpegDecompressor codec(host);
+inline bool JpegSmallEnoughToDecode(std::span<const std::uint8_t> bytes) {
+    JpegDecompressor codec;
     const bool read = JpegProtected(codec.errors, [&] {
         jpeg_create_decompress(&codec.info);
         jpeg_mem_src(&codec.info, bytes.data(), static_cast<unsigned long>(bytes.size()));

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "mail/ReplyReader.h"
-#include "mail/SmtpOffers.h"
+#include "mail/ServerOffers.h"
 
 using namespace dorimo;
 

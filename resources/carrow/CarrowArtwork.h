@@ -11,7 +11,7 @@ struct Image {
     const unsigned char* pixels;
 };
 
-Image Banner();  // 500 × 50, 24-bit
-Image Icon();    // 32 × 32 with alpha
+Image Banner(bool english);  // 500 × 50, 24-bit, its subtitle in Japanese or English
+Image Icon();                // 32 × 32 with alpha
 
 }  // namespace carrow::artwork

@@ -1,17 +1,24 @@
-// Draws the browser's icon bar and the two icon-help pictures, and writes them as a C++ source
-// that embeds the pixels (and, when asked, as .bmp files for looking at them):
-//   DrawIconBar OUT.cpp [ICONS.bmp NARROW_HELP.bmp WIDE_HELP.bmp]
-// The help pictures carry Japanese text, drawn with the program's own text routine.
+// Draws the browser's icon bar and the two icon-help pictures, in Japanese and in English, and
+// writes them as a C++ source that embeds the pixels (and, when asked, as .bmp files for looking
+// at them):
+//   DrawIconBar ENGLISH.mo OUT.cpp [ICONS.bmp NARROW.bmp WIDE.bmp NARROW_EN.bmp WIDE_EN.bmp]
+// The help pictures' texts are the interface's own, drawn with the program's text routine; the
+// English ones come from the compiled English catalogue. A text that does not fit its place
+// fails the build.
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Artboard.h"
 #include "IconBarArt.h"
+#include "platform/MessageCatalogue.h"
 #include "platform/PixelBuffer.h"
 #include "platform/TextDraw.h"
+#include "platform/Translation.h"
 
 using namespace artwork;
 
@@ -25,14 +32,15 @@ constexpr Rgb kGold{220, 170, 60};
 
 struct IconText {
     const char* caption;
-    const char16_t* description;
+    dorimo::ScreenText description;
 };
 
+using dorimo::Tr;
 constexpr IconText kIcons[12] = {
-    {"DEL", u"ファイルを削除"}, {"NAME", u"名前を変更"},   {"MOVE", u"フォルダへ移動"},
-    {"JPG", u"JPEGでコピー"},   {"LOCK", u"暗号化と解除"}, {"MAIL", u"メールで送信"},
-    {"BEAM", u"赤外線で送信"},  {"PRINT", u"印刷"},        {"MEMO", u"GIFコメント"},
-    {"OPEN", u"アプリで開く"},  {"NEW", u"新規作成"},      {"INFO", u"アイコン説明"},
+    {"DEL", Tr(u"ファイルを削除")}, {"NAME", Tr(u"名前を変更")},   {"MOVE", Tr(u"フォルダへ移動")},
+    {"JPG", Tr(u"JPEGでコピー")},   {"LOCK", Tr(u"暗号化と解除")}, {"MAIL", Tr(u"メールで送信")},
+    {"BEAM", Tr(u"赤外線で送信")},  {"PRINT", Tr(u"印刷")},        {"MEMO", Tr(u"GIFコメント")},
+    {"OPEN", Tr(u"アプリで開く")},  {"NEW", Tr(u"新規作成")},      {"INFO", Tr(u"アイコン説明")},
 };
 
 // One symbol per icon, in the upper 26 pixels of its cell at (x, y).
@@ -118,8 +126,9 @@ Artboard DrawIcons() {
 }
 
 // Two columns of six rows: the icon (downscaled for the narrow picture), its caption and its
-// description. `scale` is 1 for 180 × 120 and 2 for 360 × 240.
-std::vector<std::uint8_t> DrawHelp(const Artboard& icons, int scale) {
+// description in the language shown. `scale` is 1 for 180 × 120 and 2 for 360 × 240. Nothing
+// when a description is wider than its place.
+std::optional<std::vector<std::uint8_t>> DrawHelp(const Artboard& icons, int scale) {
     const int width = 180 * scale, height = 120 * scale, row = 20 * scale;
     Artboard a(width, height);
     for (int icon = 1; icon <= 12; ++icon) {
@@ -144,15 +153,36 @@ std::vector<std::uint8_t> DrawHelp(const Artboard& icons, int scale) {
     }
     std::vector<std::uint8_t> bits = a.BottomUpBgr();
     const dorimo::PixelBuffer view{bits.data(), width, height, static_cast<int>(bits.size())};
-    const dorimo::FontSpec font{u"ＭＳ Ｐゴシック", 10 * scale, 400, true};
+    const dorimo::FontSpec font{.pixelHeight = 10 * scale};
+    bool fits = true;
     for (int icon = 1; icon <= 12; ++icon) {
         const int column = (icon - 1) / 6, line = (icon - 1) % 6;
         const dorimo::Rect text{90 * scale * column + row + 2 * scale, row * line,
                                 90 * scale - row - 2 * scale, row};
-        dorimo::DrawText(view, text, kIcons[icon - 1].description, font, 0x282828,
+        const std::u16string_view description = kIcons[icon - 1].description;
+        const auto extent = dorimo::MeasureText(description, font, dorimo::kTextSingleLine);
+        if (!extent || extent->width > text.w) {
+            std::fprintf(stderr, "DrawIconBar: the description of %s is %d pixels wide, over %d\n",
+                         kIcons[icon - 1].caption, extent ? extent->width : -1, text.w);
+            fits = false;
+        }
+        dorimo::DrawText(view, text, description, font, 0x282828,
                          dorimo::kTextVCentre | dorimo::kTextSingleLine);
     }
+    if (!fits) return std::nullopt;
     return bits;
+}
+
+// The help pictures of one language.
+struct HelpPictures {
+    std::vector<std::uint8_t> narrow, wide;
+};
+
+std::optional<HelpPictures> DrawHelpPictures(const Artboard& icons) {
+    auto narrow = DrawHelp(icons, 1);
+    auto wide = DrawHelp(icons, 2);
+    if (!narrow || !wide) return std::nullopt;
+    return HelpPictures{std::move(*narrow), std::move(*wide)};
 }
 
 void WriteArray(std::FILE* f, const char* name, const std::vector<std::uint8_t>& bits) {
@@ -162,7 +192,7 @@ void WriteArray(std::FILE* f, const char* name, const std::vector<std::uint8_t>&
 }
 
 bool WriteSource(const char* path, const std::vector<std::uint8_t>& icons,
-                 const std::vector<std::uint8_t>& narrow, const std::vector<std::uint8_t>& wide) {
+                 const HelpPictures& japanese, const HelpPictures& english) {
     std::FILE* f = std::fopen(path, "w");
     if (!f) return false;
     std::fprintf(f,
@@ -170,12 +200,18 @@ bool WriteSource(const char* path, const std::vector<std::uint8_t>& icons,
                  "#include \"iconbar/IconBarArt.h\"\n\n"
                  "namespace dorimo {\nnamespace {\n");
     WriteArray(f, "kIcons", icons);
-    WriteArray(f, "kNarrowHelp", narrow);
-    WriteArray(f, "kWideHelp", wide);
+    WriteArray(f, "kNarrowHelp", japanese.narrow);
+    WriteArray(f, "kWideHelp", japanese.wide);
+    WriteArray(f, "kNarrowHelpEnglish", english.narrow);
+    WriteArray(f, "kWideHelpEnglish", english.wide);
     std::fprintf(f,
                  "}  // namespace\n\n"
                  "std::span<const std::uint8_t> IconBarBits() { return kIcons; }\n"
-                 "std::span<const std::uint8_t> IconHelpBits(bool wide) {\n"
+                 "std::span<const std::uint8_t> IconHelpBits(bool wide, bool english) {\n"
+                 "    if (english) {\n"
+                 "        return wide ? std::span<const std::uint8_t>(kWideHelpEnglish)\n"
+                 "                    : kNarrowHelpEnglish;\n"
+                 "    }\n"
                  "    return wide ? std::span<const std::uint8_t>(kWideHelp) : kNarrowHelp;\n"
                  "}\n\n"
                  "}  // namespace dorimo\n");
@@ -196,17 +232,28 @@ Artboard FromBottomUp(const std::vector<std::uint8_t>& bits, int width, int heig
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 5) {
-        std::fprintf(stderr, "usage: DrawIconBar OUT.cpp [ICONS.bmp NARROW_HELP.bmp WIDE_HELP.bmp]\n");
+    if (argc != 3 && argc != 8) {
+        std::fprintf(stderr,
+                     "usage: DrawIconBar ENGLISH.mo OUT.cpp [ICONS.bmp NARROW.bmp WIDE.bmp "
+                     "NARROW_EN.bmp WIDE_EN.bmp]\n");
         return 2;
     }
     const Artboard icons = DrawIcons();
-    const std::vector<std::uint8_t> narrow = DrawHelp(icons, 1);
-    const std::vector<std::uint8_t> wide = DrawHelp(icons, 2);
-    if (!WriteSource(argv[1], icons.BottomUpBgr(), narrow, wide)) return 1;
-    if (argc == 5 &&
-        (!WriteBmp(icons, argv[2]) || !WriteBmp(FromBottomUp(narrow, 180, 120), argv[3]) ||
-         !WriteBmp(FromBottomUp(wide, 360, 240), argv[4]))) {
+    const auto japanese = DrawHelpPictures(icons);
+    auto catalogue = dorimo::MessageCatalogue::Read(argv[1]);
+    if (!catalogue) {
+        std::fprintf(stderr, "DrawIconBar: cannot read the catalogue %s\n", argv[1]);
+        return 1;
+    }
+    dorimo::ShowTextsFrom(std::make_unique<dorimo::MessageCatalogue>(std::move(*catalogue)));
+    const auto english = DrawHelpPictures(icons);
+    if (!japanese || !english) return 1;
+    if (!WriteSource(argv[2], icons.BottomUpBgr(), *japanese, *english)) return 1;
+    if (argc == 8 && (!WriteBmp(icons, argv[3]) ||
+                      !WriteBmp(FromBottomUp(japanese->narrow, 180, 120), argv[4]) ||
+                      !WriteBmp(FromBottomUp(japanese->wide, 360, 240), argv[5]) ||
+                      !WriteBmp(FromBottomUp(english->narrow, 180, 120), argv[6]) ||
+                      !WriteBmp(FromBottomUp(english->wide, 360, 240), argv[7]))) {
         return 1;
     }
     return 0;

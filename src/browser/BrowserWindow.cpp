@@ -6,6 +6,7 @@
 #include "browser/IconHelpDialog.h"
 #include "browser/PasswordDialog.h"
 #include "crypto/SecureWipe.h"
+#include "dialogs/PictureMessages.h"
 #include "dialogs/RenameRulesDialog.h"
 #include "dialogs/TargetFoldersDialog.h"
 #include "filecommands/FileCommands.h"
@@ -17,9 +18,27 @@
 namespace dorimo {
 namespace {
 
-void Wipe(std::u16string& text) {
-    if (!text.empty()) SecureWipe(text.data(), text.size() * sizeof(char16_t));
-    text.clear();
+// The message picture for a container the preview could not decipher.
+std::u16string_view PreviewMessage(CipherOutcome outcome) {
+    switch (outcome) {
+        case CipherOutcome::EmptyPassword:
+            return u"Password Encrypted";
+        case CipherOutcome::SourceUnopenable:
+        case CipherOutcome::SourceProtected:
+            return u"File Open error";
+        case CipherOutcome::WrongPassword:
+        case CipherOutcome::UnusablePassword:
+            return u"Invalid Password";
+        case CipherOutcome::TargetUncreatable:
+        case CipherOutcome::WriteFailed:
+            return u"Temp file create error";
+        case CipherOutcome::ReadFailed:
+        case CipherOutcome::Incomplete:
+        case CipherOutcome::Done:
+        case CipherOutcome::SourceKept:
+            break;
+    }
+    return u"File load error";
 }
 
 }  // namespace
@@ -39,7 +58,7 @@ void BrowserWindow::Open(const Rect& previewArea, int clientWidth) {
     folderIndex_ = 0;
     FillFolderList();
     FillFileList();
-    Wipe(activePassword_);
+    WipeText(activePassword_);
     pane_.Create(previewArea, wide_);
     initialised_ = true;
     alive_ = std::make_shared<BrowserWindow*>(this);
@@ -69,7 +88,7 @@ void BrowserWindow::Close() {
     host_.KillTimer(*this, kRefreshTimer);
     fileList_.DeleteAllItems();
     pane_.Release();
-    Wipe(activePassword_);
+    WipeText(activePassword_);
     DeleteTemporaryCopies();
 }
 
@@ -130,21 +149,29 @@ void BrowserWindow::OpenPreview() {
             RedrawPreview();
             return;
         }
-        if (!OpenEncryptedPicture(previewPicture_, currentPath_, *copy, activePassword_)) {
+        const CipherOutcome outcome = OpenEncryptedPicture(currentPath_, *copy, activePassword_);
+        if (!Succeeded(outcome)) {
+            previewPicture_.CreateMessagePicture(PreviewMessage(outcome));
             RedrawPreview();
             return;
         }
         currentPath_ = *copy;
     }
-    // Frames are counted so that animations play in the pane.
-    if (OpenPictureFile(host_, previewPicture_, currentPath_, true, true, &previewAnimation_) &&
-        previewPicture_.IsLoaded()) {
+    if (ReadPreview(currentPath_)) {
         RedrawPreview();
         StartAnimation();
     } else {
         previewPicture_.CreateMessagePicture(u"File load error");
         RedrawPreview();
     }
+}
+
+bool BrowserWindow::ReadPreview(std::u16string_view path) {
+    // Frames are counted so that animations play in the pane.
+    const PictureResult read =
+        OpenPictureFile(previewPicture_, path, true, true, &previewAnimation_);
+    ShowLibraryMessages(host_, read);
+    return read && previewPicture_.IsLoaded();
 }
 
 void BrowserWindow::StartAnimation() {
@@ -273,13 +300,13 @@ void BrowserWindow::RunCommand(int command) {
 void BrowserWindow::EditRenameRules() {
     RenameRulesDialog dialog(host_, settings_);
     host_.RunModal(dialog);
-    SaveSettings(settings_);
+    SaveAtSavePoint(settings_);
 }
 
 void BrowserWindow::EditTargetFolders() {
     TargetFoldersDialog dialog(host_, settings_);
     host_.RunModal(dialog);
-    SaveSettings(settings_);
+    SaveAtSavePoint(settings_);
     FillFolderList();
     FillFileList();
     // The folder now shown under the same index is the one watched.
@@ -291,16 +318,16 @@ void BrowserWindow::AskPassword() {
     dialog.password = activePassword_;
     const bool accepted = host_.RunModal(dialog) == DialogResult::Ok;
     if (accepted) {
-        Wipe(activePassword_);
+        WipeText(activePassword_);
         activePassword_ =
             dialog.password.substr(0, std::min(dialog.password.size(), PasswordDialog::kMaxLength));
     }
-    Wipe(dialog.password);
+    WipeText(dialog.password);
     if (accepted) ShowSelection();
 }
 
 void BrowserWindow::ClearPassword() {
-    Wipe(activePassword_);
+    WipeText(activePassword_);
     // What the password deciphered goes with it.
     DeleteTemporaryCopies();
     ShowSelection();
@@ -308,7 +335,7 @@ void BrowserWindow::ClearPassword() {
 
 void BrowserWindow::PickProgram() {
     // The stored path is cut to the field's 259 characters.
-    if (ChooseProgram(host_, settings_)) SaveSettings(settings_);
+    if (ChooseProgram(host_, settings_)) SaveAtSavePoint(settings_);
 }
 
 void BrowserWindow::OnCloseRequest() {
@@ -354,12 +381,9 @@ void BrowserWindow::OpenCanvas() {
     // The canvas steps the shared picture's animation itself while it is open.
     host_.KillTimer(*this, kAnimationTimer);
     front_.RunCanvas(previewPicture_, settings_);
-    SaveSettings(settings_);
+    SaveAtSavePoint(settings_);
     const std::u16string path = previewPicture_.path;
-    if (OpenPictureFile(host_, previewPicture_, path, true, true, &previewAnimation_) &&
-        previewPicture_.IsLoaded()) {
-        StartAnimation();
-    }
+    if (ReadPreview(path)) StartAnimation();
     RedrawPreview();
     Paint();
 }

@@ -5,6 +5,7 @@
 #include "canvas/PaletteGrid.h"
 #include "dialogs/FileListDialog.h"
 #include "dialogs/KeySettingsDialog.h"
+#include "platform/Translation.h"
 #include "settings/SettingsFile.h"
 
 namespace dorimo {
@@ -19,7 +20,8 @@ CanvasDialog::CanvasDialog(Host& host, CanvasScreen& screen, PictureReader& read
       fill_(host, toolRequest_),
       picture_(picture),
       settings_(settings),
-      save_(host, picture, settings, toolbar_.State()),
+      history_(picture),
+      save_(host, picture, settings, toolbar_.State(), history_),
       colours_(host, picture, settings, toolbar_) {
     pen_.SetPenFileChooser([this] { return ChoosePenFile(); });
     eraser_.SetPenFileChooser([this] { return ChoosePenFile(); });
@@ -37,12 +39,12 @@ CanvasDialog::~CanvasDialog() {
 void CanvasDialog::Initialise(int viewWidth, int viewHeight) {
     view_.Place(0, 0, viewWidth, viewHeight);
     reader_.Reopen(picture_);
-    toolbar_.SetCanvas(picture_, &pen_, &eraser_, &fill_);
+    toolbar_.SetCanvas(picture_, &history_, &pen_, &eraser_, &fill_);
     toolbar_.SetSaveCommand(&save_);
     toolbar_.SetColourCommands(&colours_);
     if (picture_.IsEditable()) {
-        picture_.CreateUndoSurface();
-        toolbar_.Init(viewWidth, viewHeight, true, picture_.HasUndoSurface());
+        history_.Start();
+        toolbar_.Init(viewWidth, viewHeight, true, history_.Ready());
         pen_.Attach(picture_, toolbar_, host_, settings_);
         eraser_.Attach(picture_, toolbar_, host_, settings_);
         fill_.Attach(picture_, toolbar_, settings_);
@@ -324,7 +326,7 @@ bool CanvasDialog::CloseWithConfirmation() {
 bool CanvasDialog::ConfirmDiscard() {
     DrawState& state = toolbar_.State();
     if (state.modified) {
-        if (host_.ShowMessage(u"変更内容を破棄して閉じますか？", MessageButtons::YesNo,
+        if (host_.ShowMessage(Tr(u"変更内容を破棄して閉じますか？"), MessageButtons::YesNo,
                               MessageIcon::Question) != MessageAnswer::Yes) {
             return false;
         }
@@ -354,8 +356,7 @@ void CanvasDialog::EditKeys() {
     if (host_.RunModal(keys) != DialogResult::Ok) return;
     settings_.keyTable = keys.Result();
     settings_.penSkipGuard = keys.penSkipGuard ? 1 : 0;
-    // A failed write shows nothing; the record keeps the change for the next save.
-    static_cast<void>(SaveSettings(settings_));
+    SaveAtSavePoint(settings_);
 }
 
 std::u16string CanvasDialog::ChoosePenFile() {

@@ -11,6 +11,7 @@
 #include "canvas/PenSkipFilter.h"
 #include "canvas/PictureReader.h"
 #include "platform/Host.h"
+#include "platform/Translation.h"
 #include "settings/SettingsRecord.h"
 #include "tools/BucketTool.h"
 #include "tools/PenTool.h"
@@ -25,11 +26,11 @@ class CanvasDialog final : public TimerClient, public CloseClient {
   public:
     static constexpr int kAnimationTimer = 1;
     static constexpr const char16_t* kTitle = u"Dorimo";
-    static constexpr const char16_t* kHelpText =
+    static constexpr ScreenText kHelpText = Tr(
         u"ツールバーはドラッグして場所を移動できます。\r\n\r\nズームは「x1」の所を押したまま上下に"
         u"ドラッグする事で倍率の変更が出来ます。ズームの「x1」の所をタップするとメニューの拡張・縮"
         u"小"
-        u"が出来ます。";
+        u"が出来ます。");
 
     // The picture and the settings record are borrowed from the browser for the window's life.
     CanvasDialog(Host& host, CanvasScreen& screen, PictureReader& reader, Picture& picture,
@@ -70,6 +71,9 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     // The wheel does nothing while a stroke, a pan or a toolbar drag is under way.
     bool BindsKey(int keyCode) const;
     void RunAction(KeyAction action);
+    // One step back or forward through the undo history; nothing while the stylus is down.
+    void StepBack();
+    void StepForward();
     void WheelPan(int dx, int dy);
     void WheelZoom(int steps, int x, int y);
     // A close of the window itself (the window manager's close button, the front end's end):
@@ -85,6 +89,7 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     const PenTool& pen() const { return pen_; }
     const PenTool& eraser() const { return eraser_; }
     const BucketTool& fill() const { return fill_; }
+    const UndoHistory& history() const { return history_; }
     bool initialised() const { return initialised_; }
     int pointerMode() const { return static_cast<int>(mode_); }
 
@@ -126,6 +131,7 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     PenSkipFilter penSkip_;
     Picture& picture_;
     SettingsRecord& settings_;
+    UndoHistory history_;
     CanvasSave save_;
     ColourCommands colours_;
     bool initialised_ = false;

@@ -5,17 +5,18 @@
 #include "canvas/CanvasToolbar.h"
 #include "picture/Picture.h"
 #include "platform/Host.h"
+#include "platform/Translation.h"
 #include "settings/SettingsRecord.h"
 
 namespace dorimo {
 
 // The commands of the colour tab's button row, and the palette image that can replace the
-// spectrum. Every command that changes pixels, the palette or the transparency takes an undo
-// snapshot first (it keeps all of them together) and marks the picture as changed.
+// spectrum. Every command that changes pixels, the palette or the transparency is one undo step
+// (it keeps all of them together) and marks the picture as changed.
 class ColourCommands final : public ColourCommandRunner {
   public:
-    static constexpr const char16_t* kToFullColour = u"フルカラーに変更しますか？";
-    static constexpr const char16_t* kReduce = u"256色に減色しますか？";
+    static constexpr ScreenText kToFullColour = Tr(u"フルカラーに変更しますか？");
+    static constexpr ScreenText kReduce = Tr(u"256色に減色しますか？");
     // A remembered palette image path shorter than this is not loaded.
     static constexpr std::size_t kMinRememberedPath = 4;
 
@@ -42,7 +43,7 @@ class ColourCommands final : public ColourCommandRunner {
     // The entry of the palette cell under a mark, within the palette.
     int EntryUnder(const ToolColour& colour) const;
     // A Yes/No question; true for Yes.
-    bool Confirm(const char16_t* question);
+    bool Confirm(std::u16string_view question);
     // After a change of the picture's colours: redraws the colour area and both faces.
     ActionResult Rebuild(bool reset);
 

@@ -8,6 +8,7 @@
 #include "cli/PrintableText.h"
 #include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/PictureContainer.h"
+#include "mail/MessageFile.h"
 #include "platform/TcpSocket.h"
 #include "platform/Translation.h"
 
@@ -29,6 +30,11 @@ constexpr std::pair<ScreenText, std::string_view> kInOwnWords[] = {
     {kProtectedFileMessage,
      "it is read-only or another user's, so it is neither replaced nor deleted"},
     {kUnusablePasswordMessage, "the password has characters CP932 cannot hold"},
+    {kAttachmentFailed,
+     "cannot read the picture whole (a file that holds more than its size says, "
+     "as a /proc file does, is refused)"},
+    {kAttachmentTooLarge, "the picture is larger than the 16 MiB a mail carries"},
+    {kMessageFileFailed, "cannot write the message file"},
 };
 
 std::string InOwnWords(std::u16string_view text) {

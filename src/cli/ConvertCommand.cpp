@@ -6,6 +6,7 @@
 #include "cli/CliCommand.h"
 #include "cli/ConsoleHost.h"
 #include "cli/PictureArguments.h"
+#include "dialogs/PictureMessages.h"
 #include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/FileBytes.h"
 #include "imagefiles/OpenPicture.h"
@@ -48,10 +49,13 @@ std::optional<ContentWriter> ContentOf(Host& host, const Picture& picture, Outpu
                                        int level) {
     std::optional<std::vector<std::uint8_t>> bytes;
     switch (type) {
-        case OutputType::Jpeg:
+        case OutputType::Jpeg: {
             bytes.emplace();
-            if (!EncodeJpeg(host, picture, level, *bytes)) return std::nullopt;
+            const PictureResult encoded = EncodeJpeg(picture, level, *bytes);
+            ShowLibraryMessages(host, encoded);
+            if (!encoded) return std::nullopt;
             break;
+        }
         case OutputType::Bmp:
             if (!picture.HasSurface()) return std::nullopt;
             return [&picture](int fd) { return WriteBmp(fd, picture); };
@@ -123,9 +127,11 @@ int RunConvert(std::span<const std::string_view> arguments) {
     ConsoleHost host;
     host.SetSubject("convert: " + Quoted(in));
     const std::optional<std::u16string> inPath = PlaceFile(in);
+    if (!inPath) return ReportError("convert: cannot name " + Quoted(in));
     Picture picture;
-    if (!inPath || !OpenPictureFile(host, picture, *inPath, false, false)) {
-        return ReportError("convert: " + Quoted(in) + " is not a picture dorimo can read");
+    if (ReportUnreadablePicture(host, "convert", in,
+                                OpenPictureFile(picture, *inPath, false, false))) {
+        return kExitFailure;
     }
     if (picture.kind == PictureKind::Gif) {
         const auto bytes = ReadFileBytes(*inPath);

@@ -9,9 +9,12 @@
 #include "cli/ConsoleHost.h"
 #include "cli/PictureArguments.h"
 #include "cli/PrintableText.h"
-#include "mail/MailStatusDialog.h"
+#include "crypto/SecureWipe.h"
+#include "mail/MailJob.h"
+#include "mail/MailSession.h"
 #include "mail/MessageFile.h"
 #include "mail/SessionResult.h"
+#include "platform/CodePage.h"
 #include "platform/Translation.h"
 #include "platform/Utf8.h"
 #include "settings/SettingsFile.h"
@@ -75,22 +78,125 @@ std::optional<MailArguments> ParseArguments(std::span<const std::string_view> ar
     return parsed;
 }
 
-// Runs the session to its end or the time limit, printing each status text as it changes.
-int RunSession(ConsoleHost& host, const MailJob& job, int timeLimitSeconds) {
-    MailStatusDialog session(host, job);
+// A reply as it may reach a terminal, without its line end.
+std::string ReplyText(std::string_view reply) {
+    while (!reply.empty() && (reply.back() == '\n' || reply.back() == '\r')) reply.remove_suffix(1);
+    return PrintableText(MultiByteToWide(reply));
+}
+
+// Why the session stopped short of delivery, beside the status text of its stage.
+std::string WhyStopped(const MailSession& session) {
+    const std::string& detail = session.stopDetail();
+    const std::string server = session.phase() == MailSession::Phase::Pop ? "POP" : "SMTP";
+    switch (session.stop()) {
+        case SessionStop::None:
+        case SessionStop::Delivered:
+        case SessionStop::Closed:
+            return {};
+        case SessionStop::LineBreak:
+            return "an address, the POP user or the password holds a line break; nothing was sent";
+        case SessionStop::BadAddress:
+            return "an address is not a mailbox RFC 5321 allows; nothing was sent";
+        case SessionStop::NoSocket:
+            return "no network connection can be made";
+        case SessionStop::ConnectFailed:
+            return "cannot connect to the " + server + " server: " + detail;
+        case SessionStop::TimedOut:
+            return "no accepted reply from the " + server + " server within " +
+                   std::to_string(MailSession::kReplyTimeoutMs / 1000) + " seconds" +
+                   (detail.empty() ? "" : "; its last reply: " + ReplyText(detail));
+        case SessionStop::ReceiveFailed:
+            return "the connection to the " + server + " server broke: " + detail;
+        case SessionStop::ServerClosed:
+            return "the " + server + " server closed the connection" +
+                   (detail.empty() ? "" : " after: " + ReplyText(detail));
+        case SessionStop::ServerQuit:
+            return "the server ended the session before it accepted the message: " +
+                   ReplyText(detail);
+        case SessionStop::PlainRefused:
+            return "the " + server +
+                   " server offers no TLS, and connections without TLS are refused";
+        case SessionStop::TlsRefused:
+            return "the " + server + " server refused TLS (" + ReplyText(detail) +
+                   "), and connections without TLS are refused";
+        case SessionStop::TlsFailed:
+            return "the TLS handshake with the " + server + " server failed";
+        case SessionStop::CertificateRejected:
+            return "the " + server +
+                   " server's certificate was rejected: not trusted, or for another name";
+        case SessionStop::SendStalled:
+            return "the server stopped taking the message";
+    }
+    return {};
+}
+
+std::string_view AddressProblemText(AddressProblem problem) {
+    switch (problem) {
+        case AddressProblem::None:
+            break;
+        case AddressProblem::TooLong:
+            return "it is too long (at most 254 characters, 64 before the @)";
+        case AddressProblem::NoDomain:
+            return "it has no @ with a domain after it";
+        case AddressProblem::BadLocalPart:
+            return "it holds a character that may not stand before the @";
+        case AddressProblem::BadDomain:
+            return "its domain holds a character a domain may not hold";
+    }
+    return {};
+}
+
+// Runs the session until it stops or the time limit passes, printing each status text as it
+// changes and, on standard error, why it stopped short.
+MailStage RunSession(ConsoleHost& host, MailJob job, int timeLimitSeconds) {
+    MailSession session(host, std::move(job));
     std::u16string shown;
     session.SetStatusChanged([&] {
         if (session.status() == shown) return;
         shown = session.status();
         std::cout << PrintableText(shown) << "\n" << std::flush;
     });
-    session.Open();
+    session.Start();
     const auto deadline = EventLoop::Clock::now() + std::chrono::seconds(timeLimitSeconds);
-    if (!host.loop().RunUntil([&] { return session.ended(); }, deadline)) {
+    const bool stopped =
+        host.loop().RunUntil([&] { return session.stop() != SessionStop::None; }, deadline);
+    if (!stopped) {
         ReportError("mail: no result within " + std::to_string(timeLimitSeconds) + " seconds");
-        session.Close();
     }
+    session.Close();
+    if (const std::string why = WhyStopped(session); !why.empty()) ReportError("mail: " + why);
     return session.stage();
+}
+
+int SendMail(const MailArguments& arguments, MailSettings& mail) {
+    if (arguments.to) mail.mailTo = *arguments.to;
+    if (arguments.requireTls) mail.requireTls = true;  // the stored setting, or this run only
+    if (const auto missing = MissingMailSetting(mail); !missing.empty()) {
+        return ReportError("mail: " + PrintableText(missing));
+    }
+    if (const auto refused = CheckMailAddresses(mail)) {
+        static constexpr const char* kFields[] = {"From", "To", "Cc"};
+        return ReportError(std::string("mail: the ") + kFields[static_cast<int>(refused->field)] +
+                           " address is not a mailbox RFC 5321 allows: " +
+                           std::string(AddressProblemText(refused->problem)));
+    }
+    if (ReportUnreadable("mail", arguments.file)) return kExitFailure;
+
+    ConsoleHost host;
+    host.SetSubject("mail: " + Quoted(arguments.file));
+    const std::u16string messageFile = MessageFilePath();
+    MessageFileCleanup cleanup(messageFile);
+    const MailContent content =
+        MailContentOf(mail, u"\\" + FromUtf8(arguments.file.filename().string()));
+    std::cout << PrintableText(Tr(u"メール作成中")) << "\n" << std::flush;
+    if (!ComposeMessageFile(host, content, arguments.file, CurrentLocalTime(), messageFile)) {
+        return kExitFailure;
+    }
+    const MailStage stage =
+        RunSession(host, PrepareMailJob(mail, messageFile), arguments.timeLimitSeconds);
+    std::cout << PrintableText(SessionResultText(stage)) << "\n";
+    // The stage, not the status text, which follows the language.
+    return stage == MailStage::Delivered ? kExitSuccess : kExitFailure;
 }
 
 int RunMail(std::span<const std::string_view> arguments) {
@@ -106,25 +212,10 @@ int RunMail(std::span<const std::string_view> arguments) {
                            read.error.message());
     }
     MailSettings mail = ReadMailSettings(record);
-    if (parsed->to) mail.mailTo = *parsed->to;
-    if (parsed->requireTls) mail.requireTls = true;  // the stored setting, or this run only
-    if (const auto missing = MissingMailSetting(mail); !missing.empty()) {
-        return ReportError("mail: " + PrintableText(missing));
-    }
-
-    ConsoleHost host;
-    const std::u16string messageFile = MessageFilePath();
-    MessageFileCleanup cleanup(messageFile);
-    const MailContent content =
-        MailContentOf(mail, u"\\" + FromUtf8(parsed->file.filename().string()));
-    std::cout << PrintableText(Tr(u"メール作成中")) << "\n" << std::flush;
-    if (!ComposeMessageFile(host, content, parsed->file, CurrentLocalTime(), messageFile)) {
-        return kExitFailure;
-    }
-    const int stage = RunSession(host, PrepareMailJob(mail, messageFile), parsed->timeLimitSeconds);
-    std::cout << PrintableText(SessionResultText(stage)) << "\n";
-    // The stage, not the status text, which follows the language.
-    return stage == MailStatusDialog::kStageDelivered ? kExitSuccess : kExitFailure;
+    SecureWipe(&record.popPassword, sizeof record.popPassword);
+    const int status = SendMail(*parsed, mail);
+    WipeText(mail.popPassword);
+    return status;
 }
 
 }  // namespace
@@ -132,12 +223,14 @@ int RunMail(std::span<const std::string_view> arguments) {
 const CliCommand kMailCommand = {
     "mail",
     "  mail FILE [--to ADDRESS] [--require-tls] [--time-limit SECONDS]\n"
-    "                         send FILE as a mail attachment with the stored mail settings\n"
-    "                         (servers as HOST[:PORT], addresses, subject, body, POP before\n"
-    "                         SMTP); STARTTLS and AUTH with the POP login when the server\n"
-    "                         offers them, --require-tls refuses to send without TLS; prints\n"
-    "                         each status in the interface's language and exits 0 only when the\n"
-    "                         mail was delivered (time limit 120 s)\n",
+    "                         send FILE (a regular file of at most 16 MiB) as a mail attachment\n"
+    "                         with the stored mail settings (servers as HOST[:PORT], addresses,\n"
+    "                         subject, body, POP before SMTP); STARTTLS (for POP: STLS, or POP3S\n"
+    "                         on port 995) and AUTH with the POP login when the server offers\n"
+    "                         them, --require-tls refuses to log in or send without TLS; prints\n"
+    "                         each status in the interface's language, says on standard error\n"
+    "                         why a send stopped, and exits 0 only when the mail was delivered\n"
+    "                         (time limit 120 s)\n",
     RunMail,
 };
 

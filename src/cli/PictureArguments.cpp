@@ -10,6 +10,7 @@
 #include "cli/PrintableText.h"
 #include "crypto/BlowfishContext.h"
 #include "crypto/SecureWipe.h"
+#include "dialogs/PictureMessages.h"
 #include "imagefiles/PictureContainer.h"
 #include "platform/CodePage.h"
 #include "platform/DevicePaths.h"
@@ -105,6 +106,15 @@ bool ReportUnreadable(std::string_view command, const std::filesystem::path& fil
     const std::optional<std::string> why = WhyUnreadable(file);
     if (why) ReportError(std::string(command) + ": " + Quoted(file) + ": " + *why);
     return why.has_value();
+}
+
+bool ReportUnreadablePicture(Host& host, std::string_view command,
+                             const std::filesystem::path& file, const PictureResult& read) {
+    ShowLibraryMessages(host, read);
+    if (read) return false;
+    ReportError(std::string(command) + ": " + Quoted(file) +
+                " is not a picture dorimo can read: " + std::string(DescribeFault(read.fault())));
+    return true;
 }
 
 }  // namespace dorimo::cli

@@ -65,10 +65,13 @@ int RunReduce(std::span<const std::string_view> arguments) {
     if (IsSameFile(in, out)) return ReportUsageError("reduce: OUT must not be IN");
 
     ConsoleHost host;
+    host.SetSubject("reduce: " + Quoted(in));
     const std::optional<std::u16string> inPath = PlaceFile(in);
+    if (!inPath) return ReportError("reduce: cannot name " + Quoted(in));
     Picture picture;
-    if (!inPath || !OpenPictureFile(host, picture, *inPath, false, false)) {
-        return ReportError("reduce: " + Quoted(in) + " is not a picture dorimo can read");
+    if (ReportUnreadablePicture(host, "reduce", in,
+                                OpenPictureFile(picture, *inPath, false, false))) {
+        return kExitFailure;
     }
     {
         ProgressLine progress(in);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Host.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 
@@ -10,11 +11,11 @@ namespace dorimo {
 // (Enter makes a new line). The caller rewrites the file with the text after OK.
 class CommentDialog final : public DialogModel {
   public:
-    static constexpr const char16_t* kTitle = u"コメント編集";
-    static constexpr const char16_t* kOkText = u"保存";
-    static constexpr const char16_t* kCancelText = u"キャンセル";
+    static constexpr ScreenText kTitle = Tr(u"コメント編集");
+    static constexpr ScreenText kOkText = Tr(u"保存");
+    static constexpr ScreenText kCancelText = Tr(u"キャンセル");
     static constexpr std::size_t kMaxLength = 110;
-    static constexpr const char16_t* kTooLong = u"110 文字以内で入力してください。";
+    static constexpr ScreenText kTooLong = Tr(u"110 文字以内で入力してください。");
 
     CommentDialog(Host& host, std::u16string comment) : comment(std::move(comment)), host_(host) {}
 

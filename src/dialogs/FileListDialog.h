@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 
@@ -35,14 +36,14 @@ class FileListDialog : public DialogModel {
 // "Load Palette": the palette images of the colour tab.
 class PaletteListDialog final : public FileListDialog {
   public:
-    static constexpr const char16_t* kTitle = u"Load Palette";
+    static constexpr ScreenText kTitle = Tr(u"Load Palette");
     PaletteListDialog() : FileListDialog(u"palette", u"*.bmp") {}
 };
 
 // "Load Pen": the pen files of the pen and eraser panels.
 class PenListDialog final : public FileListDialog {
   public:
-    static constexpr const char16_t* kTitle = u"Load Pen";
+    static constexpr ScreenText kTitle = Tr(u"Load Pen");
     PenListDialog() : FileListDialog(u"pen", u"*.pen") {}
 };
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/Host.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 
@@ -12,7 +13,7 @@ namespace dorimo {
 // arrive belong to keys pressed before it opened (the Enter or Space that pressed "Key").
 class KeyCaptureDialog final : public DialogModel {
   public:
-    static constexpr const char16_t* kText = u"割り当てるキーを押してください";
+    static constexpr ScreenText kText = Tr(u"割り当てるキーを押してください");
 
     // A key-down by its virtual-key code. True when it was captured: the key is consumed and the
     // dialog closes with OK. Auto-repeats and modifier keys pressed alone are passed on.

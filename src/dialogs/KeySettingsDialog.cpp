@@ -27,8 +27,9 @@ std::vector<std::u16string> KeySettingsDialog::Lines() const {
     for (const KeyAssignment& entry : keys.Used()) {
         const int action = static_cast<int>(entry.action);
         const bool named = action >= 0 && action < kKeyActionCount;  // a damaged file's may not be
-        lines.push_back(ThreeDigits(entry.keyCode) + u" : " +
-                        (named ? kActionNames[static_cast<std::size_t>(action)] : u""));
+        const std::u16string_view name =
+            named ? kActionNames[static_cast<std::size_t>(action)] : std::u16string_view();
+        lines.push_back(ThreeDigits(entry.keyCode) + u" : " + std::u16string(name));
     }
     return lines;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/Translation.h"
 #include "settings/KeyAction.h"
 #include "settings/SettingsRecord.h"
 
@@ -17,35 +18,35 @@ namespace dorimo {
 // Result() and penSkipGuard back after OK.
 class KeySettingsDialog final : public DialogModel {
   public:
-    static constexpr const char16_t* kTitle = u"キー設定";
-    static constexpr const char16_t* kCaptureText = u"Key";
-    static constexpr const char16_t* kAppButtonsText = u"アプリボタンも使用する";
-    static constexpr const char16_t* kPenSkipText = u"ペン飛び防止";
-    static constexpr const char16_t* kFull = u"30個迄設定できます";
-    static constexpr const char16_t* kBadKeyCode = u"0 から 65535 までの整数を入力してください。";
+    static constexpr ScreenText kTitle = Tr(u"キー設定");
+    static constexpr ScreenText kCaptureText = Tr(u"Key");
+    static constexpr ScreenText kAppButtonsText = Tr(u"アプリボタンも使用する");
+    static constexpr ScreenText kPenSkipText = Tr(u"ペン飛び防止");
+    static constexpr ScreenText kFull = Tr(u"30個迄設定できます");
+    static constexpr ScreenText kBadKeyCode = Tr(u"0 から 65535 までの整数を入力してください。");
     static constexpr int kMaxKeyCode = 65535;
     // The names of the actions in code order, as the action list shows them.
-    static constexpr std::array<const char16_t*, kKeyActionCount> kActionNames = {
-        u"無効",
-        u"拡大",
-        u"縮小",
-        u"次の色/薄色",
-        u"前の色/濃色",
-        u"保存",
-        u"やり直し",
-        u"次のツール",
-        u"前のツール",
-        u"消しゴム切り替え",
-        u"閲覧切り替え",
-        u"スポイト（ボタン押続）",
-        u"ファイルメニュー",
-        u"ツールメニュー",
-        u"カラーメニュー",
-        u"ツール/次のアイテム",
-        u"ツール/前のアイテム",
-        u"ツール/固有Ａ",
-        u"ツール/固有Ｂ",
-        u"プレビュー表示（ボタン押続）",
+    static constexpr std::array<ScreenText, kKeyActionCount> kActionNames = {
+        Tr(u"無効"),
+        Tr(u"拡大"),
+        Tr(u"縮小"),
+        Tr(u"次の色/薄色"),
+        Tr(u"前の色/濃色"),
+        Tr(u"保存"),
+        Tr(u"やり直し"),
+        Tr(u"次のツール"),
+        Tr(u"前のツール"),
+        Tr(u"消しゴム切り替え"),
+        Tr(u"閲覧切り替え"),
+        Tr(u"スポイト（ボタン押続）"),
+        Tr(u"ファイルメニュー"),
+        Tr(u"ツールメニュー"),
+        Tr(u"カラーメニュー"),
+        Tr(u"ツール/次のアイテム"),
+        Tr(u"ツール/前のアイテム"),
+        Tr(u"ツール/固有Ａ"),
+        Tr(u"ツール/固有Ｂ"),
+        Tr(u"プレビュー表示（ボタン押続）"),
     };
 
     KeySettingsDialog(Host& host, const KeyTable& keys, bool penSkipGuard);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/Translation.h"
 #include "settings/SettingsRecord.h"
 
 namespace dorimo {
@@ -12,7 +13,7 @@ namespace dorimo {
 // the browser's folder box shows), the first chosen when it opens.
 class MoveDialog final : public DialogModel {
   public:
-    static constexpr const char16_t* kTitle = u"フォルダ移動";
+    static constexpr ScreenText kTitle = Tr(u"フォルダ移動");
 
     explicit MoveDialog(const SettingsRecord& settings);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Host.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 
@@ -12,11 +13,11 @@ namespace dorimo {
 // a list or typed (up to 4 characters).
 class NewPictureDialog final : public DialogModel {
   public:
-    static constexpr const char16_t* kTitle = u"新規作成";
-    static constexpr const char16_t* kSizeLabel = u"画像サイズ";
+    static constexpr ScreenText kTitle = Tr(u"新規作成");
+    static constexpr ScreenText kSizeLabel = Tr(u"画像サイズ");
     static constexpr const char16_t* kTimes = u"X";
-    static constexpr const char16_t* kBadSize =
-        u"画像サイズが無効です。1x1～2000x2000迄を指定して下さい";
+    static constexpr ScreenText kBadSize =
+        Tr(u"画像サイズが無効です。1x1～2000x2000迄を指定して下さい");
     static constexpr std::size_t kMaxDigits = 4;
     static constexpr int kMaxSide = 2000;
     static constexpr std::array<const char16_t*, 10> kSizes = {

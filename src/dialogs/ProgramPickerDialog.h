@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 
@@ -12,7 +13,7 @@ namespace dorimo {
 // the chosen text back into a full path.
 class ProgramPickerDialog final : public DialogModel {
   public:
-    static constexpr const char16_t* kTitle = u"プログラム";
+    static constexpr ScreenText kTitle = Tr(u"プログラム");
 
     ProgramPickerDialog(std::vector<std::u16string> programs, std::u16string programText);
 

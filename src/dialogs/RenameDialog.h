@@ -4,13 +4,14 @@
 #include <string_view>
 
 #include "platform/Host.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 
 // The rename dialog "Rename": the new name of a file, proposed by the caller.
 class RenameDialog final : public DialogModel {
   public:
-    static constexpr const char16_t* kTitle = u"Rename";
+    static constexpr ScreenText kTitle = Tr(u"Rename");
 
     RenameDialog(Host& host, std::u16string_view proposal) : newName(proposal), host_(host) {}
 

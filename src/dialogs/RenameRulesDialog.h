@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/Translation.h"
 #include "settings/SettingsRecord.h"
 
 namespace dorimo {
@@ -15,16 +16,16 @@ namespace dorimo {
 // selection into ruleIndex before each button's handler, and shows the fields again afterwards.
 class RenameRulesDialog final : public DialogModel {
   public:
-    static constexpr const char16_t* kTitle = u"名前変更設定";
-    static constexpr const char16_t* kRuleLabel = u"ファイル名変更ルール";
-    static constexpr const char16_t* kSizeLabel = u"画像サイズ";
-    static constexpr const char16_t* kTimes = u"Ｘ";
-    static constexpr const char16_t* kFull = u"登録出来るルールは30迄です";
-    static constexpr const char16_t* kHelp =
-        u"半角の「%」との組み合わせでファイル作成日時をファイル名に使用する事が出来ます。\n\n"
-        u"　%y\t年\n　%m\t月\n　%d\t日\n　%H\t時\n　%M\t分\n　%S\t秒\n　%_\t%\n\n"
-        u"%y等、そのまま「%y」として入力したい場合は「%_y」と入力して下さい。";
-    static constexpr const char16_t* kBadSize = u"画像サイズには数字を入力して下さい。";
+    static constexpr ScreenText kTitle = Tr(u"名前変更設定");
+    static constexpr ScreenText kRuleLabel = Tr(u"ファイル名変更ルール");
+    static constexpr ScreenText kSizeLabel = Tr(u"画像サイズ");
+    static constexpr ScreenText kTimes = Tr(u"Ｘ");
+    static constexpr ScreenText kFull = Tr(u"登録出来るルールは30迄です");
+    static constexpr ScreenText kHelp =
+        Tr(u"半角の「%」との組み合わせでファイル作成日時をファイル名に使用する事が出来ます。\n\n"
+           u"　%y\t年\n　%m\t月\n　%d\t日\n　%H\t時\n　%M\t分\n　%S\t秒\n　%_\t%\n\n"
+           u"%y等、そのまま「%y」として入力したい場合は「%_y」と入力して下さい。");
+    static constexpr ScreenText kBadSize = Tr(u"画像サイズには数字を入力して下さい。");
     static constexpr std::size_t kMaxPatternLength = 32;
     static constexpr std::size_t kMaxSizeDigits = 5;
 

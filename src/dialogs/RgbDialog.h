@@ -4,6 +4,7 @@
 #include "picture/Picture.h"
 #include "picture/Raster.h"
 #include "platform/Host.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 
@@ -13,7 +14,7 @@ namespace dorimo {
 // after OK.
 class RgbDialog final : public DialogModel {
   public:
-    static constexpr const char16_t* kTitle = u"Color";
+    static constexpr ScreenText kTitle = Tr(u"Color");
     static constexpr int kSwatchWidth = 500;
     static constexpr int kSwatchHeight = 100;
     static constexpr int kHalfWidth = kSwatchWidth / 2;

@@ -67,18 +67,18 @@ SaveDialog::SaveDialog(Host& host, const SettingsRecord& settings, int paletteCo
 }
 
 bool SaveDialog::Ok() {
-    const char16_t* refusal = nullptr;
+    const ScreenText* refusal = nullptr;
     if (name.size() > kMaxNameLength) {
-        refusal = kNameTooLong;
+        refusal = &kNameTooLong;
     } else if (folderIndex < 0 || folderIndex >= static_cast<int>(folders_.size())) {
-        refusal = kNoFolder;
+        refusal = &kNoFolder;
     } else if (name.empty()) {
-        refusal = kNoName;
+        refusal = &kNoName;
     } else if (!IsPlainFileName(name)) {
-        refusal = kBadName;
+        refusal = &kBadName;
     }
     if (refusal == nullptr) return true;
-    host_.ShowMessage(refusal, MessageButtons::Ok, MessageIcon::Warning);
+    host_.ShowMessage(*refusal, MessageButtons::Ok, MessageIcon::Warning);
     return false;
 }
 

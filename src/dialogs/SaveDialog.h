@@ -5,27 +5,29 @@
 #include <string_view>
 #include <vector>
 
+#include "imagefiles/WritePicture.h"
 #include "platform/Host.h"
+#include "platform/Translation.h"
 #include "settings/SettingsRecord.h"
 
 namespace dorimo {
 
-enum class SaveFormat { Jpeg, Gif, Bmp };
+using SaveFormat = PictureFormat;
 
 // The save dialog "保存": which registered folder, which name, which format and, for JPEG,
 // which quality. It only collects the values; the caller builds the path and writes the file.
 class SaveDialog final : public DialogModel {
   public:
-    static constexpr const char16_t* kTitle = u"保存";
-    static constexpr const char16_t* kQualityLabel = u"品質：";
+    static constexpr ScreenText kTitle = Tr(u"保存");
+    static constexpr ScreenText kQualityLabel = Tr(u"品質：");
     static constexpr std::size_t kMaxNameLength = 30;
     static constexpr int kLowestQuality = 5;
     static constexpr std::array<const char16_t*, 6> kQualities = {u"5", u"6", u"7",
                                                                   u"8", u"9", u"10"};
-    static constexpr const char16_t* kNameTooLong = u"30 文字以内で入力してください。";
-    static constexpr const char16_t* kNoFolder = u"保存先のフォルダを選択してください。";
-    static constexpr const char16_t* kNoName = u"ファイル名を入力してください。";
-    static constexpr const char16_t* kBadName = u"ファイル名に使えない文字が含まれています。";
+    static constexpr ScreenText kNameTooLong = Tr(u"30 文字以内で入力してください。");
+    static constexpr ScreenText kNoFolder = Tr(u"保存先のフォルダを選択してください。");
+    static constexpr ScreenText kNoName = Tr(u"ファイル名を入力してください。");
+    static constexpr ScreenText kBadName = Tr(u"ファイル名に使えない文字が含まれています。");
 
     // `path` is the picture's own path, from which folder, name and format are preselected; a
     // palette picture (`paletteCount` > 0) is offered GIF too.

@@ -6,6 +6,7 @@
 
 #include "dialogs/CandidateScan.h"
 #include "platform/Host.h"
+#include "platform/Translation.h"
 #include "settings/SettingsRecord.h"
 
 namespace dorimo {
@@ -16,9 +17,9 @@ namespace dorimo {
 // candidate before each button's handler and shows the lists again afterwards.
 class TargetFoldersDialog final : public DialogModel {
   public:
-    static constexpr const char16_t* kTitle = u"対象フォルダ";
-    static constexpr const char16_t* kListLabel = u"参照先フォルダリスト";
-    static constexpr const char16_t* kFull = u"対象フォルダは30まで登録出来ます";
+    static constexpr ScreenText kTitle = Tr(u"対象フォルダ");
+    static constexpr ScreenText kListLabel = Tr(u"参照先フォルダリスト");
+    static constexpr ScreenText kFull = Tr(u"対象フォルダは30まで登録出来ます");
 
     // Starts the scan of `places` at once.
     TargetFoldersDialog(Host& host, SettingsRecord& settings,

@@ -4,6 +4,7 @@
 
 #include "dialogs/MoveDialog.h"
 #include "dialogs/NewPictureDialog.h"
+#include "dialogs/PictureMessages.h"
 #include "dialogs/ProgramPickerDialog.h"
 #include "dialogs/RenameDialog.h"
 #include "filecommands/DesktopPrograms.h"
@@ -36,10 +37,8 @@ std::u16string NewPictureName(const LocalTime& now) {
 std::optional<std::u16string> DeleteSelected(Host& host, std::u16string_view folder,
                                              std::u16string_view name) {
     if (name.empty()) return std::nullopt;
-    std::u16string question(kDeleteQuestion);
-    question.replace(question.find(u"%s"), 2, ShownName(name));
-    if (host.ShowMessage(question, MessageButtons::YesNo, MessageIcon::Question) !=
-        MessageAnswer::Yes) {
+    if (host.ShowMessage(FillIn(kDeleteQuestion, ShownName(name)), MessageButtons::YesNo,
+                         MessageIcon::Question) != MessageAnswer::Yes) {
         return std::nullopt;
     }
     if (MoveFileToTrash(Joined(folder, name)) == TrashOutcome::Failed) {
@@ -135,11 +134,15 @@ std::optional<std::u16string> NewPicture(Host& host, std::u16string_view folder,
     Picture picture;
     // A picture made within the same second as another keeps the other one.
     const bool made = !FileExists(path) && picture.CreateSurface(dialog.newWidth, dialog.newHeight);
+    bool written = false;
     if (made) {
         const PixelBuffer surface = picture.Surface();
         std::memset(surface.bits, 255, static_cast<std::size_t>(surface.byteSize));
+        const PictureResult result = WriteJpegFile(picture, path, kNewPictureQuality);
+        ShowLibraryMessages(host, result);
+        written = result.ok();
     }
-    if (!made || !WriteJpegFile(host, picture, path, kNewPictureQuality)) {
+    if (!written) {
         host.ShowMessage(kCreateFailed, MessageButtons::Ok, MessageIcon::Error);
         return std::nullopt;
     }

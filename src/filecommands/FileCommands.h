@@ -16,13 +16,13 @@ namespace dorimo {
 // afterwards. Where a command gives a name, the browser refills its list, selects that name and
 // shows it (its finish step); nothing means the list and the selection stay as they were.
 
-inline constexpr const char16_t* kDeleteQuestion = u"%sを削除しますか？";
-inline constexpr const char16_t* kDeleteFailed = u"ファイルの削除に失敗しました";
-inline constexpr const char16_t* kRenameFailed = u"名前の変更に失敗しました";
-inline constexpr const char16_t* kNoFolders = u"使用フォルダが設定されていません";
-inline constexpr const char16_t* kMoveFailed = u"ファイルの移動に失敗しました";
-inline constexpr const char16_t* kNoProgram = u"起動するアプリケーションを設定して下さい";
-inline constexpr const char16_t* kCreateFailed = u"イメージの作成に失敗しました";
+inline constexpr ScreenText kDeleteQuestion = Tr(u"%sを削除しますか？");
+inline constexpr ScreenText kDeleteFailed = Tr(u"ファイルの削除に失敗しました");
+inline constexpr ScreenText kRenameFailed = Tr(u"名前の変更に失敗しました");
+inline constexpr ScreenText kNoFolders = Tr(u"使用フォルダが設定されていません");
+inline constexpr ScreenText kMoveFailed = Tr(u"ファイルの移動に失敗しました");
+inline constexpr ScreenText kNoProgram = Tr(u"起動するアプリケーションを設定して下さい");
+inline constexpr ScreenText kCreateFailed = Tr(u"イメージの作成に失敗しました");
 inline constexpr ScreenText kNoBeamProgram = Tr(u"bluetooth-sendto がインストールされていません");
 inline constexpr ScreenText kBeamFailed = Tr(u"bluetooth-sendto を起動できませんでした");
 

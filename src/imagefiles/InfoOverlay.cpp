@@ -56,7 +56,7 @@ void DrawInfoOverlay(Picture& picture, std::uint64_t fileSize,
         DarkenTopRows(picture, kLineBottom + 1);
     }
     const int bottom = twoLines ? kTwoLineBottom : kLineBottom;
-    const FontSpec font{u"ＭＳ Ｐゴシック", 13, 400, true};
+    const FontSpec font{.pixelHeight = 13};
     DrawText(picture.Surface(), Rect{0, 2, picture.width(), bottom - 2},
              FormatInfoText(picture, fileSize, comment), font, kInfoTextColour,
              kTextLeft | kTextTop);

@@ -8,11 +8,11 @@
 
 namespace dorimo {
 
-bool OpenPictureFile(Host& host, Picture& picture, std::u16string_view path, bool countFrames,
-                     bool drawInfo, GifAnimation* animation) {
+PictureResult OpenPictureFile(Picture& picture, std::u16string_view path, bool countFrames,
+                              bool drawInfo, GifAnimation* animation) {
     if (animation) animation->Clear();
     if (IsJpegName(path) || NameTailContains(path, u".DEJ")) {
-        return ReadJpegFile(host, picture, path, drawInfo);
+        return ReadJpegFile(picture, path, drawInfo);
     }
     if (NameTailContains(path, u".BMP") || NameTailContains(path, u".DEB")) {
         return ReadBmpFile(picture, path, drawInfo);

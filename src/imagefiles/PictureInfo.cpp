@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "imagefiles/FileBytes.h"
 #include "imagefiles/FileNameRules.h"
 #include "imagefiles/gif/GifCommentText.h"
 #include "imagefiles/jpeg/JpegFile.h"
@@ -16,13 +17,14 @@ constexpr std::size_t kInfoBufferBytes = 64 * 1024;
 
 }  // namespace
 
-bool ReadGifInfo(ByteSource& source, PictureInfo& info, bool sizeOnly) {
+PictureResult ReadGifInfo(ByteSource& source, PictureInfo& info, bool sizeOnly) {
+    const bool gif = HasGifSignature(source.Ahead(6));
     const auto screen = ReadGifScreen(source);
-    if (!screen) return false;
+    if (!screen) return gif ? PictureFault::Damaged : PictureFault::NotAPicture;
     info.width = static_cast<std::uint16_t>(screen->width);
     info.height = static_cast<std::uint16_t>(screen->height);
     info.frameCount = 0;
-    if (sizeOnly) return true;
+    if (sizeOnly) return {};
 
     GifBlockWalker walker(source);
     for (;;) {
@@ -42,32 +44,33 @@ bool ReadGifInfo(ByteSource& source, PictureInfo& info, bool sizeOnly) {
                 ++info.frameCount;
                 break;
             case GifBlockKind::End:
-                return true;
+                return {};
             case GifBlockKind::Rejected:
-                return false;
+                return PictureFault::Damaged;
         }
     }
 }
 
-bool ReadGifInfo(ByteSpan bytes, PictureInfo& info, bool sizeOnly) {
+PictureResult ReadGifInfo(ByteSpan bytes, PictureInfo& info, bool sizeOnly) {
     ByteSource source(bytes);
     return ReadGifInfo(source, info, sizeOnly);
 }
 
-bool ReadPictureInfo(Host& host, std::u16string_view path, PictureInfo& info, bool sizeOnly) {
-    if (NameTailContains(path, u".BMP")) return false;
+PictureResult ReadPictureInfo(std::u16string_view path, PictureInfo& info, bool sizeOnly) {
+    if (NameTailContains(path, u".BMP")) return PictureFault::Unsupported;
     if (IsJpegName(path)) {
-        const auto size = ReadJpegSize(host, path);
-        if (!size) return false;
+        JpegSize size;
+        PictureResult read = ReadJpegSize(path, size);
+        if (!read) return read;
         info = PictureInfo{};
-        info.width = static_cast<std::uint16_t>(size->width);
-        info.height = static_cast<std::uint16_t>(size->height);
-        return true;
+        info.width = static_cast<std::uint16_t>(size.width);
+        info.height = static_cast<std::uint16_t>(size.height);
+        return read;
     }
-    File file = File::OpenForReading(path);
-    if (!file.IsOpen()) return false;
+    FaultOr<File> file = OpenPictureFileForReading(path);
+    if (!file) return file.fault();
     std::uint8_t buffer[kInfoBufferBytes];
-    ByteSource source(file, buffer);
+    ByteSource source(*file, buffer);
     return ReadGifInfo(source, info, sizeOnly);
 }
 

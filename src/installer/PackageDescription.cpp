@@ -1,12 +1,15 @@
 #include "installer/PackageDescription.h"
 
 #include "installer/linux/ProfileString.h"
+#include "platform/Translation.h"
+#include "platform/Utf8.h"
 
 namespace carrow {
 namespace {
 
 constexpr const char* kSection = "CARROW";
-constexpr const char* kDefaultMessage = "インストールボタンを押すとインストールが開始します。";
+constexpr dorimo::ScreenText kDefaultMessage =
+    dorimo::Tr(u"インストールボタンを押すとインストールが開始します。");
 
 }  // namespace
 
@@ -14,10 +17,11 @@ PackageDescription ReadPackageDescription(const std::filesystem::path& iniPath) 
     const auto read = [&](const std::string& key, const char* fallback, std::size_t buffer) {
         return ReadProfileString(iniPath, kSection, key, fallback, buffer);
     };
+    const std::string defaultMessage = dorimo::ToUtf8(kDefaultMessage);
     PackageDescription description{
         .iniFile = read("inifile", "", kFileNameBuffer),
         .title = read("title", "", kLineBuffer),
-        .message = read("message", kDefaultMessage, kLineBuffer),
+        .message = read("message", defaultMessage.c_str(), kLineBuffer),
         .cabFiles = {},
     };
     for (int i = 1; i <= kCabFileKeys; ++i) {

@@ -1,5 +1,6 @@
 #include "mail/MailJob.h"
 
+#include "crypto/SecureWipe.h"
 #include "mail/MailText.h"
 #include "mail/ToJisConverter.h"
 #include "platform/Utf8.h"
@@ -16,6 +17,14 @@ std::string CommandLine(std::u16string_view format, std::u16string_view address)
 // A command line holds no line break but its final CR LF.
 bool IsOneLine(std::string_view line) {
     return line.ends_with("\r\n") && !HasLineBreakOrNul(line.substr(0, line.size() - 2));
+}
+
+// The mailbox between the "<" and the ">" that ends a command line.
+bool HoldsMailbox(std::string_view line) {
+    const std::size_t open = line.find('<');
+    if (open == std::string_view::npos || !line.ends_with(">\r\n")) return false;
+    return CheckMailbox(line.substr(open + 1, line.size() - 3 - (open + 1))) ==
+           AddressProblem::None;
 }
 
 }  // namespace
@@ -52,11 +61,46 @@ MailJob PrepareMailJob(const MailSettings& mail, std::u16string messageFile) {
             .refusePlain = mail.requireTls};
 }
 
-bool IsSafeToSend(const MailJob& job) {
-    return !HasLineBreakOrNul(job.popUser) && !HasLineBreakOrNul(job.popPassword) &&
-           !HasLineBreakOrNul(job.authUser) && !HasLineBreakOrNul(job.authPassword) &&
-           IsOneLine(job.mailFromLine) && IsOneLine(job.rcptToLine) &&
-           (job.rcptCcLine.empty() || IsOneLine(job.rcptCcLine));
+std::optional<RefusedAddress> CheckMailAddresses(const MailSettings& mail) {
+    using Field = RefusedAddress::Field;
+    const std::pair<Field, const std::u16string*> fields[] = {
+        {Field::From, &mail.mailFrom}, {Field::To, &mail.mailTo}, {Field::Cc, &mail.mailCc}};
+    for (const auto& [field, address] : fields) {
+        if (field == Field::Cc && address->empty()) continue;
+        const AddressProblem problem = CheckMailbox(ToUtf8(*address));
+        if (problem != AddressProblem::None) return RefusedAddress{field, problem};
+    }
+    return std::nullopt;
+}
+
+ScreenText RefusedAddressText(RefusedAddress::Field field) {
+    switch (field) {
+        case RefusedAddress::Field::From:
+            return Tr(u"差出人のアドレスが正しくありません");
+        case RefusedAddress::Field::To:
+            return Tr(u"宛先のアドレスが正しくありません");
+        case RefusedAddress::Field::Cc:
+            return Tr(u"Ccのアドレスが正しくありません");
+    }
+    return {};
+}
+
+JobProblem CheckJob(const MailJob& job) {
+    const bool oneLine = !HasLineBreakOrNul(job.popUser) && !HasLineBreakOrNul(job.popPassword) &&
+                         !HasLineBreakOrNul(job.authUser) && !HasLineBreakOrNul(job.authPassword) &&
+                         IsOneLine(job.mailFromLine) && IsOneLine(job.rcptToLine) &&
+                         (job.rcptCcLine.empty() || IsOneLine(job.rcptCcLine));
+    if (!oneLine) return JobProblem::LineBreak;
+    const bool mailboxes = HoldsMailbox(job.mailFromLine) && HoldsMailbox(job.rcptToLine) &&
+                           (job.rcptCcLine.empty() || HoldsMailbox(job.rcptCcLine));
+    return mailboxes ? JobProblem::None : JobProblem::BadAddress;
+}
+
+void WipeCredentials(MailJob& job) {
+    WipeText(job.popUser);
+    WipeText(job.popPassword);
+    WipeText(job.authUser);
+    WipeText(job.authPassword);
 }
 
 }  // namespace dorimo

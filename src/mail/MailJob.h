@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "mail/MailAddress.h"
 #include "mail/MailMessage.h"
+#include "platform/Translation.h"
 #include "settings/SettingsRecord.h"
 
 namespace dorimo {
@@ -37,9 +40,23 @@ MailContent MailContentOf(const MailSettings& mail, std::u16string attachmentNam
 // the settings require TLS.
 MailJob PrepareMailJob(const MailSettings& mail, std::u16string messageFile);
 
-// Whether every address, the POP user and the password are free of CR, LF and NUL (the
-// command lines end in their own CR LF only), so that no text can end a command early and
-// smuggle in another.
-bool IsSafeToSend(const MailJob& job);
+// An address of the mail settings that may not go into MAIL FROM or RCPT TO, and why.
+struct RefusedAddress {
+    enum class Field { From, To, Cc };
+    Field field;
+    AddressProblem problem;
+};
+std::optional<RefusedAddress> CheckMailAddresses(const MailSettings& mail);
+// What the send-mail window says of it ("宛先のアドレスが正しくありません").
+ScreenText RefusedAddressText(RefusedAddress::Field field);
+
+// What keeps a job from being sent: CR, LF or NUL in an address, the POP user or the password
+// (the command lines end in their own CR LF only, so no text may end a command early and smuggle
+// in another), or a path that is not a mailbox.
+enum class JobProblem { None, LineBreak, BadAddress };
+JobProblem CheckJob(const MailJob& job);
+
+// Wipes the job's copies of the password (and the user) before it goes.
+void WipeCredentials(MailJob& job);
 
 }  // namespace dorimo

@@ -14,9 +14,12 @@ std::string_view WithoutLineEnd(std::string_view line) {
 
 }  // namespace
 
-bool ReplyReader::EndsReply(std::string_view line) const {
-    if (protocol_ == Protocol::Pop) return true;
+bool ReplyReader::EndsReply(std::string_view line, bool firstLine) const {
     line = WithoutLineEnd(line);
+    if (protocol_ == Protocol::Pop) {
+        if (!multiLine_) return true;
+        return firstLine ? !line.starts_with("+OK") : line == ".";
+    }
     // "250-first" continues the reply; "250 last", "250" or anything unreadable ends it.
     return !(line.size() >= 4 && IsDigit(line[0]) && IsDigit(line[1]) && IsDigit(line[2]) &&
              line[3] == '-');
@@ -30,10 +33,11 @@ std::vector<std::string> ReplyReader::Feed(std::string_view bytes) {
          end = pending_.find('\n', lineStart)) {
         const std::string_view line(pending_.data() + lineStart, end + 1 - lineStart);
         lineStart = end + 1;
-        if (EndsReply(line)) {
+        if (EndsReply(line, line.data() == pending_.data())) {
             replies.push_back(pending_.substr(0, lineStart));
             pending_.erase(0, lineStart);
             lineStart = 0;
+            multiLine_ = false;
         }
     }
     scanFrom_ = lineStart;
@@ -41,6 +45,7 @@ std::vector<std::string> ReplyReader::Feed(std::string_view bytes) {
         replies.push_back(std::move(pending_));
         pending_.clear();
         scanFrom_ = 0;
+        multiLine_ = false;
     }
     return replies;
 }

@@ -80,6 +80,9 @@ void SendMailDialog::EditText() {
 void SendMailDialog::Send() {
     std::u16string_view missing = MissingMailSetting(mail_);
     if (missing.empty() && mail_.viaModem && mail_.dialEntry.empty()) missing = kNoEntry;
+    if (const auto refused = CheckMailAddresses(mail_); missing.empty() && refused) {
+        missing = RefusedAddressText(refused->field);
+    }
     if (!missing.empty()) {
         host_.ShowMessage(missing, MessageButtons::Ok);
         return;
@@ -93,7 +96,7 @@ void SendMailDialog::Send() {
     }
     buttonsEnabled_ = false;
     Changed();
-    std::optional<int> stage;
+    std::optional<MailStage> stage;
     if (!mail_.viaModem || Dial()) stage = ComposeAndDeliver();
     HangUp();
     buttonsEnabled_ = true;
@@ -123,7 +126,7 @@ bool SendMailDialog::Dial() {
     return true;
 }
 
-std::optional<int> SendMailDialog::ComposeAndDeliver() {
+std::optional<MailStage> SendMailDialog::ComposeAndDeliver() {
     SetStatus(kConnecting);
     SetStatus(kComposing);
     const std::u16string messageFile = MessageFilePath();
@@ -132,9 +135,9 @@ std::optional<int> SendMailDialog::ComposeAndDeliver() {
                             messageFile)) {
         return std::nullopt;
     }
-    MailStatusDialog session(host_, PrepareMailJob(mail_, messageFile));
-    host_.RunModal(session);
-    return session.stage();
+    MailStatusDialog window(host_, PrepareMailJob(mail_, messageFile));
+    host_.RunModal(window);
+    return window.session().stage();
 }
 
 // Only a connection this dialog dialled itself; one found active is never hung up.

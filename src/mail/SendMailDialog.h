@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "mail/Dialup.h"
+#include "mail/SessionResult.h"
 #include "platform/Host.h"
 #include "platform/PixelBuffer.h"
 #include "settings/SettingsRecord.h"
@@ -54,7 +56,7 @@ class SendMailDialog final : public DialogModel {
     bool Dial();
     void HangUp();
     // Composes and runs the session; the stage it ended at, or nothing when composing failed.
-    std::optional<int> ComposeAndDeliver();
+    std::optional<MailStage> ComposeAndDeliver();
     void SetStatus(std::u16string_view status);
     void Changed();
 

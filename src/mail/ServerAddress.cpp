@@ -1,5 +1,8 @@
 #include "mail/ServerAddress.h"
 
+#include <unistd.h>
+
+#include <array>
 #include <charconv>
 
 #include "platform/Utf8.h"
@@ -14,6 +17,17 @@ std::optional<std::uint16_t> ParsePort(std::string_view text) {
         return std::nullopt;
     }
     return static_cast<std::uint16_t>(value);
+}
+
+// A name of letters, digits, hyphens and dots, as a domain is written.
+bool IsHostName(std::string_view name) {
+    if (name.empty() || name.front() == '.' || name.front() == '-') return false;
+    for (const char c : name) {
+        const bool letterOrDigit =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit && c != '-' && c != '.') return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -46,6 +60,22 @@ std::optional<ServerAddress> ParseServerAddress(std::u16string_view text,
     const auto number = ParsePort(port);
     if (!number) return std::nullopt;
     return ServerAddress{host, *number};
+}
+
+std::string HeloDomain(std::string_view localAddress) {
+    constexpr std::string_view kMappedIpv4 = "::ffff:";
+    if (localAddress.starts_with(kMappedIpv4) && localAddress.find('.') != std::string_view::npos) {
+        localAddress.remove_prefix(kMappedIpv4.size());
+    }
+    if (!localAddress.empty()) {
+        const bool ipv6 = localAddress.find(':') != std::string_view::npos;
+        return (ipv6 ? "[IPv6:" : "[") + std::string(localAddress) + "]";
+    }
+    std::array<char, 256> name{};
+    if (gethostname(name.data(), name.size() - 1) == 0 && IsHostName(name.data())) {
+        return name.data();
+    }
+    return "localhost";
 }
 
 }  // namespace dorimo

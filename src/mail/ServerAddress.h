@@ -22,4 +22,8 @@ struct ServerAddress {
 std::optional<ServerAddress> ParseServerAddress(std::u16string_view text,
                                                 std::uint16_t defaultPort);
 
+// What EHLO and HELO name this end by: the address literal of `localAddress` ("[192.0.2.7]",
+// "[IPv6:2001:db8::7]"; an IPv4-mapped address as IPv4), or, without one, the host's name.
+std::string HeloDomain(std::string_view localAddress);
+
 }  // namespace dorimo

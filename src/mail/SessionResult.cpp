@@ -4,7 +4,7 @@
 
 namespace dorimo {
 
-std::u16string_view SessionResultText(int stage) {
+std::u16string_view SessionResultText(MailStage stage) {
     static constexpr std::array<std::u16string_view, 14> kTexts = {
         kIdle,
         u"POP Logon Err",
@@ -21,7 +21,8 @@ std::u16string_view SessionResultText(int stage) {
         u"SMTP Quit Err",
         kDelivered,
     };
-    return stage >= 0 && stage < static_cast<int>(kTexts.size()) ? kTexts[stage] : kIdle;
+    const auto index = static_cast<std::size_t>(stage);
+    return index < kTexts.size() ? kTexts[index] : kIdle;
 }
 
 }  // namespace dorimo

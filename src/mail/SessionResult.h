@@ -7,8 +7,26 @@ namespace dorimo {
 inline constexpr std::u16string_view kDelivered = u"送信完了";
 inline constexpr std::u16string_view kIdle = u"待機中";
 
-// What the send-mail dialog's status line says after a session that ended at `stage`: 13 is
-// delivered; other stages name the step that failed.
-std::u16string_view SessionResultText(int stage);
+// How far a mail session came: each stage is set as its command goes out, and the last one
+// reached is the session's result. The numbers are the handheld's.
+enum class MailStage : int {
+    PopConnecting = 1,
+    PopUserSent = 2,
+    PopPassSent = 3,
+    PopQuitSent = 4,
+    SmtpConnecting = 5,
+    HeloSent = 6,
+    MailFromSent = 7,
+    RcptToSent = 8,
+    RcptCcSent = 9,
+    DataSent = 10,
+    MessageSent = 11,
+    QuitSent = 12,
+    Delivered = 13,
+};
+
+// What the send-mail dialog's status line says after a session that ended at `stage`:
+// delivered, or the step that failed ("SMTP To Err").
+std::u16string_view SessionResultText(MailStage stage);
 
 }  // namespace dorimo

@@ -5,12 +5,13 @@
 #include "peneditor/FileDialogModel.h"
 #include "pens/PenFile.h"
 #include "picture/Raster.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 namespace {
 
-constexpr std::u16string_view kDiscardQuestion = u"変更内容を破棄しますか？";
-constexpr std::u16string_view kNewQuestion = u"変更内容を破棄して新規に作成ますか？";
+constexpr ScreenText kDiscardQuestion = Tr(u"変更内容を破棄しますか？");
+constexpr ScreenText kNewQuestion = Tr(u"変更内容を破棄して新規に作成ますか？");
 constexpr std::u16string_view kPenFilter = u"Pen Files (*.pen)|*.pen|All Files (*.*)|*.*||";
 constexpr std::u16string_view kTextFilter = u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
 

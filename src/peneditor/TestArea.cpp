@@ -6,6 +6,7 @@
 #include "pens/PenStamp.h"
 #include "picture/Raster.h"
 #include "platform/TextDraw.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 namespace {
@@ -35,7 +36,8 @@ void TestArea::Clear() {
     FillWhite(scratch, 0, 0, scratch.width, scratch.height);
     const Rect caption{kTestCaption.x - kOriginX, kTestCaption.y - kOriginY, kTestCaption.w,
                        kTestCaption.h};
-    DrawText(scratch, caption, u"テストエリア\r\n右クリックでクリア", FontSpec{}, kInk, kTextLeft);
+    DrawText(scratch, caption, Tr(u"テストエリア\r\n右クリックでクリア"), FontSpec{}, kInk,
+             kTextLeft);
 }
 
 void TestArea::Stroke(const PenTip& tip, int density, EditorPoint from, EditorPoint to) {

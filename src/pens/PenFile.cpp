@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/Host.h"
 #include "platform/ReplaceFile.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 namespace {
@@ -13,8 +14,8 @@ constexpr std::u16string_view kMagic = u"QKPENDATA100";
 constexpr std::size_t kMagicBytes = (kMagic.size() + 1) * 2;  // with its NUL
 static_assert(kMagicBytes == 26);
 
-constexpr std::u16string_view kSaved = u"保存しました";
-constexpr std::u16string_view kCreateFailed = u"ファイル作成に失敗しました";
+constexpr ScreenText kSaved = Tr(u"保存しました");
+constexpr ScreenText kCreateFailed = Tr(u"ファイル作成に失敗しました");
 
 bool MagicMatches(std::span<const std::uint8_t> header) {
     for (std::size_t i = 0; i <= kMagic.size(); ++i) {
@@ -35,14 +36,14 @@ bool SaveWithMessages(Host& host, std::u16string_view path, std::span<const std:
 }  // namespace
 
 const PenFileMessages kCanvasPenFileMessages{
-    u"ペンファイルを開けません",
-    u"ペンファイルが未サポートの形式です",
-    u"ペンデータの読み込みに失敗しました",
+    Tr(u"ペンファイルを開けません"),
+    Tr(u"ペンファイルが未サポートの形式です"),
+    Tr(u"ペンデータの読み込みに失敗しました"),
 };
 const PenFileMessages kEditorPenFileMessages{
-    u"ファイルを開けません",
-    u"ファイルが未サポートの形式です",
-    u"データの読み込みに失敗しました",
+    Tr(u"ファイルを開けません"),
+    Tr(u"ファイルが未サポートの形式です"),
+    Tr(u"データの読み込みに失敗しました"),
 };
 
 PenFileStatus DecodePenFile(std::span<const std::uint8_t> file, pattern_set& into) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "pens/PenTips.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 
@@ -28,9 +29,9 @@ std::array<std::uint8_t, kPenFileSize> EncodePenFile(const pattern_set& set);
 
 // The messages a failed load shows; the two programs word them differently.
 struct PenFileMessages {
-    std::u16string_view cannotOpen;
-    std::u16string_view unsupported;
-    std::u16string_view readFailed;
+    ScreenText cannotOpen;
+    ScreenText unsupported;
+    ScreenText readFailed;
 };
 extern const PenFileMessages kCanvasPenFileMessages;  // dorimo
 extern const PenFileMessages kEditorPenFileMessages;  // the pen editor

@@ -24,13 +24,15 @@ void EventLoop::Post(std::function<void()> call) {
 void EventLoop::WatchReadable(int fd, std::function<void()> ready) {
     Watch& watch = watches_[fd];
     watch.readable = std::move(ready);
-    watch.generation = ++watchGeneration_;
+    watch.readableGeneration = ++watchGeneration_;
+    if (!watch.readable && !watch.writable) watches_.erase(fd);
 }
 
 void EventLoop::WatchWritable(int fd, std::function<void()> ready) {
     Watch& watch = watches_[fd];
     watch.writable = std::move(ready);
-    watch.generation = ++watchGeneration_;
+    watch.writableGeneration = ++watchGeneration_;
+    if (!watch.readable && !watch.writable) watches_.erase(fd);
 }
 
 void EventLoop::Unwatch(int fd) {
@@ -56,36 +58,45 @@ bool EventLoop::RunUntil(const std::function<bool()>& done, Clock::time_point de
 }
 
 void EventLoop::RunRound(Clock::duration wait) {
+    struct Polled {
+        std::uint64_t readable;
+        std::uint64_t writable;
+    };
     std::vector<pollfd> fds;
-    std::vector<std::uint64_t> generations;
+    std::vector<Polled> generations;
     for (const auto& [fd, watch] : watches_) {
         const short events =
             static_cast<short>((watch.readable ? POLLIN : 0) | (watch.writable ? POLLOUT : 0));
-        if (events == 0) continue;
         fds.push_back({fd, events, 0});
-        generations.push_back(watch.generation);
+        generations.push_back({watch.readable ? watch.readableGeneration : 0,
+                               watch.writable ? watch.writableGeneration : 0});
     }
     // Round up, so that a timer a fraction of a millisecond away is not polled for in a spin.
     const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
     const int ready = poll(fds.data(), fds.size(), static_cast<int>(milliseconds));
     if (ready > 0) {
         for (std::size_t i = 0; i < fds.size(); ++i) {
-            if (fds[i].revents == 0) continue;
-            // A callback may have ended or replaced this watch: run only what still stands.
-            auto found = watches_.find(fds[i].fd);
-            if (found == watches_.end() || found->second.generation != generations[i]) continue;
-            const bool failed = (fds[i].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
-            std::function<void()> call;
-            if ((fds[i].revents & POLLOUT) || (failed && found->second.writable)) {
-                call = found->second.writable;
-            } else if ((fds[i].revents & POLLIN) || failed) {
-                call = found->second.readable;
-            }
-            if (call) call();
+            const short revents = fds[i].revents;
+            if (revents == 0) continue;
+            // An error or hang-up is news for both directions: each callback finds it out.
+            const bool failed = (revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+            if ((revents & POLLIN) || failed) RunReady(fds[i].fd, false, generations[i].readable);
+            if ((revents & POLLOUT) || failed) RunReady(fds[i].fd, true, generations[i].writable);
         }
     }
     RunDueTimers();
     RunPosted();
+}
+
+void EventLoop::RunReady(int fd, bool writable, std::uint64_t generation) {
+    if (generation == 0) return;
+    // An earlier callback may have ended or replaced this watch: run only what still stands.
+    const auto found = watches_.find(fd);
+    if (found == watches_.end()) return;
+    const Watch& watch = found->second;
+    if ((writable ? watch.writableGeneration : watch.readableGeneration) != generation) return;
+    const std::function<void()> call = writable ? watch.writable : watch.readable;
+    if (call) call();
 }
 
 void EventLoop::RunDueTimers() {

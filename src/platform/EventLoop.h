@@ -39,16 +39,20 @@ class EventLoop final : public DescriptorEvents {
         Clock::time_point due;
         std::uint64_t order;
     };
+    // Each direction's generation tells a callback still standing from one replaced meanwhile.
     struct Watch {
         std::function<void()> readable;
         std::function<void()> writable;
-        std::uint64_t generation = 0;
+        std::uint64_t readableGeneration = 0;
+        std::uint64_t writableGeneration = 0;
     };
     using TimerKey = std::pair<TimerClient*, int>;
 
     // One round: waits at most `wait` for a descriptor, then runs ready watches, due timers
     // and posted calls.
     void RunRound(Clock::duration wait);
+    // Runs one direction's callback of a ready descriptor if it is the one that was polled for.
+    void RunReady(int fd, bool writable, std::uint64_t generation);
     void RunDueTimers();
     void RunPosted();
 

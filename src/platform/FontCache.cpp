@@ -26,12 +26,12 @@ struct FaceAlias {
     const char* family;
 };
 constexpr std::array<FaceAlias, 7> kAliases = {{
-    {u"", "IPAPGothic"},  // the system stock font
-    {u"ＭＳ Ｐゴシック", "IPAPGothic"},
-    {u"ＭＳ Ｐ ゴシック", "IPAPGothic"},
+    {u"", "IPAPGothic"},                  // the system stock font
+    {u"ＭＳ Ｐゴシック", "IPAPGothic"},   // not translated: a face name
+    {u"ＭＳ Ｐ ゴシック", "IPAPGothic"},  // not translated: a face name
     {u"MS PGothic", "IPAPGothic"},
     {u"MS P Gothic", "IPAPGothic"},
-    {u"ＭＳ ゴシック", "IPAGothic"},
+    {u"ＭＳ ゴシック", "IPAGothic"},  // not translated: a face name
     {u"MS Gothic", "IPAGothic"},
 }};
 

@@ -17,6 +17,8 @@ class SocketClient {
     virtual void OnSocketConnected(std::error_code error) = 0;
     // Something can be received: data, the peer's close, or an error.
     virtual void OnSocketReadable() = 0;
+    // The connection can take more bytes, once after each NotifyWhenWritable.
+    virtual void OnSocketWritable() = 0;
     // The TLS handshake that StartTls began has ended; no error means the connection is
     // encrypted and the server's certificate verified.
     virtual void OnSocketSecured(std::error_code error) = 0;
@@ -32,7 +34,13 @@ struct Received {
     int error = 0;          // the system's error code, for Error
 };
 
-// One stream connection, made by the host for a SocketClient.
+struct Sent {
+    std::size_t count = 0;  // bytes the connection took
+    int error = 0;          // the system's error code when sending failed
+};
+
+// One stream connection, made by the host for a SocketClient. Nothing it does waits on the
+// network: a client with more to send than the connection takes asks to hear when it can go on.
 class StreamSocket {
   public:
     virtual ~StreamSocket() = default;
@@ -40,8 +48,11 @@ class StreamSocket {
     // Starts connecting to `host` (a name or an address) without waiting: the name lookup and
     // the connect run in the background, and the client hears OnSocketConnected once.
     virtual void Connect(const std::string& host, std::uint16_t port) = 0;
-    // Sends all the bytes or fails; waits while the peer is slow to take them, within a limit.
-    virtual bool Send(std::span<const std::uint8_t> bytes) = 0;
+    // Takes as many of the bytes as the connection takes now, perhaps none, or fails. After a
+    // short count the next Send begins with the bytes not taken (TLS may have to repeat them).
+    virtual Sent Send(std::span<const std::uint8_t> bytes) = 0;
+    // The client hears OnSocketWritable once, when the connection can take more.
+    virtual void NotifyWhenWritable() = 0;
     // Takes what has arrived, at most `into.size()` bytes; Nothing when nothing is waiting.
     virtual Received Receive(std::span<std::uint8_t> into) = 0;
     virtual void ShutdownSending() = 0;
@@ -50,10 +61,14 @@ class StreamSocket {
     // address). The client hears OnSocketSecured once; afterwards Send and Receive carry the
     // plain bytes inside TLS.
     virtual void StartTls(const std::string& serverName) = 0;
+    // The address of this end of the connection, numeric ("192.0.2.7", "2001:db8::7"); empty
+    // when it is not connected.
+    virtual std::string LocalAddress() const = 0;
 };
 
 // How a host tells a socket that its descriptor is ready, on the window's thread. One watch per
-// descriptor and direction; watching again replaces the callback.
+// descriptor and direction; watching again replaces the callback, and an empty callback ends
+// that direction's watch.
 class DescriptorEvents {
   public:
     virtual void WatchReadable(int fd, std::function<void()> ready) = 0;

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <netdb.h>
-#include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,7 +12,6 @@
 #include <openssl/x509v3.h>
 
 #include <cerrno>
-#include <chrono>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -62,6 +60,8 @@ bool SetUpTls(SSL_CTX*& context, SSL*& ssl, int fd, const std::string& serverNam
     SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
     ssl = SSL_new(context);
     if (ssl == nullptr || SSL_set_fd(ssl, fd) != 1) return false;
+    // Sends take what goes now and are repeated from the client's buffer, which may have moved.
+    SSL_set_mode(ssl, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
     in6_addr address6{};
     in_addr address4{};
     const bool isAddress = inet_pton(AF_INET, serverName.c_str(), &address4) == 1 ||
@@ -174,7 +174,14 @@ void TcpSocket::Connected() {
 
 void TcpSocket::WatchForClient() {
     events_.Unwatch(fd_);
-    events_.WatchReadable(fd_, [this] { client_.OnSocketReadable(); });
+    // The client may let the socket go in its handler: nothing here runs after it.
+    events_.WatchReadable(fd_, [this] {
+        if (std::exchange(writableOnReadable_, false)) {
+            client_.OnSocketWritable();
+        } else {
+            client_.OnSocketReadable();
+        }
+    });
 }
 
 void TcpSocket::StartTls(const std::string& serverName) {
@@ -223,43 +230,63 @@ void TcpSocket::ContinueHandshake() {
     }
 }
 
-bool TcpSocket::WaitFor(short events, std::chrono::steady_clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd waiting{fd_, events, 0};
-    return poll(&waiting, 1, static_cast<int>(left.count())) >= 0 || errno == EINTR;
+Sent TcpSocket::Send(std::span<const std::uint8_t> bytes) {
+    if (!connected_ || (tls_ && !tls_->handshakeDone)) return {0, ENOTCONN};
+    if (tls_) return SendTls(bytes);
+    for (;;) {
+        const ssize_t sent = send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent >= 0) return {static_cast<std::size_t>(sent), 0};
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return {};
+        return {0, errno};
+    }
 }
 
-bool TcpSocket::Send(std::span<const std::uint8_t> bytes) {
-    if (!connected_ || (tls_ && !tls_->handshakeDone)) return false;
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(kSendLimitMs);
-    while (tls_ && !bytes.empty()) {
-        const int sent = SSL_write(tls_->ssl, bytes.data(), static_cast<int>(bytes.size()));
-        if (sent > 0) {
-            bytes = bytes.subspan(static_cast<std::size_t>(sent));
-            continue;
-        }
-        const int error = SSL_get_error(tls_->ssl, sent);
-        if (error == SSL_ERROR_WANT_WRITE && WaitFor(POLLOUT, deadline)) continue;
-        if (error == SSL_ERROR_WANT_READ && WaitFor(POLLIN, deadline)) continue;
-        ERR_clear_error();
-        return false;
+Sent TcpSocket::SendTls(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return {};
+    const int sent = SSL_write(tls_->ssl, bytes.data(), static_cast<int>(bytes.size()));
+    // Writing may have read the peer's bytes too (a key update): what is decrypted waits.
+    SignalPendingTls();
+    if (sent > 0) return {static_cast<std::size_t>(sent), 0};
+    const int error = SSL_get_error(tls_->ssl, sent);
+    const int systemError = errno;
+    ERR_clear_error();
+    switch (error) {
+        case SSL_ERROR_WANT_WRITE:
+            return {};
+        case SSL_ERROR_WANT_READ:
+            writableOnReadable_ = true;
+            return {};
+        case SSL_ERROR_SYSCALL:
+            return {0, systemError != 0 ? systemError : EPIPE};
+        default:
+            return {0, EPROTO};
     }
-    while (!bytes.empty()) {
-        const ssize_t sent = send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent > 0) {
-            bytes = bytes.subspan(static_cast<std::size_t>(sent));
-            continue;
-        }
-        if (sent < 0 && errno == EINTR) continue;
-        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(POLLOUT, deadline)) {
-            continue;
-        }
-        return false;
+}
+
+void TcpSocket::NotifyWhenWritable() {
+    if (!connected_ || writableOnReadable_ || (tls_ && !tls_->handshakeDone)) return;
+    events_.WatchWritable(fd_, [this] {
+        events_.WatchWritable(fd_, {});
+        client_.OnSocketWritable();
+    });
+}
+
+std::string TcpSocket::LocalAddress() const {
+    if (!connected_) return {};
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) return {};
+    char text[INET6_ADDRSTRLEN] = {};
+    const void* bytes = nullptr;
+    if (address.ss_family == AF_INET) {
+        bytes = &reinterpret_cast<const sockaddr_in&>(address).sin_addr;
+    } else if (address.ss_family == AF_INET6) {
+        bytes = &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr;
+    } else {
+        return {};
     }
-    return true;
+    return inet_ntop(address.ss_family, bytes, text, sizeof text) != nullptr ? text : "";
 }
 
 Received TcpSocket::Receive(std::span<std::uint8_t> into) {
@@ -279,10 +306,7 @@ Received TcpSocket::ReceiveTls(std::span<std::uint8_t> into) {
     if (!tls_->handshakeDone) return {};
     const int got = SSL_read(tls_->ssl, into.data(), static_cast<int>(into.size()));
     if (got > 0) {
-        if (SSL_pending(tls_->ssl) > 0) {
-            const std::uint64_t one = 1;
-            [[maybe_unused]] const auto written = write(tls_->pendingFd, &one, sizeof one);
-        }
+        SignalPendingTls();
         return {Received::Kind::Data, static_cast<std::size_t>(got), 0};
     }
     const int error = SSL_get_error(tls_->ssl, got);
@@ -299,6 +323,13 @@ Received TcpSocket::ReceiveTls(std::span<std::uint8_t> into) {
         default:
             return {Received::Kind::Error, 0, EPROTO};
     }
+}
+
+// Decrypted bytes that wait inside OpenSSL make no descriptor readable: the eventfd stands in.
+void TcpSocket::SignalPendingTls() {
+    if (SSL_pending(tls_->ssl) <= 0) return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = write(tls_->pendingFd, &one, sizeof one);
 }
 
 void TcpSocket::ShutdownSending() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <memory>
 
 #include "platform/StreamSocket.h"
@@ -9,22 +8,21 @@ namespace dorimo {
 
 // A TCP connection over the system's sockets for hosts that run a descriptor loop (the console
 // host's EventLoop, the Qt host's socket notifiers), with TLS through OpenSSL on request.
-// Nothing it does waits on the network except Send, which waits while the peer is slow, at most
-// kSendLimitMs.
+// Nothing it does waits on the network.
 class TcpSocket final : public StreamSocket {
   public:
-    static constexpr int kSendLimitMs = 30000;
-
     TcpSocket(DescriptorEvents& events, SocketClient& client);
     ~TcpSocket() override;
     TcpSocket(const TcpSocket&) = delete;
     TcpSocket& operator=(const TcpSocket&) = delete;
 
     void Connect(const std::string& host, std::uint16_t port) override;
-    bool Send(std::span<const std::uint8_t> bytes) override;
+    Sent Send(std::span<const std::uint8_t> bytes) override;
+    void NotifyWhenWritable() override;
     Received Receive(std::span<std::uint8_t> into) override;
     void ShutdownSending() override;
     void StartTls(const std::string& serverName) override;
+    std::string LocalAddress() const override;
 
   private:
     struct Lookup;
@@ -35,8 +33,9 @@ class TcpSocket final : public StreamSocket {
     void CloseDescriptor();
     void ContinueHandshake();
     void WatchForClient();
-    bool WaitFor(short events, std::chrono::steady_clock::time_point deadline);
+    Sent SendTls(std::span<const std::uint8_t> bytes);
     Received ReceiveTls(std::span<std::uint8_t> into);
+    void SignalPendingTls();
 
     DescriptorEvents& events_;
     SocketClient& client_;
@@ -45,6 +44,9 @@ class TcpSocket final : public StreamSocket {
     std::unique_ptr<Addresses> addresses_;
     int fd_ = -1;
     bool connected_ = false;
+    // TLS may need the peer's bytes before it can send more: the next readable wake-up is then
+    // the writable one asked for.
+    bool writableOnReadable_ = false;
     struct Tls;
     std::unique_ptr<Tls> tls_;
 };

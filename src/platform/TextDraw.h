@@ -11,7 +11,7 @@ namespace dorimo {
 // Face names are those the program asks for; "ＭＳ Ｐゴシック" stands for IPAPGothic and
 // "ＭＳ ゴシック" for IPAGothic.
 struct FontSpec {
-    std::u16string_view face = u"ＭＳ Ｐゴシック";
+    std::u16string_view face = u"ＭＳ Ｐゴシック";  // not translated: a face name
     int pixelHeight = 12;  // the character cell in pixels; negative: the em; 0: 12
     int weight = 400;      // 400 normal, 700 bold
     bool antialiased = true;

@@ -4,6 +4,7 @@
 
 #include "picture/Raster.h"
 #include "picture/RectMath.h"
+#include "platform/Translation.h"
 #include "toolbar/ToolbarSheet.h"
 #include "tools/UndoRule.h"
 
@@ -22,7 +23,7 @@ void BucketTool::Store() {
 
 ActionResult BucketTool::StrokeBegin(int, int, int, int) {
     if (picture_ == nullptr) return ActionResult::Handled;
-    SnapshotBeforeChange(*picture_, toolbar_->State());
+    recording_ = BeginUndoableChange(*toolbar_);
     return ActionResult::Handled;
 }
 
@@ -55,12 +56,17 @@ ActionResult BucketTool::StrokeEnd(int screenX, int screenY, int pictureX, int p
     Rect painted;
     switch (FloodFill(surface, pictureX, pictureY, tolerance_, state.pen.colour, &painted)) {
         case FillOutcome::OutOfMemory:
-            host_.ShowMessage(u"処理用メモリ領域を確保出来ませんでした", MessageButtons::Ok,
+            host_.ShowMessage(Tr(u"処理用メモリ領域を確保出来ませんでした"), MessageButtons::Ok,
                               MessageIcon::Warning);
             break;
         case FillOutcome::Filled:
         case FillOutcome::SeedOutside:
             break;
+    }
+    if (recording_ != nullptr) {
+        recording_->Touch(painted);
+        recording_->Commit();
+        recording_ = nullptr;
     }
     // What was painted, and the strip whose undo cell may have become active.
     request_.Clear();

@@ -265,9 +265,9 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
              });
          },
          u"a.gif", before,
-         [](auto& t) {
+         [](auto&) {
              PictureInfo info;
-             ASSERT_TRUE(ReadPictureInfo(t.host, u"\\My Documents\\a.gif", info, false));
+             ASSERT_TRUE(ReadPictureInfo(u"\\My Documents\\a.gif", info, false));
              EXPECT_EQ(std::u16string(info.comment), u"メモ");
          }},
         {"OPEN: the stored program gets the absolute path as its one argument", kIconOpen, u"x.jpg",
@@ -356,8 +356,8 @@ TEST_F(BrowserFileCommandsTest, InactiveIconsRunNothing) {
     TapIcon(kIconMemo);
     // An encrypted picture: not OPEN.
     SetPassword(u"secret");
-    ASSERT_TRUE(EncryptPictureFile(host, browser->previewPicture(), u"\\My Documents\\b.bmp",
-                                   u"\\My Documents\\b.bmp.enc", u"secret"));
+    ASSERT_TRUE(Succeeded(EncryptPictureFile(browser->previewPicture(), u"\\My Documents\\b.bmp",
+                                             u"\\My Documents\\b.bmp.enc", u"secret")));
     browser->FillFileList();
     Select(u"b.bmp.enc");
     ASSERT_TRUE(browser->previewPicture().decrypted);
@@ -433,8 +433,8 @@ TEST_F(BrowserFileCommandsTest, LockLeavesReadOnlyAndOtherUsersFilesAsTheyAre) {
     const bool root = geteuid() == 0;
     const uid_t runner = root ? kNobody : geteuid();
     SetPassword(u"secret");
-    ASSERT_TRUE(EncryptPictureFile(host, browser->previewPicture(), u"\\My Documents\\b.bmp",
-                                   u"\\My Documents\\b.bmp.enc", u"secret"));
+    ASSERT_TRUE(Succeeded(EncryptPictureFile(browser->previewPicture(), u"\\My Documents\\b.bmp",
+                                             u"\\My Documents\\b.bmp.enc", u"secret")));
     browser->FillFileList();
     struct Protected {
         const char* name;
@@ -514,8 +514,8 @@ TEST_F(BrowserFileCommandsTest, TheRenameRulesAndTargetFoldersMenuItemsSaveWhatT
 
 TEST_F(BrowserFileCommandsTest, ClearingThePasswordDeletesTheDecipheredCopy) {
     SetPassword(u"secret");
-    ASSERT_TRUE(EncryptPictureFile(host, browser->previewPicture(), u"\\My Documents\\x.jpg",
-                                   u"\\My Documents\\x.jpg.enc", u"secret"));
+    ASSERT_TRUE(Succeeded(EncryptPictureFile(browser->previewPicture(), u"\\My Documents\\x.jpg",
+                                             u"\\My Documents\\x.jpg.enc", u"secret")));
     browser->FillFileList();
     Select(u"x.jpg.enc");
     ASSERT_TRUE(browser->previewPicture().decrypted);

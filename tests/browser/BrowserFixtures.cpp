@@ -45,8 +45,7 @@ void BrowserTest::WritePicture(const std::string& name, int width, int height) {
     } else if (name.ends_with(".bmp")) {
         ASSERT_TRUE(WriteBmpFile(picture, path));
     } else {
-        ScriptedHost writer;
-        ASSERT_TRUE(WriteJpegFile(writer, picture, path, 8));
+        ASSERT_TRUE(WriteJpegFile(picture, path, 8));
     }
 }
 

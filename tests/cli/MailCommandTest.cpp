@@ -86,7 +86,7 @@ TEST_F(MailCommand, FailuresExitWithTheirStatus) {
          {"mail", "missing.jpg"},
          [](SettingsRecord& r) { r.smtpServer.Assign(u"127.0.0.1:9"); },
          1,
-         "添付データの作成に失敗しました"},
+         "missing.jpg': No such file or directory"},
         {"plain refused",
          {"mail", "PICTURE", "--require-tls", "--time-limit", "1"},
          [](SettingsRecord& r) { r.smtpServer.Assign(u"127.0.0.1:9"); },

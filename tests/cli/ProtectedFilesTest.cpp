@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -85,19 +84,7 @@ class ProtectedFiles : public ::testing::TestWithParam<Case> {
     // The command as `user`; its output through the scratch folder.
     std::optional<testing::CliRun> RunAs(uid_t user, const std::vector<std::string>& arguments) {
         if (user == geteuid()) return testing::RunCli(arguments, scratch);
-        const fs::path status = scratch / "status";
-        for (const char* made : {"program.out", "program.err"}) fs::remove(scratch / made);
-        const std::optional<bool> ran = RunWithoutRoot([&] {
-            const testing::CliRun run = testing::RunCli(arguments, scratch);
-            std::ofstream(status) << run.exitStatus;
-            return true;
-        });
-        if (!ran) return std::nullopt;
-        testing::CliRun run;
-        std::ifstream(status) >> run.exitStatus;
-        run.out = ReadHostFile(scratch / "program.out");
-        run.err = ReadHostFile(scratch / "program.err");
-        return run;
+        return testing::RunProgramWithoutRoot(DORIMO_CLI_PROGRAM, arguments, scratch);
     }
 
     TestPlaces places;

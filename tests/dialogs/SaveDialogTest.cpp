@@ -201,12 +201,12 @@ TEST(SaveDialogTest, OkRefusesWhatCannotBeSavedAndTheDialogStaysOpen) {
         const char* what;
         std::u16string name;
         int folderIndex;
-        const char16_t* refusal;  // null: accepted
+        std::u16string_view refusal;  // empty: accepted
     };
     const Case cases[] = {
-        {"30 characters", std::u16string(30, u'a'), 0, nullptr},
-        {"Japanese", u"絵日記", 0, nullptr},
-        {"a surrogate pair", u"a\U0001F600", 0, nullptr},
+        {"30 characters", std::u16string(30, u'a'), 0, {}},
+        {"Japanese", u"絵日記", 0, {}},
+        {"a surrogate pair", u"a\U0001F600", 0, {}},
         {"31 characters", std::u16string(31, u'a'), 0, SaveDialog::kNameTooLong},
         {"no folder", u"pic", -1, SaveDialog::kNoFolder},
         {"empty", u"", 0, SaveDialog::kNoName},
@@ -226,8 +226,8 @@ TEST(SaveDialogTest, OkRefusesWhatCannotBeSavedAndTheDialogStaysOpen) {
         SaveDialog dialog(host, settings, 0, u"\\My Documents\\x.jpg");
         dialog.name = c.name;
         dialog.folderIndex = c.folderIndex;
-        EXPECT_EQ(dialog.Ok(), c.refusal == nullptr);
-        if (c.refusal == nullptr) {
+        EXPECT_EQ(dialog.Ok(), c.refusal.empty());
+        if (c.refusal.empty()) {
             EXPECT_TRUE(host.messages().empty());
         } else {
             ASSERT_EQ(host.messages().size(), 1u);

@@ -56,7 +56,7 @@ TEST(MoveDialogTest, OffersEveryRegisteredFolderWithTheFirstChosen) {
 
 TEST(RenameDialogTest, RefusesEveryNameThatIsNotOnePlainFileName) {
     // Nothing but an extension is no name either: an empty rename rule proposes ".jpg".
-    const std::pair<std::u16string_view, const char16_t*> refused[] = {
+    const std::pair<std::u16string_view, ScreenText> refused[] = {
         {u"", SaveDialog::kNoName},         {u".jpg", SaveDialog::kNoName},
         {u".", SaveDialog::kNoName},        {u"a\\b.jpg", SaveDialog::kBadName},
         {u"a/b.jpg", SaveDialog::kBadName}, {u"..", SaveDialog::kBadName},

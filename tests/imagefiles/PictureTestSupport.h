@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "picture/Picture.h"
-#include "support/ScriptedHost.h"
 #include "support/TestPlaces.h"
 
 namespace dorimo {
@@ -17,14 +16,13 @@ namespace dorimo {
 // A picture's pixels top row first, red, green, blue, no padding: the form peers print.
 using RgbPixels = std::vector<std::uint8_t>;
 
-// A test with its own storage root ("\" is a fresh folder) and a scripted host.
+// A test with its own storage root ("\" is a fresh folder).
 class PictureFileTest : public testing::Test {
   protected:
     std::u16string DevicePath(const std::string& name) const;
     std::filesystem::path HostPath(const std::string& name) const { return places.root() / name; }
 
     TestPlaces places;
-    ScriptedHost host;
 };
 
 // Makes a `width` × `height` surface whose colours differ from pixel to pixel.

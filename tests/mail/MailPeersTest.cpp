@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "LoopbackPeers.h"
-#include "mail/MailStatusDialog.h"
+#include "mail/MailSession.h"
 #include "mail/MessageFile.h"
 #include "mail/SessionResult.h"
 #include "platform/DevicePaths.h"
@@ -112,20 +112,20 @@ class MailPeers : public ::testing::Test {
         return true;
     }
 
-    // Composes and runs one session; the stage it ended at.
-    int Send() {
+    // Composes and runs one session until it stops; the stage it came to.
+    MailStage Send() {
         const std::u16string messageFile = MessageFilePath();
         MessageFileCleanup cleanup(messageFile);
         const MailContent content = MailContentOf(mail, u"\\My Documents\\photo.jpg");
-        if (!ComposeMessageFile(host, content, picture, CurrentLocalTime(), messageFile)) {
-            return -1;
-        }
+        EXPECT_TRUE(ComposeMessageFile(host, content, picture, CurrentLocalTime(), messageFile));
         mail.requireTls = refusePlain;
-        MailStatusDialog dialog(host, PrepareMailJob(mail, messageFile));
-        dialog.Open();
-        EXPECT_TRUE(host.RunUntil([&] { return dialog.ended(); }, 30s));
-        log = dialog.log();
-        return dialog.stage();
+        MailSession session(host, PrepareMailJob(mail, messageFile));
+        session.Start();
+        EXPECT_TRUE(host.RunUntil([&] { return session.stop() != SessionStop::None; }, 30s));
+        session.Close();
+        log.assign(session.log().begin(), session.log().end());
+        stop = session.stop();
+        return session.stage();
     }
 
     // Python's email package reads the stored message back and compares.
@@ -155,12 +155,13 @@ class MailPeers : public ::testing::Test {
     fs::path key;
     bool refusePlain = false;
     std::vector<std::u16string> log;
+    SessionStop stop = SessionStop::None;
 };
 
 TEST_F(MailPeers, ThePictureReachesAiosmtpdAndReadsBackTheSame) {
     std::string why;
     if (!StartSmtp({}, why)) GTEST_SKIP() << why;
-    ASSERT_EQ(Send(), MailStatusDialog::kStageDelivered);
+    ASSERT_EQ(Send(), MailStage::Delivered);
     ExpectStoredMessage();
     EXPECT_FALSE(fs::exists(devicepaths::ToHost(MessageFilePath())));
 }
@@ -169,7 +170,7 @@ TEST_F(MailPeers, PopBeforeSmtpLogsInToDovecotBeforeTheDelivery) {
     std::string why;
     if (!StartPop(why)) GTEST_SKIP() << why;
     if (!StartSmtp({"--pop-log", popLog.string()}, why)) GTEST_SKIP() << why;
-    ASSERT_EQ(Send(), MailStatusDialog::kStageDelivered);
+    ASSERT_EQ(Send(), MailStage::Delivered);
     EXPECT_NE(ReadHostFile(popLog).find("pop3-login: Info: Login: user=<taro>"), std::string::npos);
     ExpectStoredMessage();
 }
@@ -179,7 +180,7 @@ TEST_F(MailPeers, AWrongPopPasswordEndsWithPopPassErrAfterTheTimeout) {
     if (!StartPop(why)) GTEST_SKIP() << why;
     mail.smtpServer = u"127.0.0.1:9";  // never reached
     mail.popPassword = u"wrong";
-    const int stage = Send();
+    const MailStage stage = Send();
     EXPECT_EQ(SessionResultText(stage), u"POP Pass Err");
     EXPECT_EQ(log.back(), u"接続終了\r\n");
     EXPECT_NE(std::find(log.begin(), log.end(), u"タイムアウト\r\n"), log.end());
@@ -199,7 +200,7 @@ TEST_F(MailPeers, StartTlsAndAuthRequiredByAiosmtpd) {
     mail.popPassword = u"secret";
     refusePlain = true;
     places.SetEnvironment("SSL_CERT_FILE", certificate.string());
-    ASSERT_EQ(Send(), MailStatusDialog::kStageDelivered);
+    ASSERT_EQ(Send(), MailStage::Delivered);
     EXPECT_TRUE(Logged(u"TLSで接続しました\r\n"));
     EXPECT_TRUE(Logged(u"AUTH PLAIN ****\r\n"));
     ExpectStoredMessage();

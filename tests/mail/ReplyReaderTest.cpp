@@ -1,5 +1,7 @@
 #include "mail/ReplyReader.h"
 
+#include "mail/ServerOffers.h"
+
 #include <gtest/gtest.h>
 
 namespace dorimo {
@@ -20,6 +22,28 @@ TEST(ReplyReader, TakesEachPopLineAsAReply) {
     EXPECT_EQ(reader.Feed("+OK a\r\n-ERR b\r\n+O"),
               (std::vector<std::string>{"+OK a\r\n", "-ERR b\r\n"}));
     EXPECT_EQ(reader.Feed("K\n"), std::vector<std::string>{"+OK\n"});
+}
+
+TEST(ReplyReader, GathersAMultiLinePopReplyWhenOneIsExpected) {
+    ReplyReader reader(ReplyReader::Protocol::Pop);
+    reader.ExpectMultiLine();
+    EXPECT_TRUE(reader.Feed("+OK Capability list follows\r\nUSER\r\nST").empty());
+    EXPECT_EQ(reader.Feed("LS\r\n.\r\n+OK next\r\n"),
+              (std::vector<std::string>{"+OK Capability list follows\r\nUSER\r\nSTLS\r\n.\r\n",
+                                        "+OK next\r\n"}));
+    reader.ExpectMultiLine();
+    EXPECT_EQ(reader.Feed("-ERR no CAPA\r\n"), std::vector<std::string>{"-ERR no CAPA\r\n"});
+}
+
+TEST(ServerOffers, StlsIsALineOfAPositiveCapaReply) {
+    EXPECT_TRUE(PopOffersStls("+OK\r\nUSER\r\nstls\r\n.\r\n"));
+    EXPECT_FALSE(PopOffersStls("+OK STLS\r\nUSER\r\n.\r\n"));
+    EXPECT_FALSE(PopOffersStls("-ERR\r\nSTLS\r\n"));
+    EXPECT_FALSE(PopOffersStls("+OK\r\nSTLS-NOT\r\n.\r\n"));
+    const SmtpOffers offers = ParseSmtpOffers("250-mail\r\n250-STARTTLS\r\n250 AUTH=LOGIN\r\n");
+    EXPECT_TRUE(offers.startTls);
+    EXPECT_TRUE(offers.authLogin);
+    EXPECT_FALSE(offers.authPlain);
 }
 
 TEST(ReplyReader, CutsALineThatNeverEnds) {

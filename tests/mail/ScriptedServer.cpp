@@ -36,7 +36,7 @@ bool ScriptedServer::Serve(std::size_t index) {
             return true;
         }
         peer.Accept();
-        Answer(index, "");
+        if (!script.greetAfterTls) Answer(index, "");
         return true;
     }
     State& state = states_[index];
@@ -44,7 +44,9 @@ bool ScriptedServer::Serve(std::size_t index) {
     bool moved = false;
     if (peer.tlsStarted() && !state.tlsAnswered) {
         state.tlsAnswered = true;
-        peer.CompleteTls(scripts_.at(std::min(index, scripts_.size() - 1)).tlsResult);
+        const ServerScript& script = scripts_.at(std::min(index, scripts_.size() - 1));
+        peer.CompleteTls(script.tlsResult);
+        if (script.greetAfterTls && !script.tlsResult) Answer(index, "");
         moved = true;
     }
     // One piece a round, so that each piece arrives in a read of its own.
@@ -56,8 +58,11 @@ bool ScriptedServer::Serve(std::size_t index) {
     const std::string& in = peer.received();
     while (state.parsed < in.size()) {
         if (state.inData) {
-            const std::size_t end = in.find("\r\n.\r\n", state.parsed);
-            if (end == std::string::npos) break;
+            const std::size_t end = in.find("\r\n.\r\n", std::max(state.parsed, state.scanned));
+            if (end == std::string::npos) {
+                state.scanned = in.size() < 4 ? 0 : in.size() - 4;
+                break;
+            }
             state.message = in.substr(state.parsed, end - state.parsed);
             state.parsed = end + 5;
             state.inData = false;

@@ -11,10 +11,10 @@
 namespace dorimo::testing {
 
 // Plays an SMTP or POP3 server on the scripted sockets of a ScriptedHost: it accepts each
-// connect, greets, and answers every command line by its verb ("HELO", "MAIL", "RCPT", "DATA",
-// "QUIT", "USER", "PASS"; "" is the greeting, "." the message after DATA) with the next reply
-// scripted for that verb. A verb without a reply gets none; `dropAt` closes the connection
-// instead of answering that verb.
+// connect, greets, and answers every command line by its verb ("EHLO", "MAIL", "RCPT", "DATA",
+// "QUIT", "CAPA", "STLS", "USER", "PASS"; "" is the greeting, "." the message after DATA) with
+// the next reply scripted for that verb. A verb without a reply gets none; `dropAt` closes the
+// connection instead of answering that verb.
 struct ServerScript {
     std::map<std::string, std::deque<std::string>> replies;
     std::string dropAt = "-";
@@ -23,6 +23,7 @@ struct ServerScript {
     bool refuse = false;       // refuse the connect
     // How a TLS handshake the program starts ends (the scripted peer does not encrypt).
     std::error_code tlsResult;
+    bool greetAfterTls = false;  // POP3S: the greeting comes inside TLS
 };
 
 class ScriptedServer {
@@ -48,6 +49,7 @@ class ScriptedServer {
   private:
     struct State {
         std::size_t parsed = 0;
+        std::size_t scanned = 0;  // of the message, for its terminator
         bool inData = false;
         bool dropped = false;
         bool tlsAnswered = false;

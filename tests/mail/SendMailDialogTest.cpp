@@ -87,8 +87,8 @@ class SendMail : public ::testing::Test {
         host.OnDialog<MailStatusDialog>([this, &dialog](MailStatusDialog& session) {
             enabledDuringSession.push_back(dialog.buttonsEnabled());
             session.Open();
-            server->Run(MailStatusDialog::kReplyTimeoutMs + 300);
-            EXPECT_TRUE(session.ended());
+            server->Run(MailSession::kReplyTimeoutMs + 300);
+            EXPECT_TRUE(session.closed());
             return DialogResult::Cancel;
         });
     }
@@ -152,6 +152,11 @@ TEST_F(SendMail, MissingSettingsAreAskedForInOrder) {
          u"宛先を入れてください"},
         {[](MailSettings& m) { m.mailFrom.clear(); }, u"差出人を入れてください"},
         {[](MailSettings& m) { m.viaModem = true; }, u"接続先を設定して下さい"},
+        {[](MailSettings& m) { m.mailFrom = u"me@"; }, u"差出人のアドレスが正しくありません"},
+        {[](MailSettings& m) { m.mailTo = u"a@b> SIZE=1 <x"; },
+         u"宛先のアドレスが正しくありません"},
+        {[](MailSettings& m) { m.mailCc = u"c\x1b@example.jp"; },
+         u"Ccのアドレスが正しくありません"},
     };
     for (const Case& c : cases) {
         ScriptedHost fresh;
@@ -240,6 +245,34 @@ TEST_F(SendMail, AFailedCompositionHangsUpAndStaysIdle) {
               (std::vector<std::u16string>{u"active", u"dial Office", u"hang up Office"}));
     EXPECT_EQ(dialog->status(), u"待機中");
     EXPECT_TRUE(host.dialogs().empty());
+}
+
+// The window reads the picture as the command line does: a regular file that holds what its size
+// says, of at most 16 MiB.
+TEST_F(SendMail, OnlyARegularFileOfAtMost16MiBIsAttached) {
+    const auto fifo = places.top() / "fifo.jpg";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto large = places.top() / "large.jpg";
+    WriteHostFile(large, "");
+    std::filesystem::resize_file(large, kLargestAttachment + 1);
+    const std::pair<std::filesystem::path, std::u16string_view> cases[] = {
+        {fifo, kAttachmentFailed},
+        {"/dev/zero", kAttachmentFailed},
+        {"/proc/self/status", kAttachmentFailed},
+        {"/proc/self/mem", kAttachmentFailed},
+        {large, kAttachmentTooLarge},
+    };
+    for (const auto& [file, shown] : cases) {
+        ScriptedHost fresh;
+        SendMailDialog dialog(fresh, record, Complete(), file, u"\\photo.jpg", dialup);
+        dialog.Open();
+        fresh.QueueAnswer(MessageAnswer::Ok);
+        dialog.Send();
+        ASSERT_EQ(fresh.messages().size(), 2u) << file;
+        EXPECT_EQ(fresh.messages()[1].text, shown) << file;
+        EXPECT_TRUE(fresh.dialogs().empty()) << file;
+        EXPECT_EQ(dialog.status(), u"待機中");
+    }
 }
 
 // The To history: OK remembers a new address first; one already there keeps its place; the

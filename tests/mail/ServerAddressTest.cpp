@@ -28,5 +28,15 @@ TEST(ServerAddress, TakesAPortAfterTheHost) {
     }
 }
 
+TEST(HeloDomain, IsThisEndsAddressLiteralOrTheHostsName) {
+    EXPECT_EQ(HeloDomain("127.0.0.1"), "[127.0.0.1]");
+    EXPECT_EQ(HeloDomain("::1"), "[IPv6:::1]");
+    EXPECT_EQ(HeloDomain("fe80::1"), "[IPv6:fe80::1]");
+    EXPECT_EQ(HeloDomain("::ffff:10.0.0.2"), "[10.0.0.2]");
+    const std::string name = HeloDomain("");
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(name.find_first_of("[] \r\n"), std::string::npos) << name;
+}
+
 }  // namespace
 }  // namespace dorimo

@@ -48,9 +48,11 @@ struct Client : SocketClient {
     std::optional<std::error_code> secured;
     std::string received;
     bool closed = false;
+    int writable = 0;
     StreamSocket* socket = nullptr;
 
     void OnSocketConnected(std::error_code error) override { connected = error; }
+    void OnSocketWritable() override { ++writable; }
     void OnSocketSecured(std::error_code error) override { secured = error; }
     void OnSocketReadable() override {
         std::uint8_t buffer[7];
@@ -70,8 +72,9 @@ class TcpSocketTest : public ::testing::Test {
     Client client;
     TcpSocket socket{loop, client};
     void SetUp() override { client.socket = &socket; }
-    bool RunUntil(const std::function<bool()>& done) {
-        return loop.RunUntil(done, EventLoop::Clock::now() + 20s);
+    bool RunUntil(const std::function<bool()>& done,
+                  EventLoop::Clock::duration limit = std::chrono::seconds(20)) {
+        return loop.RunUntil(done, EventLoop::Clock::now() + limit);
     }
 };
 
@@ -90,13 +93,30 @@ TEST_F(TcpSocketTest, ConnectsByNameAndCarriesBytesBothWaysInReadsOfAnySize) {
     ASSERT_TRUE(RunUntil([&] { return client.received.size() == greeting.size(); }));
     EXPECT_EQ(client.received, greeting);
 
-    const std::string big(1 << 20, 'x');  // more than the socket buffers hold: Send waits
+    EXPECT_EQ(socket.LocalAddress(), "127.0.0.1");
+
+    // More than the socket buffers hold while nobody reads: Send takes a part and returns, and
+    // the client hears when it can go on.
+    const std::string big(32 << 20, 'x');
+    std::span<const std::uint8_t> left = Bytes(big);
+    for (Sent sent; (sent = socket.Send(left)).count > 0;) left = left.subspan(sent.count);
+    ASSERT_FALSE(left.empty());
+    EXPECT_EQ(socket.Send(left).error, 0);
+    socket.NotifyWhenWritable();
+    EXPECT_FALSE(RunUntil([&] { return client.writable > 0; }, 100ms)) << "nobody reads yet";
     std::string arrived;
     std::thread reader([&] {
-        char buffer[4096];
+        char buffer[65536];
         for (ssize_t n; (n = read(server, buffer, sizeof buffer)) > 0;) arrived.append(buffer, n);
     });
-    EXPECT_TRUE(socket.Send(Bytes(big)));
+    while (!left.empty()) {
+        ASSERT_TRUE(RunUntil([&] { return client.writable > 0; }));
+        client.writable = 0;
+        for (Sent sent; !left.empty() && (sent = socket.Send(left)).count > 0;) {
+            left = left.subspan(sent.count);
+        }
+        if (!left.empty()) socket.NotifyWhenWritable();
+    }
     socket.ShutdownSending();
     reader.join();
     EXPECT_EQ(arrived.size(), big.size());
@@ -114,7 +134,8 @@ TEST_F(TcpSocketTest, ARefusedConnectIsReportedFromTheLoop) {
     socket.Connect("127.0.0.1", port);
     ASSERT_TRUE(RunUntil([&] { return client.connected.has_value(); }));
     EXPECT_EQ(*client.connected, std::errc::connection_refused);
-    EXPECT_FALSE(socket.Send(Bytes("x")));
+    EXPECT_NE(socket.Send(Bytes("x")).error, 0);
+    EXPECT_EQ(socket.LocalAddress(), "");
 }
 
 // A peer that answers the TLS handshake with plain text: the handshake fails, reported from the
@@ -130,7 +151,7 @@ TEST_F(TcpSocketTest, AHandshakeWithAPlainPeerFails) {
     ASSERT_EQ(write(server, plain.data(), plain.size()), static_cast<ssize_t>(plain.size()));
     ASSERT_TRUE(RunUntil([&] { return client.secured.has_value(); }));
     EXPECT_TRUE(*client.secured);
-    EXPECT_FALSE(socket.Send(Bytes("MAIL FROM:<a@b>\r\n")));
+    EXPECT_NE(socket.Send(Bytes("MAIL FROM:<a@b>\r\n")).error, 0);
     close(server);
 }
 
@@ -169,6 +190,32 @@ TEST(EventLoop, RunsTimersInTimeOrderAndPostedCallsAfterTheHandler) {
     loop.KillTimer(timers, 3);
     ASSERT_TRUE(loop.RunUntil([&] { return order.size() == 3; }, EventLoop::Clock::now() + 10s));
     EXPECT_EQ(order, (std::vector<std::string>{"timer 1", "posted", "timer 2"}));
+}
+
+// A descriptor watched both ways hears both, in one round; an empty callback ends one direction.
+TEST(EventLoop, RunsBothWatchesOfADescriptorAndEndsOneOnAnEmptyCallback) {
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    ASSERT_EQ(write(fds[1], "x", 1), 1);
+    EventLoop loop;
+    int readable = 0;
+    int writable = 0;
+    loop.WatchReadable(fds[0], [&] { ++readable; });
+    loop.WatchWritable(fds[0], [&] {
+        ++writable;
+        loop.WatchWritable(fds[0], {});
+    });
+    loop.RunPending();
+    EXPECT_EQ(readable, 1);
+    EXPECT_EQ(writable, 1);
+    loop.RunPending();
+    EXPECT_EQ(readable, 2);
+    EXPECT_EQ(writable, 1) << "the writable watch has ended";
+    loop.WatchReadable(fds[0], {});
+    loop.RunPending();
+    EXPECT_EQ(readable, 2);
+    close(fds[0]);
+    close(fds[1]);
 }
 
 }  // namespace

@@ -57,6 +57,31 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     return Finish(Start(program, arguments, scratch, ""));
 }
 
+std::optional<ProgramRun> RunProgramWithoutRoot(const std::string& program,
+                                                const std::vector<std::string>& arguments,
+                                                const std::filesystem::path& scratch) {
+    namespace fs = std::filesystem;
+    const fs::path copy = scratch / fs::path(program).filename();
+    fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+    fs::permissions(copy, fs::perms(0755));
+    // The child's run comes back through files: its exit status, and the outputs RunProgram keeps.
+    const fs::path status = scratch / "program.status";
+    for (const char* made : {"program.status", "program.out", "program.err"}) {
+        fs::remove(scratch / made);
+    }
+    const std::optional<bool> ran = RunWithoutRoot([&] {
+        const ProgramRun run = RunProgram(copy.native(), arguments, scratch);
+        WriteHostFile(status, std::to_string(run.exitStatus));
+        return true;
+    });
+    if (!ran) return std::nullopt;
+    ProgramRun run;
+    run.exitStatus = std::stoi(ReadHostFile(status));
+    run.out = ReadHostFile(scratch / "program.out");
+    run.err = ReadHostFile(scratch / "program.err");
+    return run;
+}
+
 std::vector<ProgramRun> RunProgramsAtOnce(const std::string& program,
                                           const std::vector<std::vector<std::string>>& runs,
                                           const std::filesystem::path& scratch) {

@@ -25,6 +25,7 @@ void ScriptedPeer::CompleteTls(std::error_code error) {
     host_.PostSocketEvent([this, error] {
         if (client_ == nullptr) return;
         secured_ = !error;
+        sentBeforeTls_ = received_.size();
         client_->OnSocketSecured(error);
     });
 }
@@ -32,6 +33,20 @@ void ScriptedPeer::CompleteTls(std::error_code error) {
 void ScriptedPeer::Send(std::string_view bytes) {
     waiting_ += bytes;
     PostReadable();
+}
+
+void ScriptedPeer::OpenWindow(std::size_t bytes) {
+    window_ = window_ == SIZE_MAX ? SIZE_MAX : window_ + bytes;
+    if (wantsWritable_) PostWritable();
+}
+
+// A notification for each wait that the program asked for, once there is room.
+void ScriptedPeer::PostWritable() {
+    host_.PostSocketEvent([this] {
+        if (client_ == nullptr || !connected_ || !wantsWritable_ || window_ == 0) return;
+        wantsWritable_ = false;
+        client_->OnSocketWritable();
+    });
 }
 
 void ScriptedPeer::Close() {
@@ -66,10 +81,19 @@ void ScriptedSocket::Connect(const std::string& host, std::uint16_t port) {
     peer_->connectStarted_ = true;
 }
 
-bool ScriptedSocket::Send(std::span<const std::uint8_t> bytes) {
-    if (!peer_->connected_ || peer_->sendsFail_) return false;
-    peer_->received_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return true;
+Sent ScriptedSocket::Send(std::span<const std::uint8_t> bytes) {
+    ScriptedPeer& peer = *peer_;
+    if (!peer.connected_) return {0, ENOTCONN};
+    if (peer.sendsFail_) return {0, EPIPE};
+    const std::size_t count = std::min(bytes.size(), peer.window_);
+    if (peer.window_ != SIZE_MAX) peer.window_ -= count;
+    peer.received_.append(reinterpret_cast<const char*>(bytes.data()), count);
+    return {count, 0};
+}
+
+void ScriptedSocket::NotifyWhenWritable() {
+    peer_->wantsWritable_ = true;
+    if (peer_->window_ > 0) peer_->PostWritable();
 }
 
 Received ScriptedSocket::Receive(std::span<std::uint8_t> into) {

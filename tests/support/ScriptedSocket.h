@@ -43,17 +43,30 @@ class ScriptedPeer {
     void Fail(int error);
     // Every later send of the program fails.
     void FailSends() { sendsFail_ = true; }
+    // Flow control: the program's sends take at most `bytes` more until the window opens again;
+    // OpenWindow adds to it and tells a program that waits that it can go on.
+    void HoldWindow(std::size_t bytes) { window_ = bytes; }
+    void OpenWindow(std::size_t bytes);
+    std::size_t window() const { return window_; }
+    bool waitingToSend() const { return wantsWritable_; }
+    // The address the program's end of the connection has.
+    void SetLocalAddress(std::string address) { localAddress_ = std::move(address); }
     // Whether the program asked for TLS, for which server name; ends its handshake.
     bool tlsStarted() const { return !tlsServerName_.empty(); }
     const std::string& tlsServerName() const { return tlsServerName_; }
     void CompleteTls(std::error_code error = {});
-    // Bytes the program sent after the handshake; the scripted peer does not encrypt.
+    // Whether the handshake succeeded (the scripted peer does not encrypt), and how much the
+    // program had sent before it: everything after that went inside TLS.
     bool secured() const { return secured_; }
+    std::size_t sentBeforeTls() const { return sentBeforeTls_; }
+    // Bytes sent to the program that it has not read yet.
+    std::size_t unread() const { return waiting_.size(); }
 
   private:
     friend class ScriptedSocket;
     friend class ScriptedHost;
     void PostReadable();
+    void PostWritable();
 
     ScriptedHost& host_;
     SocketClient* client_ = nullptr;
@@ -65,6 +78,10 @@ class ScriptedPeer {
     bool sendsFail_ = false;
     bool closing_ = false;
     bool secured_ = false;
+    bool wantsWritable_ = false;
+    std::size_t window_ = SIZE_MAX;
+    std::size_t sentBeforeTls_ = 0;
+    std::string localAddress_ = "127.0.0.1";
     std::string tlsServerName_;
     int failure_ = 0;
     std::string received_;
@@ -78,10 +95,14 @@ class ScriptedSocket final : public StreamSocket {
     ~ScriptedSocket() override { peer_->client_ = nullptr; }
 
     void Connect(const std::string& host, std::uint16_t port) override;
-    bool Send(std::span<const std::uint8_t> bytes) override;
+    Sent Send(std::span<const std::uint8_t> bytes) override;
+    void NotifyWhenWritable() override;
     Received Receive(std::span<std::uint8_t> into) override;
     void ShutdownSending() override { peer_->shutDown_ = true; }
     void StartTls(const std::string& serverName) override { peer_->tlsServerName_ = serverName; }
+    std::string LocalAddress() const override {
+        return peer_->connected_ ? peer_->localAddress_ : std::string();
+    }
 
   private:
     std::shared_ptr<ScriptedPeer> peer_;

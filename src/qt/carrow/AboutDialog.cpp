@@ -6,19 +6,25 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/Translation.h"
 #include "qt/carrow/CarrowLook.h"
+#include "qt/host/QtHost.h"
+
+using dorimo::FillIn;
+using dorimo::Tr;
+using dorimo::ToQString;
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    setWindowTitle(ToQString(Tr(u"ﾊﾞｰｼﾞｮﾝ情報")));
     setFont(DialogFont());
 
     auto* icon = new QLabel;
     icon->setPixmap(ProgramIcon().pixmap(32, 32));
-    auto* name = new QLabel(QStringLiteral("Carrow ﾊﾞｰｼﾞｮﾝ " CARROW_VERSION));
+    auto* name = new QLabel(ToQString(FillIn(Tr(u"Carrow ﾊﾞｰｼﾞｮﾝ %s"), u"" CARROW_VERSION)));
     name->setObjectName("programName");
     auto* text = new QVBoxLayout;
     text->addWidget(name);
-    text->addWidget(new QLabel(QStringLiteral("dorimo のインストーラ")));
+    text->addWidget(new QLabel(ToQString(Tr(u"dorimo のインストーラ"))));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "carrow/CarrowArtwork.h"
+#include "platform/Language.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ QFont TitleFont() {
 }
 
 QPixmap BannerPixmap() {
-    return QPixmap::fromImage(ImageOf(carrow::artwork::Banner()));
+    return QPixmap::fromImage(ImageOf(carrow::artwork::Banner(!dorimo::ShowsJapanese())));
 }
 
 QIcon ProgramIcon() {

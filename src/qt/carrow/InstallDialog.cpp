@@ -8,8 +8,13 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "platform/Translation.h"
 #include "qt/carrow/AboutDialog.h"
 #include "qt/carrow/CarrowLook.h"
+#include "qt/host/QtHost.h"
+
+using dorimo::Tr;
+using dorimo::ToQString;
 
 namespace {
 
@@ -35,7 +40,7 @@ QPushButton* Button(const QString& text, const char* name) {
 
 InstallDialog::InstallDialog(carrow::Installer installer, QWidget* parent)
     : QDialog(parent), installer_(std::move(installer)), windowMenu_(new QMenu(this)) {
-    setWindowTitle(QStringLiteral("Install"));
+    setWindowTitle(ToQString(Tr(u"Install")));
     setWindowIcon(ProgramIcon());
     setFont(DialogFont());
 
@@ -52,10 +57,10 @@ InstallDialog::InstallDialog(carrow::Installer installer, QWidget* parent)
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto* install = Button(QStringLiteral("ｲﾝｽﾄｰﾙ"), "install");
+    auto* install = Button(ToQString(Tr(u"ｲﾝｽﾄｰﾙ")), "install");
     install->setDefault(true);
     install->setEnabled(lines.installEnabled);
-    auto* cancel = Button(QStringLiteral("ｷｬﾝｾﾙ"), "cancel");
+    auto* cancel = Button(ToQString(Tr(u"ｷｬﾝｾﾙ")), "cancel");
     connect(install, &QPushButton::clicked, this, &InstallDialog::Install);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);  // Esc rejects as well
 
@@ -76,7 +81,7 @@ InstallDialog::InstallDialog(carrow::Installer installer, QWidget* parent)
     setFixedSize(kWidth, kHeight);
 
     windowMenu_->setObjectName("windowMenu");
-    windowMenu_->addAction(QStringLiteral("Carrow のﾊﾞｰｼﾞｮﾝ情報(&A)..."), this,
+    windowMenu_->addAction(ToQString(Tr(u"Carrow のﾊﾞｰｼﾞｮﾝ情報(&A)...")), this,
                            &InstallDialog::ShowAbout);
     auto* menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
     connect(menuKey, &QShortcut::activated, this,

@@ -12,6 +12,7 @@
 #include "browser/PasswordDialog.h"
 #include "iconbar/IconBarArt.h"
 #include "icons/ProgramIcons.h"
+#include "platform/Language.h"
 #include "qt/host/IconImage.h"
 #include "qt/host/QtHost.h"
 
@@ -63,7 +64,7 @@ std::unique_ptr<QDialog> IconHelpView(IconHelpDialog& model, QWidget* parent) {
 QImage IconHelpPicture(bool wide) {
     const int width = wide ? kWideHelpWidth : kNarrowHelpWidth;
     const int height = wide ? kWideHelpHeight : kNarrowHelpHeight;
-    const auto bits = IconHelpBits(wide);
+    const auto bits = IconHelpBits(wide, !ShowsJapanese());
     const PixelBuffer buffer{const_cast<std::uint8_t*>(bits.data()), width, height,
                              static_cast<std::int32_t>(bits.size())};
     return ToQImage(buffer);

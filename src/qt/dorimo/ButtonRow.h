@@ -5,6 +5,8 @@
 #include <QPushButton>
 
 #include <initializer_list>
+#include "platform/Translation.h"
+#include "qt/host/QtHost.h"
 
 namespace dorimo {
 
@@ -18,8 +20,8 @@ inline QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) {
 
 // "OK" (the default button, accepting `dialog`) and "Cancel" (rejecting it) as a ButtonRow.
 inline QHBoxLayout* OkCancelRow(QDialog* dialog) {
-    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    auto* ok = new QPushButton(ToQString(Tr(u"OK")), dialog);
+    auto* cancel = new QPushButton(ToQString(Tr(u"Cancel")), dialog);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "platform/Translation.h"
 #include "platform/Utf8.h"
 #include "platform/VirtualKeyCodes.h"
 #include "qt/dorimo/VirtualKeys.h"
@@ -75,8 +76,12 @@ void CanvasSurface::mouseReleaseEvent(QMouseEvent* event) {
 bool CanvasSurface::RunDesktopShortcut(const QKeyEvent& event) {
     if (dialog_->BindsKey(VirtualKeyFor(event.key()))) return false;
     const bool control = event.modifiers() == Qt::ControlModifier;
+    const bool controlShift = event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
     if (control && event.key() == Qt::Key_Z) {
-        dialog_->RunAction(KeyAction::Undo);
+        dialog_->StepBack();
+    } else if ((controlShift && event.key() == Qt::Key_Z) ||
+               (control && event.key() == Qt::Key_Y)) {
+        dialog_->StepForward();
     } else if (control && event.key() == Qt::Key_S) {
         dialog_->RunAction(KeyAction::Save);
     } else if (control && event.key() == Qt::Key_W) {
@@ -144,13 +149,13 @@ CanvasWindow::CanvasWindow(Picture& picture, SettingsRecord& settings, QWidget* 
     surface_->SetDialog(dialog_.get());
     setCentralWidget(surface_);
 
-    closeAction_ = menuBar()->addAction(QString::fromUtf16(u"閉じる"));
+    closeAction_ = menuBar()->addAction(ToQString(Tr(u"閉じる")));
     connect(closeAction_, &QAction::triggered, this, [this] { dialog_->CloseWithConfirmation(); });
-    QMenu* settingsMenu = menuBar()->addMenu(QString::fromUtf16(u"設定"));
-    helpAction_ = settingsMenu->addAction(QString::fromUtf16(u"ヘルプ(&H)"));
+    QMenu* settingsMenu = menuBar()->addMenu(ToQString(Tr(u"設定")));
+    helpAction_ = settingsMenu->addAction(ToQString(Tr(u"ヘルプ(&H)")));
     connect(helpAction_, &QAction::triggered, this, [this] { dialog_->ShowHelp(); });
     settingsMenu->addSeparator();
-    keysAction_ = settingsMenu->addAction(QString::fromUtf16(u"キー設定(&K)"));
+    keysAction_ = settingsMenu->addAction(ToQString(Tr(u"キー設定(&K)")));
     connect(keysAction_, &QAction::triggered, this, [this] { dialog_->EditKeys(); });
     connect(surface_, &CanvasSurface::handled, this, &CanvasWindow::ShowFileInTitle);
     ShowFileInTitle();

@@ -1,4 +1,6 @@
 #include "qt/dorimo/DialogButtons.h"
+#include "platform/Translation.h"
+#include "qt/host/QtHost.h"
 
 namespace dorimo {
 
@@ -14,8 +16,8 @@ QDialogButtonBox* DialogButtons(QDialog& dialog, const QString& first,
 }
 
 QDialogButtonBox* OkCancelButtons(QDialog& dialog) {
-    return DialogButtons(dialog, QStringLiteral("OK"), QDialogButtonBox::AcceptRole,
-                         QString::fromUtf16(u"キャンセル"), QDialogButtonBox::RejectRole);
+    return DialogButtons(dialog, ToQString(Tr(u"OK")), QDialogButtonBox::AcceptRole,
+                         ToQString(Tr(u"キャンセル")), QDialogButtonBox::RejectRole);
 }
 
 }  // namespace dorimo

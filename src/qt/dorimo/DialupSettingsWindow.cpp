@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "platform/Translation.h"
 #include "qt/dorimo/DialogButtons.h"
 #include "qt/host/QtHost.h"
 
@@ -22,8 +23,8 @@ DialupSettingsWindow::DialupSettingsWindow(DialupSettingsDialog& model, QWidget*
     noCheck_ = new QCheckBox(ToQString(DialupSettingsDialog::kNoCheckLabel));
     noCheck_->setChecked(model.noConnectionCheck);
     layout->addWidget(noCheck_);
-    layout->addWidget(DialogButtons(*this, QStringLiteral("Cancel"), QDialogButtonBox::RejectRole,
-                                    QStringLiteral("OK"), QDialogButtonBox::AcceptRole));
+    layout->addWidget(DialogButtons(*this, ToQString(Tr(u"Cancel")), QDialogButtonBox::RejectRole,
+                                    ToQString(Tr(u"OK")), QDialogButtonBox::AcceptRole));
     setFixedWidth(240);
 }
 

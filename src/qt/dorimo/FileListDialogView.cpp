@@ -9,7 +9,7 @@
 
 namespace dorimo {
 
-FileListDialogView::FileListDialogView(FileListDialog& model, const char16_t* title,
+FileListDialogView::FileListDialogView(FileListDialog& model, std::u16string_view title,
                                        QWidget* parent)
     : QDialog(parent), model_(model), list_(new QListWidget(this)) {
     setWindowTitle(ToQString(title));

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <string_view>
+
 #include "dialogs/FileListDialog.h"
 
 class QListWidget;
@@ -13,7 +15,7 @@ namespace dorimo {
 class FileListDialogView final : public QDialog {
     Q_OBJECT
   public:
-    FileListDialogView(FileListDialog& model, const char16_t* title, QWidget* parent);
+    FileListDialogView(FileListDialog& model, std::u16string_view title, QWidget* parent);
 
     QListWidget* list() const { return list_; }
 

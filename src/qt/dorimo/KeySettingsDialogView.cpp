@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "platform/Translation.h"
 #include "qt/dorimo/ButtonRow.h"
 #include "qt/host/QtHost.h"
 
@@ -18,17 +19,18 @@ KeySettingsDialogView::KeySettingsDialogView(KeySettingsDialog& model, QWidget* 
     : QDialog(parent),
       model_(model),
       list_(new QListWidget(this)),
-      replace_(new QPushButton(QString::fromUtf16(u"置換"), this)),
-      add_(new QPushButton(QString::fromUtf16(u"追加"), this)),
-      delete_(new QPushButton(QString::fromUtf16(u"削除"), this)),
+      replace_(new QPushButton(ToQString(Tr(u"置換")), this)),
+      add_(new QPushButton(ToQString(Tr(u"追加")), this)),
+      delete_(new QPushButton(ToQString(Tr(u"削除")), this)),
       keyCode_(new QLineEdit(this)),
       key_(new QPushButton(ToQString(KeySettingsDialog::kCaptureText), this)),
       actions_(new QComboBox(this)),
       appButtons_(new QCheckBox(ToQString(KeySettingsDialog::kAppButtonsText), this)),
       penSkip_(new QCheckBox(ToQString(KeySettingsDialog::kPenSkipText), this)),
-      ok_(new QPushButton(QStringLiteral("OK"), this)) {
+      ok_(new QPushButton(ToQString(Tr(u"OK")), this)) {
     setWindowTitle(ToQString(KeySettingsDialog::kTitle));
-    for (const char16_t* name : KeySettingsDialog::kActionNames) actions_->addItem(ToQString(name));
+    for (const ScreenText& name : KeySettingsDialog::kActionNames)
+        actions_->addItem(ToQString(name));
     // Digits only; the model refuses what lies above 65535.
     keyCode_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), this));
@@ -42,7 +44,7 @@ KeySettingsDialogView::KeySettingsDialogView(KeySettingsDialog& model, QWidget* 
     connect(add_, &QPushButton::clicked, this, [this] { Run(&KeySettingsDialog::Add); });
     connect(delete_, &QPushButton::clicked, this, [this] { Run(&KeySettingsDialog::Delete); });
     connect(key_, &QPushButton::clicked, this, [this] { Run(&KeySettingsDialog::CaptureKey); });
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(ToQString(Tr(u"Cancel")), this);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Enter and Space may be keys to assign; no button takes Enter by default.

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/Translation.h"
 #include "qt/dorimo/DialogButtons.h"
 #include "qt/host/QtHost.h"
 
@@ -39,10 +40,10 @@ MailSettingsWindow::MailSettingsWindow(MailSettingsDialog& model, QWidget* paren
     to_->setEditText(ToQString(model.to));
     to_->lineEdit()->setMaxLength(static_cast<int>(MailSettingsDialog::kToLimit));
     cc_ = Edit(model.cc, limit, "cc");
-    form->addRow(QString::fromUtf16(u"SMTPサーバ"), smtpServer_);
-    form->addRow(QString::fromUtf16(u"メールアドレス"), from_);
-    form->addRow(QString::fromUtf16(u"To アドレス"), to_);
-    form->addRow(QString::fromUtf16(u"Cc アドレス"), cc_);
+    form->addRow(ToQString(Tr(u"SMTPサーバ")), smtpServer_);
+    form->addRow(ToQString(Tr(u"メールアドレス")), from_);
+    form->addRow(ToQString(Tr(u"To アドレス")), to_);
+    form->addRow(ToQString(Tr(u"Cc アドレス")), cc_);
     layout->addLayout(form);
     auto* oneEach = new QLabel(ToQString(MailSettingsDialog::kOneEach));
     oneEach->setWordWrap(true);
@@ -59,12 +60,12 @@ MailSettingsWindow::MailSettingsWindow(MailSettingsDialog& model, QWidget* paren
     popUser_ = Edit(model.popUser, limit, "popUser");
     popPassword_ = Edit(model.popPassword, limit, "popPassword");
     popPassword_->setEchoMode(QLineEdit::Password);
-    popForm->addRow(QString::fromUtf16(u"POPサーバ"), popServer_);
-    popForm->addRow(QString::fromUtf16(u"ユーザー"), popUser_);
-    popForm->addRow(QString::fromUtf16(u"パスワード"), popPassword_);
+    popForm->addRow(ToQString(Tr(u"POPサーバ")), popServer_);
+    popForm->addRow(ToQString(Tr(u"ユーザー")), popUser_);
+    popForm->addRow(ToQString(Tr(u"パスワード")), popPassword_);
     layout->addLayout(popForm);
     QDialogButtonBox* buttons = OkCancelButtons(*this);
-    auto* clear = buttons->addButton(QString::fromUtf16(u"履歴C"), QDialogButtonBox::ResetRole);
+    auto* clear = buttons->addButton(ToQString(Tr(u"履歴C")), QDialogButtonBox::ResetRole);
     connect(clear, &QPushButton::clicked, this, [this] {
         const QString typed = to_->currentText();
         model_.ClearHistory();

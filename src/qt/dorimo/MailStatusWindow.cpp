@@ -31,10 +31,8 @@ MailStatusWindow::MailStatusWindow(MailStatusDialog& session, QWidget* parent)
     layout->addWidget(close, 0, Qt::AlignRight);
     setFixedWidth(240);
 
-    session_.SetStatusChanged([this] {
-        status_->setText(ToQString(session_.status()));
-        status_->repaint();
-    });
+    // The session returns to the event loop between its steps, so the label repaints as usual.
+    session_.SetStatusChanged([this] { status_->setText(ToQString(session_.status())); });
     session_.SetCloseWindow([this] {
         ending_ = true;
         QDialog::done(QDialog::Rejected);
@@ -55,7 +53,7 @@ void MailStatusWindow::done(int result) {
         return;
     }
     log_->clear();
-    for (const auto& entry : session_.log()) log_->insertPlainText(ToQString(entry));
+    for (const auto& entry : session_.session().log()) log_->insertPlainText(ToQString(entry));
     QDialog::done(result);
 }
 

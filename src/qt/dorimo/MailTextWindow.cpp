@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/Translation.h"
 #include "qt/dorimo/DialogButtons.h"
 #include "qt/host/QtHost.h"
 
@@ -17,11 +18,11 @@ MailTextWindow::MailTextWindow(MailTextDialog& model, Host& host, QWidget* paren
     setWindowTitle(ToQString(MailTextDialog::kTitle));
     auto* layout = new QVBoxLayout(this);
     auto* subjectRow = new QHBoxLayout;
-    subjectRow->addWidget(new QLabel(QString::fromUtf16(u"件名")));
+    subjectRow->addWidget(new QLabel(ToQString(Tr(u"件名"))));
     subject_ = new QLineEdit(ToQString(model.subject));
     subject_->setMaxLength(static_cast<int>(MailTextDialog::kSubjectLimit));
     subjectRow->addWidget(subject_);
-    auto* help = new QPushButton(QString::fromUtf16(u"？"));
+    auto* help = new QPushButton(ToQString(Tr(u"？")));
     connect(help, &QPushButton::clicked, this, [&host] { MailTextDialog::ShowHelp(host); });
     subjectRow->addWidget(help);
     layout->addLayout(subjectRow);

@@ -5,13 +5,14 @@
 #include "filecommands/PrintLayout.h"
 #include "picture/Picture.h"
 #include "platform/Host.h"
+#include "platform/Translation.h"
 
 class QPagedPaintDevice;
 class QWidget;
 
 namespace dorimo {
 
-inline constexpr const char16_t* kPrinterFailure = u"プリンタドライバの呼び出しに失敗しました";
+inline constexpr ScreenText kPrinterFailure = Tr(u"プリンタドライバの呼び出しに失敗しました");
 
 // The picture as an image of its own, so that printing keeps it while the preview is open.
 QImage PrintImageOf(const Picture& picture);

@@ -8,6 +8,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "platform/Translation.h"
 #include "qt/dorimo/ButtonRow.h"
 #include "qt/host/QtHost.h"
 
@@ -17,10 +18,10 @@ RenameRulesDialogView::RenameRulesDialogView(RenameRulesDialog& model, QWidget* 
     : QDialog(parent),
       model_(model),
       list_(new QListWidget(this)),
-      help_(new QPushButton(QString::fromUtf16(u"？"), this)),
-      add_(new QPushButton(QString::fromUtf16(u"追加"), this)),
-      replace_(new QPushButton(QString::fromUtf16(u"置換"), this)),
-      delete_(new QPushButton(QString::fromUtf16(u"削除"), this)),
+      help_(new QPushButton(ToQString(Tr(u"？")), this)),
+      add_(new QPushButton(ToQString(Tr(u"追加")), this)),
+      replace_(new QPushButton(ToQString(Tr(u"置換")), this)),
+      delete_(new QPushButton(ToQString(Tr(u"削除")), this)),
       pattern_(new QLineEdit(this)),
       width_(new QLineEdit(this)),
       height_(new QLineEdit(this)) {
@@ -42,7 +43,7 @@ RenameRulesDialogView::RenameRulesDialogView(RenameRulesDialog& model, QWidget* 
     connect(add_, &QPushButton::clicked, this, [this] { Run(&RenameRulesDialog::Add); });
     connect(replace_, &QPushButton::clicked, this, [this] { Run(&RenameRulesDialog::Replace); });
     connect(delete_, &QPushButton::clicked, this, [this] { Run(&RenameRulesDialog::Delete); });
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(ToQString(Tr(u"OK")), this);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* heading = new QHBoxLayout;

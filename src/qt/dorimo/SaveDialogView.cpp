@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/Translation.h"
 #include "qt/dorimo/ButtonRow.h"
 #include "qt/host/QtHost.h"
 
@@ -19,7 +20,7 @@ SaveDialogView::SaveDialogView(SaveDialog& model, QWidget* parent)
       name_(new QLineEdit(this)),
       formats_(new QComboBox(this)),
       quality_(new QComboBox(this)),
-      ok_(new QPushButton(QStringLiteral("OK"), this)) {
+      ok_(new QPushButton(ToQString(Tr(u"OK")), this)) {
     setWindowTitle(ToQString(SaveDialog::kTitle));
     for (const std::u16string& folder : model.folders()) folders_->addItem(ToQString(folder));
     folders_->setCurrentIndex(model.folderIndex);
@@ -34,7 +35,7 @@ SaveDialogView::SaveDialogView(SaveDialog& model, QWidget* parent)
         quality_->setEnabled(model_.QualityEnabled());
     });
 
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(ToQString(Tr(u"Cancel")), this);
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

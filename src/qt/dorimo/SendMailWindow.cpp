@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/Translation.h"
 #include "qt/dorimo/DialupSettingsWindow.h"
 #include "qt/dorimo/MailSettingsWindow.h"
 #include "qt/dorimo/MailStatusWindow.h"
@@ -20,9 +21,9 @@ SendMailWindow::SendMailWindow(SendMailDialog& model, QWidget* parent)
     : QDialog(parent), model_(model) {
     setWindowTitle(ToQString(SendMailDialog::kTitle));
     auto* layout = new QVBoxLayout(this);
-    const auto button = [this](const char16_t* text, const char* name,
+    const auto button = [this](std::u16string_view text, const char* name,
                                void (SendMailDialog::*act)()) {
-        auto* b = new QPushButton(QString::fromUtf16(text));
+        auto* b = new QPushButton(ToQString(text));
         b->setObjectName(QString::fromLatin1(name));
         connect(b, &QPushButton::clicked, this, [this, act] {
             model_.SetViaModem(viaModem_->isChecked());
@@ -32,28 +33,28 @@ SendMailWindow::SendMailWindow(SendMailDialog& model, QWidget* parent)
         buttons_.push_back(b);
         return b;
     };
-    auto* config = new QGroupBox(QStringLiteral("Mail Config"));
+    auto* config = new QGroupBox(ToQString(Tr(u"Mail Config")));
     auto* configLayout = new QGridLayout(config);
     configLayout->addWidget(
-        button(u"SMTP/送信先 設定", "settings", &SendMailDialog::EditMailSettings), 0, 0, 1, 2);
+        button(Tr(u"SMTP/送信先 設定"), "settings", &SendMailDialog::EditMailSettings), 0, 0, 1, 2);
     viaModem_ = new QCheckBox(ToQString(SendMailDialog::kViaModem));
     viaModem_->setChecked(model.mail().viaModem);
     configLayout->addWidget(viaModem_, 1, 0);
-    configLayout->addWidget(button(u"接続先設定", "dialup", &SendMailDialog::EditDialup), 1, 1);
+    configLayout->addWidget(button(Tr(u"接続先設定"), "dialup", &SendMailDialog::EditDialup), 1, 1);
     layout->addWidget(config);
 
-    auto* send = new QGroupBox(QStringLiteral("Send Mail"));
+    auto* send = new QGroupBox(ToQString(Tr(u"Send Mail")));
     auto* sendLayout = new QGridLayout(send);
     recipient_ = new QLabel;
     recipient_->setObjectName(QStringLiteral("recipient"));
     sendLayout->addWidget(recipient_, 0, 0, 1, 2);
-    sendLayout->addWidget(button(u"本文編集", "text", &SendMailDialog::EditText), 1, 0);
-    QPushButton* sendButton = button(u"送信", "send", &SendMailDialog::Send);
+    sendLayout->addWidget(button(Tr(u"本文編集"), "text", &SendMailDialog::EditText), 1, 0);
+    QPushButton* sendButton = button(Tr(u"送信"), "send", &SendMailDialog::Send);
     sendButton->setDefault(true);
     sendLayout->addWidget(sendButton, 1, 1);
     layout->addWidget(send);
 
-    auto* statusGroup = new QGroupBox(QStringLiteral("Mail Status"));
+    auto* statusGroup = new QGroupBox(ToQString(Tr(u"Mail Status")));
     auto* statusLayout = new QVBoxLayout(statusGroup);
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("status"));
@@ -64,7 +65,7 @@ SendMailWindow::SendMailWindow(SendMailDialog& model, QWidget* parent)
     previewArea_->setMinimumHeight(96);
     previewArea_->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(previewArea_, 1);
-    auto* close = new QPushButton(QString::fromUtf16(u"閉じる"));
+    auto* close = new QPushButton(ToQString(Tr(u"閉じる")));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     buttons_.push_back(close);
     layout->addWidget(close, 0, Qt::AlignRight);

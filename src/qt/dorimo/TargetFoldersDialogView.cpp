@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/Translation.h"
 #include "qt/dorimo/ButtonRow.h"
 #include "qt/host/QtHost.h"
 
@@ -44,7 +45,7 @@ TargetFoldersDialogView::TargetFoldersDialogView(TargetFoldersDialog& model, QWi
         if (model_.PollScan()) WriteCandidates();
     });
     poll_->start(kScanPollMilliseconds);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(ToQString(Tr(u"OK")), this);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* top = new QGridLayout;

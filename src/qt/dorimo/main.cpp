@@ -106,6 +106,6 @@ int main(int argc, char** argv) {
         result = QApplication::exec();
     }
     // As the browser does after its canvas closed: the tools' settings reach the file.
-    dorimo::SaveSettings(settings);
+    dorimo::SaveAtSavePoint(settings);
     return result;
 }

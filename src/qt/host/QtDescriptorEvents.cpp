@@ -15,25 +15,25 @@ void QtDescriptorEvents::WatchWritable(int fd, std::function<void()> ready) {
 }
 
 void QtDescriptorEvents::Watch(int fd, QSocketNotifier::Type type, std::function<void()> ready) {
-    QSocketNotifier*& notifier = notifiers_[{fd, type}];
-    if (notifier != nullptr) {
-        notifier->setEnabled(false);
-        notifier->deleteLater();
-    }
-    notifier = new QSocketNotifier(fd, type);
+    End(fd, type);
+    if (!ready) return;
+    auto* notifier = new QSocketNotifier(fd, type);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier,
                      [ready = std::move(ready)] { ready(); });
+    notifiers_[{fd, type}] = notifier;
 }
 
 void QtDescriptorEvents::Unwatch(int fd) {
-    for (auto type : {QSocketNotifier::Read, QSocketNotifier::Write}) {
-        const auto found = notifiers_.find({fd, type});
-        if (found == notifiers_.end()) continue;
-        found->second->setEnabled(false);
-        found->second->disconnect();
-        found->second->deleteLater();
-        notifiers_.erase(found);
-    }
+    for (auto type : {QSocketNotifier::Read, QSocketNotifier::Write}) End(fd, type);
+}
+
+void QtDescriptorEvents::End(int fd, QSocketNotifier::Type type) {
+    const auto found = notifiers_.find({fd, type});
+    if (found == notifiers_.end()) return;
+    found->second->setEnabled(false);
+    found->second->disconnect();
+    found->second->deleteLater();
+    notifiers_.erase(found);
 }
 
 }  // namespace dorimo

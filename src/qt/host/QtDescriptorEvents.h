@@ -24,6 +24,7 @@ class QtDescriptorEvents final : public DescriptorEvents {
 
   private:
     void Watch(int fd, QSocketNotifier::Type type, std::function<void()> ready);
+    void End(int fd, QSocketNotifier::Type type);
 
     // A notifier whose callback is running may be unwatched by it: it is deleted later.
     std::map<std::pair<int, QSocketNotifier::Type>, QSocketNotifier*> notifiers_;

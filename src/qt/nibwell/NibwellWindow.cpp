@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/Translation.h"
 #include "platform/Utf8.h"
 #include "qt/nibwell/EditorView.h"
 #include "qt/nibwell/NibwellIcon.h"
@@ -54,22 +55,22 @@ NibwellWindow::~NibwellWindow() {
 void NibwellWindow::AddMenus() {
     // In the program's language, with the desktop's shortcuts (Quit has no standard key on
     // every desktop, so all four are spelt out).
-    QMenu* file = menuBar()->addMenu(QString::fromUtf16(u"ファイル(&F)"));
-    AddCommand(file, QString::fromUtf16(u"新規作成(&N)"), "new", QKeySequence(Qt::CTRL | Qt::Key_N),
+    QMenu* file = menuBar()->addMenu(ToQString(Tr(u"ファイル(&F)")));
+    AddCommand(file, ToQString(Tr(u"新規作成(&N)")), "new", QKeySequence(Qt::CTRL | Qt::Key_N),
                [this] { editor_.New(); });
-    AddCommand(file, QString::fromUtf16(u"開く(&O)..."), "open", QKeySequence(Qt::CTRL | Qt::Key_O),
+    AddCommand(file, ToQString(Tr(u"開く(&O)...")), "open", QKeySequence(Qt::CTRL | Qt::Key_O),
                [this] { editor_.Open(); });
-    AddCommand(file, QString::fromUtf16(u"保存(&S)"), "save", QKeySequence(Qt::CTRL | Qt::Key_S),
+    AddCommand(file, ToQString(Tr(u"保存(&S)")), "save", QKeySequence(Qt::CTRL | Qt::Key_S),
                [this] { editor_.Save(); });
-    AddCommand(file, QString::fromUtf16(u"構造体の書き出し(&T)..."), "saveStruct", {},
+    AddCommand(file, ToQString(Tr(u"構造体の書き出し(&T)...")), "saveStruct", {},
                [this] { editor_.SaveStruct(); });
     file->addSeparator();
-    AddCommand(file, QString::fromUtf16(u"終了(&X)"), "exit", QKeySequence(Qt::CTRL | Qt::Key_Q),
+    AddCommand(file, ToQString(Tr(u"終了(&X)")), "exit", QKeySequence(Qt::CTRL | Qt::Key_Q),
                [this] { editor_.Exit(); });
     // The about item lives in the window's system menu on the handheld's desktop; window
     // managers here offer no such menu, so it gets one of its own.
-    QMenu* help = menuBar()->addMenu(QString::fromUtf16(u"ヘルプ(&H)"));
-    AddCommand(help, QString::fromUtf16(u"Nibwell のﾊﾞｰｼﾞｮﾝ情報(&A)..."), "about", {},
+    QMenu* help = menuBar()->addMenu(ToQString(Tr(u"ヘルプ(&H)")));
+    AddCommand(help, ToQString(Tr(u"Nibwell のﾊﾞｰｼﾞｮﾝ情報(&A)...")), "about", {},
                [this] { ShowAbout(); });
 }
 
@@ -97,8 +98,8 @@ void NibwellWindow::ShowFileInTitle() {
 }
 
 void NibwellWindow::ShowAbout() {
-    host_.ShowMessage(u"ペン先エディタ Version 1.0", MessageButtons::Ok, MessageIcon::Information,
-                      u"ﾊﾞｰｼﾞｮﾝ情報");
+    host_.ShowMessage(Tr(u"ペン先エディタ Version 1.0"), MessageButtons::Ok,
+                      MessageIcon::Information, Tr(u"ﾊﾞｰｼﾞｮﾝ情報"));
 }
 
 void NibwellWindow::OpenAtStart(const std::string& path) {

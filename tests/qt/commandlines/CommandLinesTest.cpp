@@ -85,14 +85,12 @@ TEST_P(CommandLines, AFileTheUserMayNotReadIsRefused) {
     const fs::path secret = scratch / "secret.pen";
     WriteHostFile(secret, "pen");
     chmod(secret.c_str(), 0);
-    ProgramRun run;
-    const std::optional<bool> refused = RunWithoutRoot([&] {
-        run = RunProgram(GetParam().path, {secret.string()}, scratch);
-        return run.exitStatus == 1 && run.err == std::string(GetParam().name) + ": " +
-                                                     secret.string() + ": Permission denied\n";
-    });
-    if (!refused) GTEST_SKIP() << "cannot run as an ordinary user here";
-    EXPECT_TRUE(*refused);
+    const std::optional<ProgramRun> run =
+        testing::RunProgramWithoutRoot(GetParam().path, {secret.string()}, scratch);
+    if (!run) GTEST_SKIP() << "cannot run as an ordinary user here";
+    EXPECT_EQ(run->exitStatus, 1);
+    EXPECT_EQ(run->err,
+              std::string(GetParam().name) + ": " + secret.string() + ": Permission denied\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, CommandLines, ::testing::ValuesIn(kPrograms),

@@ -37,8 +37,7 @@ bool WriteMeadow(const std::u16string& path, int w, int h) {
             picture.WritePixel(x, y, c);
         }
     }
-    ScriptedHost writer;
-    return WriteJpegFile(writer, picture, path, 9);
+    return WriteJpegFile(picture, path, 9).ok();
 }
 
 bool Shoot(const QString& folder, int width, int height, const std::u16string& shown) {

@@ -176,7 +176,7 @@ class CanvasDialogsWindowTest : public ::testing::Test {
             fill(view);
             view.okButton()->click();
         });
-        script.ThenMessage(QString::fromUtf16(CanvasSave::kSaved), QStringLiteral("OK"));
+        script.ThenMessage(ToQString(CanvasSave::kSaved), QStringLiteral("OK"));
         const CanvasToolbar& toolbar = window->dialog().toolbar();
         Tap(toolbar.Left() + 140, toolbar.Top() + 70);
     }

@@ -27,6 +27,7 @@
 #include "qt/dorimo/CanvasWindow.h"
 #include "qt/dorimo/ColourDialogViews.h"
 #include "qt/dorimo/FileListDialogView.h"
+#include "qt/host/QtHost.h"
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
 #include "support/ScriptedHost.h"
@@ -115,8 +116,7 @@ TEST_F(ColourCommandsWindowTest, PickDrawReduceUndoRedoAndSetATransparentColour)
     ASSERT_TRUE(State().colourButtons);
     {
         qttest::ModalScript script;
-        script.ThenMessage(QString::fromUtf16(ColourCommands::kReduce),
-                           QString::fromUtf16(u"はい"));
+        script.ThenMessage(ToQString(ColourCommands::kReduce), QString::fromUtf16(u"はい"));
         TapColourButton(3);
     }
     ASSERT_EQ(picture.paletteCount, 256);
@@ -198,7 +198,7 @@ TEST_F(ColourCommandsWindowTest, ThePenListLoadsAPenFileThroughThePanelsLoadButt
     });
     // The pen panel's LOAD button, at the right of the tool tab's button row.
     Tap(Toolbar().Left() + 220, Toolbar().Top() + 120);
-    EXPECT_EQ(title, QString::fromUtf16(PenListDialog::kTitle));
+    EXPECT_EQ(title, ToQString(PenListDialog::kTitle));
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(settings.penFile.View(), path);
 }
@@ -236,7 +236,7 @@ TEST_F(ColourCommandsWindowTest, ThePaletteListClosedWithOkAndNoChoiceLoadsNothi
         });
         TapColourButton(0);
     }
-    EXPECT_EQ(title, QString::fromUtf16(PaletteListDialog::kTitle));
+    EXPECT_EQ(title, ToQString(PaletteListDialog::kTitle));
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(ReadPixel(Toolbar().Image(), 20, ColourPanel::kAreaTop + 20), spectrum);
     EXPECT_TRUE(settings.paletteFile.Empty());

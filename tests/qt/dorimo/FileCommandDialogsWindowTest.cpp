@@ -75,7 +75,7 @@ TEST(FileCommandDialogWindows, TheNewPictureViewOffersTheSizesAndStaysOpenOnARef
         view.widthBox()->setEditText(QStringLiteral("2001"));
         QTimer::singleShot(0, &view, [&view] { view.accept(); });
     });
-    script.ThenMessage(QString::fromUtf16(NewPictureDialog::kBadSize), QStringLiteral("OK"));
+    script.ThenMessage(ToQString(NewPictureDialog::kBadSize), QStringLiteral("OK"));
     script.Then<NewPictureDialogView>([](NewPictureDialogView& view) {
         view.widthBox()->setEditText(QStringLiteral("12a"));
         view.accept();

@@ -56,8 +56,7 @@ void Tap(QWidget* w, int x, int y) {
 bool Shoot(const QString& folder, int width, int height) {
     Picture art;
     PaintLandscape(art, width, height - 30);
-    ScriptedHost writer;
-    if (!WriteJpegFile(writer, art, u"\\landscape.jpg", 9)) return false;
+    if (!WriteJpegFile(art, u"\\landscape.jpg", 9)) return false;
     SettingsRecord settings;
     Picture picture;
     picture.path = u"\\landscape.jpg";

@@ -12,4 +12,7 @@ struct SmtpOffers {
 };
 SmtpOffers ParseSmtpOffers(std::string_view ehloReply);
 
+// Whether a POP3 server's reply to CAPA (RFC 2449) offers STLS (RFC 2595).
+bool PopOffersStls(std::string_view capaReply);
+
 }  // namespace dorimo

@@ -1,4 +1,4 @@
-#include "mail/SmtpOffers.h"
+#include "mail/ServerOffers.h"
 
 #include <string>
 #include <utility>
@@ -14,18 +14,26 @@ std::string Upper(std::string_view text) {
     return out;
 }
 
-}  // namespace
-
-SmtpOffers ParseSmtpOffers(std::string_view reply) {
-    SmtpOffers offers;
+// Calls `take` with each line after the first (which answers), without its line end.
+template <class Take>
+void ForEachLaterLine(std::string_view reply, Take take) {
     bool first = true;
     while (!reply.empty()) {
         const std::size_t end = reply.find('\n');
         std::string_view line = reply.substr(0, end);
         reply = end == std::string_view::npos ? std::string_view() : reply.substr(end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        // The first line greets; each later one names an extension after "250-" or "250 ".
-        if (std::exchange(first, false) || line.size() < 4) continue;
+        if (!std::exchange(first, false)) take(line);
+    }
+}
+
+}  // namespace
+
+SmtpOffers ParseSmtpOffers(std::string_view reply) {
+    SmtpOffers offers;
+    // Each line after the greeting names an extension after "250-" or "250 ".
+    ForEachLaterLine(reply, [&](std::string_view line) {
+        if (line.size() < 4) return;
         const std::string words = Upper(line.substr(4)) + " ";
         if (words == "STARTTLS ") offers.startTls = true;
         if (words.starts_with("AUTH ") || words.starts_with("AUTH=")) {
@@ -34,8 +42,15 @@ SmtpOffers ParseSmtpOffers(std::string_view reply) {
             offers.authLogin |= words.find(" LOGIN ") != std::string::npos ||
                                 words.find("=LOGIN ") != std::string::npos;
         }
-    }
+    });
     return offers;
+}
+
+bool PopOffersStls(std::string_view reply) {
+    if (!reply.starts_with("+OK")) return false;
+    bool offered = false;
+    ForEachLaterLine(reply, [&](std::string_view line) { offered |= Upper(line) == "STLS"; });
+    return offered;
 }
 
 }  // namespace dorimo
