@@ -136,7 +136,7 @@ TEST_F(HostNames, MailAttachesTheFileItIsGiven) {
     fs::rename(In(kName), In("kept.gif"));
     const auto missing = Run({"mail", In(kName), "--time-limit", "1"});
     EXPECT_EQ(missing.exitStatus, 1);
-    EXPECT_THAT(missing.err + missing.out, HasSubstr("添付データの作成に失敗しました"));
+    EXPECT_THAT(missing.err, HasSubstr("x\\xFF.gif': No such file or directory"));
     EXPECT_THAT(missing.out, ::testing::Not(HasSubstr("SMTP")));
     fs::rename(In("kept.gif"), In(kName));
     const auto attached = Run({"mail", In(kName), "--time-limit", "1"});
