@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include "platform/Translation.h"
+#include "platform/Utf8.h"
 #include "platform/VirtualKeyCodes.h"
 #include "qt/dorimo/VirtualKeys.h"
 
@@ -188,7 +189,7 @@ CanvasWindow::CanvasWindow(Picture& picture, SettingsRecord& settings, QWidget* 
 
 void CanvasWindow::ShowFileInTitle() {
     const std::u16string_view path = picture_.path;
-    const QString name = ToQString(path.substr(path.find_last_of(u"\\/") + 1));
+    const QString name = ToQString(ShownName(path.substr(path.find_last_of(u"\\/") + 1)));
     const bool modified = dialog_->initialised() && dialog_->state().modified;
     setWindowTitle(name + (modified ? QStringLiteral(" *") : QString()) + QStringLiteral(" — ") +
                    ToQString(CanvasDialog::kTitle));
