@@ -20,7 +20,7 @@ void FullRedraw(benchmark::State& state) {
     Picture picture;
     testing::MakeGradientPicture(picture, 1200, 1600);
     CanvasToolbar toolbar;
-    toolbar.SetCanvas(picture, nullptr, nullptr, nullptr);
+    toolbar.SetCanvas(picture, nullptr, nullptr, nullptr, nullptr);
     toolbar.Init(480, 640, true, false);
     toolbar.KeyUp(KeyAction::ColourMenu);  // the colour tab, expanded
     CanvasView view;

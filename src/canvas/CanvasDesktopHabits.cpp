@@ -14,6 +14,14 @@ void CanvasDialog::RunAction(KeyAction action) {
     AfterToolbar(toolbar_.KeyUp(action));
 }
 
+void CanvasDialog::StepBack() {
+    if (initialised_ && mode_ == PointerMode::Idle) AfterToolbar(toolbar_.StepBack());
+}
+
+void CanvasDialog::StepForward() {
+    if (initialised_ && mode_ == PointerMode::Idle) AfterToolbar(toolbar_.StepForward());
+}
+
 bool CanvasDialog::WheelMayAct() const {
     return initialised_ && !cleanedUp_ && mode_ == PointerMode::Idle && !toolbar_.Busy();
 }

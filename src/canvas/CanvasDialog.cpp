@@ -20,7 +20,8 @@ CanvasDialog::CanvasDialog(Host& host, CanvasScreen& screen, PictureReader& read
       fill_(host, toolRequest_),
       picture_(picture),
       settings_(settings),
-      save_(host, picture, settings, toolbar_.State()),
+      history_(picture),
+      save_(host, picture, settings, toolbar_.State(), history_),
       colours_(host, picture, settings, toolbar_) {
     pen_.SetPenFileChooser([this] { return ChoosePenFile(); });
     eraser_.SetPenFileChooser([this] { return ChoosePenFile(); });
@@ -38,12 +39,12 @@ CanvasDialog::~CanvasDialog() {
 void CanvasDialog::Initialise(int viewWidth, int viewHeight) {
     view_.Place(0, 0, viewWidth, viewHeight);
     reader_.Reopen(picture_);
-    toolbar_.SetCanvas(picture_, &pen_, &eraser_, &fill_);
+    toolbar_.SetCanvas(picture_, &history_, &pen_, &eraser_, &fill_);
     toolbar_.SetSaveCommand(&save_);
     toolbar_.SetColourCommands(&colours_);
     if (picture_.IsEditable()) {
-        picture_.CreateUndoSurface();
-        toolbar_.Init(viewWidth, viewHeight, true, picture_.HasUndoSurface());
+        history_.Start();
+        toolbar_.Init(viewWidth, viewHeight, true, history_.Ready());
         pen_.Attach(picture_, toolbar_, host_, settings_);
         eraser_.Attach(picture_, toolbar_, host_, settings_);
         fill_.Attach(picture_, toolbar_, settings_);

@@ -71,6 +71,9 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     // The wheel does nothing while a stroke, a pan or a toolbar drag is under way.
     bool BindsKey(int keyCode) const;
     void RunAction(KeyAction action);
+    // One step back or forward through the undo history; nothing while the stylus is down.
+    void StepBack();
+    void StepForward();
     void WheelPan(int dx, int dy);
     void WheelZoom(int steps, int x, int y);
     // A close of the window itself (the window manager's close button, the front end's end):
@@ -86,6 +89,7 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     const PenTool& pen() const { return pen_; }
     const PenTool& eraser() const { return eraser_; }
     const BucketTool& fill() const { return fill_; }
+    const UndoHistory& history() const { return history_; }
     bool initialised() const { return initialised_; }
     int pointerMode() const { return static_cast<int>(mode_); }
 
@@ -127,6 +131,7 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     PenSkipFilter penSkip_;
     Picture& picture_;
     SettingsRecord& settings_;
+    UndoHistory history_;
     CanvasSave save_;
     ColourCommands colours_;
     bool initialised_ = false;

@@ -42,9 +42,10 @@ CanvasToolbar::CanvasToolbar() {
     FillBlack(image, 0, 900, 200, 10);
 }
 
-void CanvasToolbar::SetCanvas(Picture& picture, DrawingTool* pen, DrawingTool* eraser,
-                              DrawingTool* fill) {
+void CanvasToolbar::SetCanvas(Picture& picture, UndoHistory* history, DrawingTool* pen,
+                              DrawingTool* eraser, DrawingTool* fill) {
     picture_ = &picture;
+    history_ = history;
     tools_ = {nullptr, pen, eraser, fill};
 }
 
@@ -158,7 +159,11 @@ void CanvasToolbar::MoveBy(int dx, int dy) {
 
 void CanvasToolbar::Repaint(int parts) {
     if (!ready_) return;
-    if (parts & kStripPart) PaintStrip();
+    if (parts & kStripPart) {
+        // The undo cell shows whether a tap would do anything, whatever recorded or undid last.
+        state_.undoAvailable = UndoCellActs();
+        PaintStrip();
+    }
     if (parts & kPanelPart) PaintPanel();
 }
 
@@ -402,20 +407,6 @@ ActionResult CanvasToolbar::TabUp(int x, int y) {
     }
     Repaint(kPanelPart);
     return RefreshToolbar();
-}
-
-ActionResult CanvasToolbar::UndoUp() {
-    if (!state_.undoSurface || !state_.undoAvailable || picture_ == nullptr) {
-        return ActionResult::Handled;
-    }
-    // The palette, its count and the transparency come back with the pixels; the colour area
-    // starts afresh when the picture changes between full colour and a palette.
-    picture_->SwapWithUndo();
-    const bool wasPalette = state_.IsPalettePicture();
-    state_.paletteCount = picture_->paletteCount;
-    ColourPanel::Build(image_.View(), state_, wasPalette != state_.IsPalettePicture());
-    Repaint(kStripPart | kPanelPart);
-    return ActionResult::RefreshAll;
 }
 
 ActionResult CanvasToolbar::SelectTool(int tool) {

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "canvas/ColourPanel.h"
 #include "picture/OffscreenBuffer.h"
 #include "picture/Picture.h"
 #include "picture/Raster.h"
+#include "picture/UndoHistory.h"
 #include "settings/KeyAction.h"
 #include "tools/DrawState.h"
 #include "tools/DrawingTool.h"
@@ -46,8 +48,10 @@ class CanvasToolbar : public ToolbarLink {
 
     // Draws the image from the sprite sheet; the DrawState stays all zero until Init.
     CanvasToolbar();
-    // The picture the undo cell swaps and the tools the tool tab shows (null for none).
-    void SetCanvas(Picture& picture, DrawingTool* pen, DrawingTool* eraser, DrawingTool* fill);
+    // The picture, its undo history (null for none) and the tools the tool tab shows (null for
+    // none).
+    void SetCanvas(Picture& picture, UndoHistory* history, DrawingTool* pen, DrawingTool* eraser,
+                   DrawingTool* fill);
     void SetSaveCommand(SaveCommand* command) { save_ = command; }
     void SetColourCommands(ColourCommandRunner* runner) { colourCommands_ = runner; }
 
@@ -67,12 +71,18 @@ class CanvasToolbar : public ToolbarLink {
     ActionResult KeyUp(KeyAction action);
     // `steps` zoom levels in (positive) or out, stopping at 1 and 32; the mouse wheel's zoom.
     ActionResult StepZoom(int steps);
+    // One step back or forward through the undo history (the desktop's keys). The undo cell and
+    // the "やり直し" key take back the last step instead, and tapped again right after, do it
+    // again.
+    ActionResult StepBack();
+    ActionResult StepForward();
 
     // Lays the toolbar over `back` within `rect` (after the picture was drawn there).
     void Compose(const Rect& rect, const PixelBuffer& back) const;
 
     // ToolbarLink
     DrawState& State() override { return state_; }
+    UndoHistory* History() override { return history_; }
     void RepaintStrip() override { Repaint(kStripPart); }
     PixelBuffer Image() const override { return image_.View(); }
     DigitStrip Digits() const override;
@@ -143,6 +153,9 @@ class CanvasToolbar : public ToolbarLink {
     ActionResult PanelMove(int x, int y);
     ActionResult PanelUp(int x, int y);
     ActionResult UndoUp();
+    bool UndoCellActs() const;
+    // After the picture went back or forward: its colours, the unsaved mark, both faces.
+    ActionResult AfterHistoryMove();
     ActionResult ColourPanelUp(int x, int y);
 
     ActionResult RunKeyAction(KeyAction action);
@@ -156,6 +169,10 @@ class CanvasToolbar : public ToolbarLink {
 
     DrawState state_;
     Picture* picture_ = nullptr;
+    UndoHistory* history_ = nullptr;
+    // The history's moves right after the undo cell took a step back: while they stay so, the
+    // next tap does the step again.
+    std::optional<std::uint64_t> cellUndidAt_;
     bool ready_ = false;
     int zoomBefore_ = 0;
     OffscreenBuffer image_;

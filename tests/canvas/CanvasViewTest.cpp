@@ -11,7 +11,7 @@ class ViewTest : public ::testing::Test {
   protected:
     void Open(int pictureW, int pictureH, int viewW = 240, int viewH = 294) {
         testing::MakeGradientPicture(picture, pictureW, pictureH);
-        toolbar.SetCanvas(picture, nullptr, nullptr, nullptr);
+        toolbar.SetCanvas(picture, nullptr, nullptr, nullptr, nullptr);
         ASSERT_TRUE(toolbar.Init(viewW, viewH, true, false));
         ASSERT_TRUE(view.Place(0, 0, viewW, viewH));
         view.LayoutInitial(picture);

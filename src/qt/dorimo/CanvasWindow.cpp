@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include "platform/Translation.h"
+#include "platform/Utf8.h"
 #include "platform/VirtualKeyCodes.h"
 #include "qt/dorimo/VirtualKeys.h"
 
@@ -75,8 +76,12 @@ void CanvasSurface::mouseReleaseEvent(QMouseEvent* event) {
 bool CanvasSurface::RunDesktopShortcut(const QKeyEvent& event) {
     if (dialog_->BindsKey(VirtualKeyFor(event.key()))) return false;
     const bool control = event.modifiers() == Qt::ControlModifier;
+    const bool controlShift = event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
     if (control && event.key() == Qt::Key_Z) {
-        dialog_->RunAction(KeyAction::Undo);
+        dialog_->StepBack();
+    } else if ((controlShift && event.key() == Qt::Key_Z) ||
+               (control && event.key() == Qt::Key_Y)) {
+        dialog_->StepForward();
     } else if (control && event.key() == Qt::Key_S) {
         dialog_->RunAction(KeyAction::Save);
     } else if (control && event.key() == Qt::Key_W) {
@@ -159,7 +164,7 @@ CanvasWindow::CanvasWindow(Picture& picture, SettingsRecord& settings, QWidget* 
 
 void CanvasWindow::ShowFileInTitle() {
     const std::u16string_view path = picture_.path;
-    const QString name = ToQString(path.substr(path.find_last_of(u"\\/") + 1));
+    const QString name = ToQString(ShownName(path.substr(path.find_last_of(u"\\/") + 1)));
     const bool modified = dialog_->initialised() && dialog_->state().modified;
     setWindowTitle(name + (modified ? QStringLiteral(" *") : QString()) + QStringLiteral(" — ") +
                    ToQString(CanvasDialog::kTitle));

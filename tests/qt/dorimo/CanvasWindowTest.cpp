@@ -98,6 +98,13 @@ TEST_F(CanvasWindowTest, DrawsAStrokeUndoesItAndAsksBeforeClosing) {
     Tap(strip.x + 20, strip.y + 100);  // the undo cell
     EXPECT_GT(RedOf(picture.ReadPixel(110, 75)), 200);
     EXPECT_GT(qRed(ScreenPixel(view.picX + 110, y)), 200);
+    // Back at the picture as opened, nothing is unsaved; the cell's second tap redoes.
+    EXPECT_EQ(window->dialog().state().modified, 0);
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf16(u"light.jpg — Dorimo"));
+    Tap(strip.x + 20, strip.y + 100);
+    EXPECT_LT(RedOf(picture.ReadPixel(110, 75)), 40);
+    EXPECT_LT(qRed(ScreenPixel(view.picX + 110, y)), 40);
+    EXPECT_EQ(window->dialog().state().modified, 1);
 
     // Closing asks; No keeps the window open and the change unsaved.
     {

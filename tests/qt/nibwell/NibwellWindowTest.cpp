@@ -21,6 +21,7 @@
 
 #include "pens/PenFile.h"
 #include "platform/DevicePaths.h"
+#include "platform/Utf8.h"
 #include "qt/nibwell/EditorView.h"
 #include "qt/nibwell/FileDialogView.h"
 #include "qt/support/ModalScript.h"
@@ -186,10 +187,45 @@ TEST_F(NibwellWindowTest, AFileNamedAtStartIsOpenedFromTheCurrentFolder) {
                   std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     const QString before = QDir::currentPath();
     QDir::setCurrent(Folder());
-    window_.OpenAtStart(QStringLiteral("start.pen"));
+    window_.OpenAtStart("start.pen");
     QDir::setCurrent(before);
     EXPECT_EQ(state().set.pattern[0].At(18, 18), 33);
     EXPECT_EQ(state().penPath, FromQString(Folder() + QStringLiteral("/start.pen")));
+}
+
+// A pen file whose name is not UTF-8, given at start or dropped, is that file and not its twin
+// "p\uFFFD.pen", whose name Qt's decoding would give it; the title shows the byte as "\xFF".
+TEST_F(NibwellWindowTest, APenFileNamedInBytesThatAreNotUtf8IsOpenedAsItself) {
+    const auto write = [this](const std::string& name, int value) {
+        pattern_set set = BlankPatternSet();
+        set.pattern[0].At(0, 0) = value;
+        const auto bytes = EncodePenFile(set);
+        WriteHostFile(places_.top() / name,
+                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    };
+    write("p\xFF.pen", 9);
+    write("p\xEF\xBF\xBD.pen", 5);
+    const std::u16string opened = FromHostName((places_.top() / "p\xFF.pen").native());
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(Folder());
+    window_.OpenAtStart("p\xFF.pen");
+    QDir::setCurrent(before);
+    EXPECT_EQ(state().set.pattern[0].At(0, 0), 9);
+    EXPECT_EQ(state().penPath, opened);
+    EXPECT_TRUE(window_.windowTitle().startsWith(QStringLiteral("p\\xFF.pen")))
+        << window_.windowTitle().toStdString();
+
+    window_.OpenAtStart(places_.top() / "p\xEF\xBF\xBD.pen");  // the twin, then the drop
+    EXPECT_EQ(state().set.pattern[0].At(0, 0), 5);
+    QMimeData data;
+    const QByteArray path = QByteArray::fromStdString((places_.top() / "p\xFF.pen").native());
+    data.setUrls({QUrl::fromEncoded("file://" + path.toPercentEncoding("/"))});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window_, &enter);
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window_, &drop);
+    EXPECT_EQ(state().set.pattern[0].At(0, 0), 9);
+    EXPECT_EQ(state().penPath, opened);
 }
 
 TEST_F(NibwellWindowTest, TheWheelStepsThePaintValue) {
