@@ -1,7 +1,8 @@
 // Our JPEG, BMP and encryption paths side by side with their baselines: libjpeg-turbo's own
 // TurboJPEG calls (tjDecompress2/tjCompress2, blue-green-red bottom-up, the same quality,
-// subsampling and accurate DCT; decoding both into a reused buffer and into a fresh surface),
-// JPEG decoding of the photo at four sizes and from its file, memcpy of the same bytes, and
+// subsampling and accurate DCT; decoding both into a reused buffer, and into a fresh buffer on
+// both sides, made in every repetition from the same page memory), JPEG decoding of the photo at
+// four sizes and from its file, BMP reading next to memcpy of the same bytes, both cold, and
 // encrypting a 20 MB file (read, enciphered, written, flushed) next to `openssl enc -bf-ecb` doing
 // the same and to the raw cipher in memory.
 #include <benchmark/benchmark.h>
@@ -31,6 +32,7 @@
 #include "imagefiles/PictureContainer.h"
 #include "imagefiles/bmp/BmpFile.h"
 #include "imagefiles/jpeg/JpegFile.h"
+#include "picture/PageMemory.h"
 #include "picture/Picture.h"
 #include "platform/DevicePaths.h"
 
@@ -157,19 +159,39 @@ void JpegDecodeTurbo(benchmark::State& state) {
     CountPixels(state, source);
 }
 
-// The same decode into a surface made afresh for each picture, as our reader did before it kept
-// a surface of the right size: fresh pages are part of every read then.
-void JpegDecodeTurboNewSurface(benchmark::State& state) {
-    const Picture& source = PictureFor(state.range(0));
-    const auto& jpeg = JpegFor(state.range(0));
-    Picture picture;
-    tjhandle handle = tjInitDecompress();
+// Into fresh memory in every repetition on both sides: our reader into a new picture, TurboJPEG
+// into a buffer of the same page memory as our surfaces, mapped and given back each time.
+void DecodeIntoNewPicture(benchmark::State& state, const std::vector<std::uint8_t>& jpeg) {
     for (auto _ : state) {
-        picture.ReleaseSurface();
-        picture.CreateSurface(source.width(), source.height());
-        TurboDecode(handle, jpeg, picture);
+        Picture picture;
+        benchmark::DoNotOptimize(DecodeJpeg(picture, jpeg));
+        benchmark::DoNotOptimize(picture.bits());
+    }
+}
+
+void DecodeIntoNewPages(benchmark::State& state, const std::vector<std::uint8_t>& jpeg, int width,
+                        int height) {
+    tjhandle handle = tjInitDecompress();
+    const int stride = StrideFor(width);
+    for (auto _ : state) {
+        std::size_t mapped = 0;
+        std::uint8_t* bits = MapPages(std::size_t(stride) * height, mapped);
+        tjDecompress2(handle, jpeg.data(), jpeg.size(), bits, width, stride, height, TJPF_BGR,
+                      TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
+        benchmark::DoNotOptimize(bits);
+        UnmapPages(bits, mapped);
     }
     tjDestroy(handle);
+}
+
+void JpegDecodeOursFresh(benchmark::State& state) {
+    DecodeIntoNewPicture(state, JpegFor(state.range(0)));
+    CountPixels(state, PictureFor(state.range(0)));
+}
+
+void JpegDecodeTurboFresh(benchmark::State& state) {
+    const Picture& source = PictureFor(state.range(0));
+    DecodeIntoNewPages(state, JpegFor(state.range(0)), source.width(), source.height());
     CountPixels(state, source);
 }
 
@@ -232,23 +254,46 @@ void JpegDecodeSideOurs(benchmark::State& state) {
     CountPixels(state, picture);
 }
 
-template <bool kFresh>
-void JpegDecodeSideTurbo(benchmark::State& state) {
+void JpegDecodeSideTurboReused(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     const auto& jpeg = PhotoJpegOfSide(side);
     Picture picture;
     picture.CreateSurface(side, side);
     tjhandle handle = tjInitDecompress();
     TurboDecode(handle, jpeg, picture);
-    for (auto _ : state) {
-        if (kFresh) {
-            picture.ReleaseSurface();
-            picture.CreateSurface(side, side);
-        }
-        TurboDecode(handle, jpeg, picture);
-    }
+    for (auto _ : state) TurboDecode(handle, jpeg, picture);
     tjDestroy(handle);
     CountPixels(state, picture);
+}
+
+void JpegDecodeSideOursFresh(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    DecodeIntoNewPicture(state, PhotoJpegOfSide(side));
+    state.SetItemsProcessed(state.iterations() * std::int64_t(side) * side);
+}
+
+// The same into a buffer from malloc in every repetition, which the C library hands back again
+// below its threshold for mapping pages of their own: a peer's other way to fresh memory.
+void JpegDecodeSideTurboMalloc(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const auto& jpeg = PhotoJpegOfSide(side);
+    tjhandle handle = tjInitDecompress();
+    const int stride = StrideFor(side);
+    for (auto _ : state) {
+        auto* bits = static_cast<std::uint8_t*>(std::malloc(std::size_t(stride) * side));
+        tjDecompress2(handle, jpeg.data(), jpeg.size(), bits, side, stride, side, TJPF_BGR,
+                      TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
+        benchmark::DoNotOptimize(bits);
+        std::free(bits);
+    }
+    tjDestroy(handle);
+    state.SetItemsProcessed(state.iterations() * std::int64_t(side) * side);
+}
+
+void JpegDecodeSideTurboFresh(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    DecodeIntoNewPages(state, PhotoJpegOfSide(side), side, side);
+    state.SetItemsProcessed(state.iterations() * std::int64_t(side) * side);
 }
 
 // Encoding into reused output on both sides, its pages made by one encode before the timing.
@@ -295,10 +340,58 @@ void JpegEncodeTurbo(benchmark::State& state) {
     CountPixels(state, picture);
 }
 
+// 64 MiB of reads and writes of other memory, which leaves none of a file in the caches.
+void PushOutOfCaches() {
+    static std::vector<std::uint8_t> other(64u << 20, 1);
+    for (std::size_t i = 0; i < other.size(); i += 64) other[i] = std::uint8_t(other[i] + 1);
+    benchmark::DoNotOptimize(other.data());
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The photo as a BMP at each side of the scaling rows, made once.
+const std::vector<std::uint8_t>& PhotoBmpOfSide(int side) {
+    static std::map<int, std::vector<std::uint8_t>> bmps;
+    auto& bmp = bmps[side];
+    if (bmp.empty()) {
+        Picture photo;
+        LoadPhoto(photo, side);
+        bmp = EncodeBmp(photo);
+    }
+    return bmp;
+}
+
+// Reading a BMP whose bytes have left the caches, as a file just read from storage has: into a
+// new picture each time, and (the floor) memcpy of the same bytes into a kept buffer. Argument:
+// the photo's side.
 void BmpReadOurs(benchmark::State& state) {
-    Picture picture;
-    for (auto _ : state) benchmark::DoNotOptimize(DecodeBmp(picture, BmpFor(state.range(0))));
-    state.SetBytesProcessed(state.iterations() * std::int64_t(BmpFor(state.range(0)).size()));
+    const auto& bmp = PhotoBmpOfSide(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        PushOutOfCaches();
+        const auto start = std::chrono::steady_clock::now();
+        {
+            Picture picture;
+            benchmark::DoNotOptimize(DecodeBmp(picture, bmp));
+            benchmark::DoNotOptimize(picture.bits());
+        }
+        state.SetIterationTime(SecondsSince(start));
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(bmp.size()));
+}
+
+void BmpMemcpyCold(benchmark::State& state) {
+    const auto& bytes = PhotoBmpOfSide(static_cast<int>(state.range(0)));
+    std::vector<std::uint8_t> copy(bytes.size());
+    for (auto _ : state) {
+        PushOutOfCaches();
+        const auto start = std::chrono::steady_clock::now();
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::ClobberMemory();
+        state.SetIterationTime(SecondsSince(start));
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(bytes.size()));
 }
 
 void BmpWriteOurs(benchmark::State& state) {
@@ -338,10 +431,6 @@ void WritePlainFile(const std::filesystem::path& path) {
         throw std::runtime_error("cannot write " + path.native());
     }
     close(fd);
-}
-
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The encrypt command's work on one 20 MB file: read, enciphered, written, flushed, the plain
@@ -400,8 +489,8 @@ void CipherRaw(benchmark::State& state) {
 }
 
 // Both sides of the JPEG rows must do the same work: the same pixels out of each file, the same
-// bytes out of each picture.
-void CheckJpegPeersAgree() {
+// bytes out of each picture; and a BMP read must give back the pixels it was written from.
+void CheckPeersAgree() {
     tjhandle decompressor = tjInitDecompress();
     for (int side : {500, 1000, 2000, 4000}) {
         const auto& jpeg = PhotoJpegOfSide(side);
@@ -428,40 +517,40 @@ void CheckJpegPeersAgree() {
         if (!same) throw std::runtime_error("our JPEG encode differs from tjCompress2");
     }
     tjDestroy(compressor);
+    for (int side : {500, 1000, 2000, 4000}) {
+        Picture photo, read;
+        LoadPhoto(photo, side);
+        if (!DecodeBmp(read, PhotoBmpOfSide(side)) || read.imageSize() != photo.imageSize() ||
+            std::memcmp(read.bits(), photo.bits(), std::size_t(photo.imageSize())) != 0) {
+            throw std::runtime_error("our BMP read differs from the picture written");
+        }
+    }
+}
+
+// The scaling rows' argument: the photo's side.
+void Sides(benchmark::internal::Benchmark* bench) {
+    for (int side : {500, 1000, 2000, 4000}) bench->Arg(side);
 }
 
 // Argument 0 is the photo, 1 the memo.
 BENCHMARK(JpegDecodeOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegDecodeTurbo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(JpegDecodeTurboNewSurface)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeOursFresh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeTurboFresh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegReadFileOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegReadFileTurbo)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegEncodeOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegWriteFileOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegEncodeTurbo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BmpReadOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BmpReadOurs)->Apply(Sides)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BmpMemcpyCold)->Apply(Sides)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BmpWriteOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BmpMemcpy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(JpegDecodeSideOurs)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(JpegDecodeSideTurbo<false>)
-    ->Name("JpegDecodeSideTurboReused")
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(JpegDecodeSideTurbo<true>)
-    ->Name("JpegDecodeSideTurboFresh")
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeSideOurs)->Apply(Sides)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeSideTurboReused)->Apply(Sides)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeSideOursFresh)->Apply(Sides)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeSideTurboMalloc)->Apply(Sides)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeSideTurboFresh)->Apply(Sides)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncryptFileOurs)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(EncryptFileOpenssl)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(CipherRaw)->Unit(benchmark::kMillisecond);
@@ -474,7 +563,7 @@ int main(int argc, char** argv) {
     // Made once, before any timing.
     dorimo::TheInputs();
     for (int side : {500, 1000, 2000, 4000}) dorimo::PhotoJpegOfSide(side);
-    dorimo::CheckJpegPeersAgree();
+    dorimo::CheckPeersAgree();
     dorimo::BenchRoot();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -20,7 +20,8 @@ CanvasDialog::CanvasDialog(Host& host, CanvasScreen& screen, PictureReader& read
       fill_(host, toolRequest_),
       picture_(picture),
       settings_(settings),
-      save_(host, picture, settings, toolbar_.State()),
+      history_(picture),
+      save_(host, picture, settings, toolbar_.State(), history_),
       colours_(host, picture, settings, toolbar_) {
     pen_.SetPenFileChooser([this] { return ChoosePenFile(); });
     eraser_.SetPenFileChooser([this] { return ChoosePenFile(); });
@@ -38,12 +39,12 @@ CanvasDialog::~CanvasDialog() {
 void CanvasDialog::Initialise(int viewWidth, int viewHeight) {
     view_.Place(0, 0, viewWidth, viewHeight);
     reader_.Reopen(picture_);
-    toolbar_.SetCanvas(picture_, &pen_, &eraser_, &fill_);
+    toolbar_.SetCanvas(picture_, &history_, &pen_, &eraser_, &fill_);
     toolbar_.SetSaveCommand(&save_);
     toolbar_.SetColourCommands(&colours_);
     if (picture_.IsEditable()) {
-        picture_.CreateUndoSurface();
-        toolbar_.Init(viewWidth, viewHeight, true, picture_.HasUndoSurface());
+        history_.Start();
+        toolbar_.Init(viewWidth, viewHeight, true, history_.Ready());
         pen_.Attach(picture_, toolbar_, host_, settings_);
         eraser_.Attach(picture_, toolbar_, host_, settings_);
         fill_.Attach(picture_, toolbar_, settings_);
@@ -60,6 +61,8 @@ void CanvasDialog::Initialise(int viewWidth, int viewHeight) {
         host_.SetTimer(*this, kAnimationTimer, static_cast<unsigned>(picture_.frameDelayMs));
     }
     view_.LayoutInitial(picture_);
+    // A picture larger than the window opens whole, at the zoom that fits it.
+    if (picture_.width() > viewWidth || picture_.height() > viewHeight) FitToView();
     RedrawAll();
     initialised_ = true;
     mode_ = PointerMode::Idle;
@@ -215,13 +218,13 @@ void CanvasDialog::PointerUp(int x, int y) {
 }
 
 void CanvasDialog::PanTo(int x, int y) {
-    const PanAxes moved = view_.Pan(picture_, x - lastX_, y - lastY_, toolbar_.state().zoom);
+    const PanAxes moved = view_.Pan(picture_, x - lastX_, y - lastY_, toolbar_.state().zoomStep());
     if (moved.x) lastX_ = x;
     if (moved.y) lastY_ = y;
 }
 
 std::optional<Point> CanvasDialog::PicturePointAt(int x, int y) const {
-    return view_.PicturePointAt(x, y, toolbar_.state().zoom);
+    return view_.PicturePointAt(picture_, x, y, toolbar_.state().zoomStep());
 }
 
 void CanvasDialog::PickColour(Point at) {
@@ -253,7 +256,7 @@ void CanvasDialog::AfterToolbar(ActionResult result) {
             view_.RefreshRequest(picture_, toolbar_, screen_, toolbar_.Request());
             break;
         case ActionResult::ZoomChanged:
-            view_.Rezoom(picture_, toolbar_.ZoomBeforeChange(), toolbar_.state().zoom);
+            view_.Rezoom(picture_, toolbar_.ZoomBeforeChange(), toolbar_.state().zoomStep());
             RedrawAll();
             break;
         case ActionResult::RefreshAll:
@@ -296,7 +299,7 @@ void CanvasDialog::Resize(int viewWidth, int viewHeight) {
     if (!initialised_ || toolbar_.Busy() || cleanedUp_) return;
     view_.Place(0, 0, viewWidth, viewHeight);
     toolbar_.SetViewSize(viewWidth, viewHeight);
-    view_.Relayout(picture_, toolbar_.state().zoom);
+    view_.Relayout(picture_, toolbar_.state().zoomStep());
     toolbar_.Repaint(CanvasToolbar::kStripPart | CanvasToolbar::kPanelPart);
     RedrawAll();
 }

@@ -71,8 +71,16 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     // The wheel does nothing while a stroke, a pan or a toolbar drag is under way.
     bool BindsKey(int keyCode) const;
     void RunAction(KeyAction action);
+    // One step back or forward through the undo history; nothing while the stylus is down.
+    void StepBack();
+    void StepForward();
     void WheelPan(int dx, int dy);
     void WheelZoom(int steps, int x, int y);
+    // The zoom keys: `steps` zooms in or out around the middle, the largest zoom that shows the
+    // whole picture (1:1 at most), and 1:1.
+    void StepZoom(int steps);
+    void ZoomToFit();
+    void ZoomOneToOne();
     // A close of the window itself (the window manager's close button, the front end's end):
     // asks like the menu and, when confirmed, cleans up at once. False keeps the window open.
     bool ConfirmWindowClose();
@@ -86,6 +94,7 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     const PenTool& pen() const { return pen_; }
     const PenTool& eraser() const { return eraser_; }
     const BucketTool& fill() const { return fill_; }
+    const UndoHistory& history() const { return history_; }
     bool initialised() const { return initialised_; }
     int pointerMode() const { return static_cast<int>(mode_); }
 
@@ -112,6 +121,7 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     KeyAction LookUpAction(int keyCode) const;
     bool ConfirmDiscard();
     bool WheelMayAct() const;
+    void FitToView();
     void Cleanup();
     // The pen list, for the LOAD buttons of the pen and eraser panels; empty when nothing chosen.
     std::u16string ChoosePenFile();
@@ -127,6 +137,7 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     PenSkipFilter penSkip_;
     Picture& picture_;
     SettingsRecord& settings_;
+    UndoHistory history_;
     CanvasSave save_;
     ColourCommands colours_;
     bool initialised_ = false;

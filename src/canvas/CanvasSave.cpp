@@ -39,7 +39,12 @@ void CanvasSave::SaveFromCanvas(bool byKey) {
         host_.ShowMessage(kFailed, MessageButtons::Ok);
         return;
     }
-    if (!byKey) state_.modified = false;
+    if (byKey) {
+        history_.ForgetSaved();
+    } else {
+        state_.modified = false;
+        history_.MarkSaved();
+    }
     picture_.path = target;
     host_.ShowMessage(kSaved, MessageButtons::Ok);
 }

@@ -23,7 +23,7 @@ void BucketTool::Store() {
 
 ActionResult BucketTool::StrokeBegin(int, int, int, int) {
     if (picture_ == nullptr) return ActionResult::Handled;
-    SnapshotBeforeChange(*picture_, toolbar_->State());
+    recording_ = BeginUndoableChange(*toolbar_);
     return ActionResult::Handled;
 }
 
@@ -62,6 +62,11 @@ ActionResult BucketTool::StrokeEnd(int screenX, int screenY, int pictureX, int p
         case FillOutcome::Filled:
         case FillOutcome::SeedOutside:
             break;
+    }
+    if (recording_ != nullptr) {
+        recording_->Touch(painted);
+        recording_->Commit();
+        recording_ = nullptr;
     }
     // What was painted, and the strip whose undo cell may have become active.
     request_.Clear();

@@ -46,6 +46,7 @@ class BucketTool final : public DrawingTool {
     RedrawRequest& request_;
     Picture* picture_ = nullptr;
     ToolbarLink* toolbar_ = nullptr;
+    UndoHistory* recording_ = nullptr;  // the history recording the fill from its touch on
     SettingsRecord* settings_ = nullptr;
     int tolerance_ = 0;
     int panelZone_ = 0;  // 1 while the slider is dragged

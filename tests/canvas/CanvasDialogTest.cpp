@@ -162,7 +162,7 @@ TEST_F(CanvasDialogTest, AFillRefreshesWhatItPaintedAndNoMore) {
     dialog->Paint();
     const int x = View().picX + (30 - View().scrollX) * 4 + 3;
     const int y = View().picY + (30 - View().scrollY) * 4 + 2;
-    ASSERT_EQ(View().PicturePointAt(x, y, 4), (Point{30, 30}));
+    ASSERT_EQ(View().PicturePointAt(picture, x, y, {4}), (Point{30, 30}));
     screen.copies.clear();
     Tap(x, y);
     ASSERT_EQ(picture.ReadPixel(21, 21), 0x000000u);  // the black pen colour
@@ -236,8 +236,9 @@ TEST_F(CanvasDialogTest, SlowPansAtZoomEightMoveByWholePicturePixels) {
     reader.height = 480;
     Bind(0x26, KeyAction::ZoomIn);
     Open();
-    for (int i = 0; i < 3; ++i) dialog->KeyUp(0x26);
-    ASSERT_EQ(dialog->state().zoom, 8);
+    // It opens whole at 1/3; five steps up are 1/2, 1, 2, 4 and 8.
+    for (int i = 0; i < 5; ++i) dialog->KeyUp(0x26);
+    ASSERT_EQ(dialog->state().zoomStep(), ZoomStep{8});
     const int scroll = View().scrollX;
     dialog->StylusDown(150, 150);
     dialog->StylusMove(153, 150);

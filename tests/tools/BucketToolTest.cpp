@@ -21,7 +21,8 @@ class BucketToolTest : public ::testing::Test {
             for (int x = 0; x < w; ++x) picture.WritePixel(x, y, row[x] == '#' ? 0 : 0xFFFFFF);
             ++y;
         }
-        picture.CreateUndoSurface();
+        history.Start();
+        toolbar.history = &history;
         settings.fillTolerance = 0;
         fill.Attach(picture, toolbar, settings);
         toolbar.state.editable = 1;
@@ -39,6 +40,7 @@ class BucketToolTest : public ::testing::Test {
     ScriptedHost host;
     SettingsRecord settings;
     Picture picture;
+    UndoHistory history{picture};
     testing::FakeToolbar toolbar;
     RedrawRequest request;
     BucketTool fill{host, request};
@@ -47,15 +49,18 @@ class BucketToolTest : public ::testing::Test {
 TEST_F(BucketToolTest, FillsAtTheLiftPointAfterASnapshotAtTheTouch) {
     Open({"..#..", "..#..", "#####", "...#."});
     EXPECT_EQ(fill.StrokeBegin(0, 0, 0, 0), R::Handled);
-    EXPECT_EQ(toolbar.state.undoAvailable, 1);
     EXPECT_EQ(fill.StrokeMove(0, 0, 1, 1), R::Handled);
     EXPECT_EQ(fill.StrokeEnd(0, 0, 4, 0), R::RefreshRects);
     EXPECT_EQ(Row(0), "..#rr");
     EXPECT_EQ(Row(1), "..#rr");
     EXPECT_EQ(Row(2), "#####");
     EXPECT_EQ(toolbar.state.modified, 1);
-    picture.SwapWithUndo();
+    // One step that keeps the rows and columns painted, two by two pixels.
+    EXPECT_EQ(history.StepCount(), 1u);
+    EXPECT_LT(history.Bytes(), 2 * 2 * 3 + 1000u);
+    ASSERT_TRUE(history.Undo());
     EXPECT_EQ(Row(0), "..#..");
+    EXPECT_EQ(Row(1), "..#..");
 }
 
 TEST_F(BucketToolTest, RegionsTouchingAtACornerAreNotFilledTogether) {
@@ -72,7 +77,7 @@ TEST_F(BucketToolTest, FillingWithTheSeedColourStillCountsAsAChange) {
     fill.StrokeBegin(0, 0, 1, 1);
     EXPECT_EQ(fill.StrokeEnd(0, 0, 1, 1), R::RefreshRects);
     EXPECT_EQ(toolbar.state.modified, 1);
-    EXPECT_EQ(toolbar.state.undoAvailable, 1);
+    EXPECT_EQ(history.StepCount(), 1u);
 }
 
 TEST_F(BucketToolTest, ALiftOutsideThePictureOnlyMarksTheChange) {

@@ -66,7 +66,9 @@ PictureResult WriteBmpFile(const Picture& picture, std::u16string_view path) {
 PictureResult DecodeBmp(Picture& picture, std::span<const std::uint8_t> file) {
     const FaultOr<LoadedBitmap> bitmap = LoadedBitmap::Load(file);
     if (!bitmap) return bitmap.fault();
-    if (!picture.CreateSurface(bitmap->width(), bitmap->height()) || !picture.HasSurface()) {
+    // Every pixel is copied or converted from the file.
+    if (!picture.CreateSurfaceToOverwrite(bitmap->width(), bitmap->height()) ||
+        !picture.HasSurface()) {
         return PictureFault::NoMemory;
     }
     bitmap->CopyTo(picture.Surface());

@@ -60,10 +60,11 @@ class CanvasWindowTest : public ::testing::Test {
     }
     // The picture point under window point `at`.
     QPoint PicturePointAt(QPoint at) {
-        const Point point = window->dialog()
-                                .view()
-                                .PicturePointAt(at.x(), at.y(), window->dialog().state().zoom)
-                                .value();
+        const Point point =
+            window->dialog()
+                .view()
+                .PicturePointAt(picture, at.x(), at.y(), window->dialog().state().zoomStep())
+                .value();
         return {point.x, point.y};
     }
 
@@ -98,6 +99,13 @@ TEST_F(CanvasWindowTest, DrawsAStrokeUndoesItAndAsksBeforeClosing) {
     Tap(strip.x + 20, strip.y + 100);  // the undo cell
     EXPECT_GT(RedOf(picture.ReadPixel(110, 75)), 200);
     EXPECT_GT(qRed(ScreenPixel(view.picX + 110, y)), 200);
+    // Back at the picture as opened, nothing is unsaved; the cell's second tap redoes.
+    EXPECT_EQ(window->dialog().state().modified, 0);
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf16(u"light.jpg — Dorimo"));
+    Tap(strip.x + 20, strip.y + 100);
+    EXPECT_LT(RedOf(picture.ReadPixel(110, 75)), 40);
+    EXPECT_LT(qRed(ScreenPixel(view.picX + 110, y)), 40);
+    EXPECT_EQ(window->dialog().state().modified, 1);
 
     // Closing asks; No keeps the window open and the change unsaved.
     {
@@ -164,8 +172,9 @@ TEST_F(CanvasWindowTest, TheWheelPansAndControlWheelZoomsAroundThePointer) {
     EXPECT_EQ(view.scrollX, scrollX + 10);
     EXPECT_EQ(view.scrollY, scrollY + 10);
 
-    for (int i = 0; i < 8; ++i) Wheel({0, -120}, at, Qt::ControlModifier);
-    EXPECT_EQ(window->dialog().state().zoom, 1);  // stops at 1, never wraps as the keys do
+    for (int i = 0; i < 20; ++i) Wheel({0, -120}, at, Qt::ControlModifier);
+    // Below 1:1 down to the smallest, and no further: the wheel never wraps as the keys do.
+    EXPECT_EQ(window->dialog().state().zoomStep(), (ZoomStep{1, 32}));
 }
 
 TEST_F(CanvasWindowTest, ResizingLaysTheViewOutAgain) {
