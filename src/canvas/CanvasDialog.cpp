@@ -22,7 +22,8 @@ CanvasDialog::CanvasDialog(Host& host, CanvasScreen& screen, PictureReader& read
       settings_(settings),
       history_(picture),
       save_(host, picture, settings, toolbar_.State(), history_),
-      colours_(host, picture, settings, toolbar_) {
+      colours_(host, picture, settings, toolbar_),
+      pictureCommands_(host, picture, toolbar_) {
     pen_.SetPenFileChooser([this] { return ChoosePenFile(); });
     eraser_.SetPenFileChooser([this] { return ChoosePenFile(); });
     pen_.Init();
@@ -60,7 +61,7 @@ void CanvasDialog::Initialise(int viewWidth, int viewHeight) {
     } else if (picture_.frameCount > 1) {
         host_.SetTimer(*this, kAnimationTimer, static_cast<unsigned>(picture_.frameDelayMs));
     }
-    view_.LayoutInitial(picture_);
+    LayOutPicture();
     RedrawAll();
     initialised_ = true;
     mode_ = PointerMode::Idle;
@@ -266,7 +267,17 @@ void CanvasDialog::AfterToolbar(ActionResult result) {
 }
 
 void CanvasDialog::RedrawAll(bool indicators) {
+    // A turn or a new size, or taking one back, gives the picture another size.
+    if (picture_.width() != laidOutWidth_ || picture_.height() != laidOutHeight_) LayOutPicture();
     view_.RedrawAll(picture_, toolbar_, screen_, indicators);
+}
+
+void CanvasDialog::LayOutPicture() {
+    view_.LayoutInitial(picture_);
+    const int zoom = toolbar_.state().zoom;
+    if (zoom > 1) view_.Rezoom(picture_, 1, zoom);
+    laidOutWidth_ = picture_.width();
+    laidOutHeight_ = picture_.height();
 }
 
 void CanvasDialog::RestartAnimation() {
@@ -313,7 +324,7 @@ void CanvasDialog::OnTimer(int timerId) {
         return;
     }
     picture_.CreateMessagePicture(u"Load Frame Error");
-    view_.LayoutInitial(picture_);
+    LayOutPicture();
     RedrawAll();
 }
 

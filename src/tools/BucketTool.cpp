@@ -56,8 +56,7 @@ ActionResult BucketTool::StrokeEnd(int screenX, int screenY, int pictureX, int p
     Rect painted;
     switch (FloodFill(surface, pictureX, pictureY, tolerance_, state.pen.colour, &painted)) {
         case FillOutcome::OutOfMemory:
-            host_.ShowMessage(Tr(u"処理用メモリ領域を確保出来ませんでした"), MessageButtons::Ok,
-                              MessageIcon::Warning);
+            host_.ShowMessage(kNoMemory, MessageButtons::Ok, MessageIcon::Warning);
             break;
         case FillOutcome::Filled:
         case FillOutcome::SeedOutside:
