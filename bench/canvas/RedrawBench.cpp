@@ -26,9 +26,8 @@ void FullRedraw(benchmark::State& state) {
     CanvasView view;
     view.Place(0, 0, 480, 640);
     view.LayoutInitial(picture);
-    const int old = toolbar.state().zoom;
-    toolbar.State().zoom = zoom;
-    view.Rezoom(picture, old, zoom);
+    toolbar.SetZoom({zoom});
+    view.Rezoom(picture, kOneToOne, {zoom});
     NoScreen screen;
     for (auto _ : state) {
         view.RedrawAll(picture, toolbar, screen, false);

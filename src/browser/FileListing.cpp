@@ -35,17 +35,14 @@ int GroupOf(std::u16string_view name) {
     return kNoGroup;
 }
 
-// Appends the wide form of a host name, or false for a name that is not valid UTF-8 (its wide
-// form would name another file). Plain ASCII names, nearly all of them, are widened directly.
-bool AppendWideName(std::u16string& names, std::string_view hostName) {
+// Appends the wide form of a host name (FromHostName, which leads back to exactly its bytes).
+// Plain ASCII names, nearly all of them, are widened directly.
+void AppendWideName(std::u16string& names, std::string_view hostName) {
     if (std::all_of(hostName.begin(), hostName.end(), [](char c) { return c > 0; })) {
         names.append(hostName.begin(), hostName.end());
-        return true;
+        return;
     }
-    const std::u16string wide = FromUtf8(hostName);
-    if (ToUtf8(wide) != hostName) return false;
-    names += wide;
-    return true;
+    names += FromHostName(hostName);
 }
 
 std::time_t SecondsOf(std::int64_t fileTime) {
@@ -149,7 +146,7 @@ std::vector<FileListItem> ListPictures(std::u16string_view folder) {
     FolderScan scan(folder);
     for (std::string_view host = scan.Next(); !host.empty(); host = scan.Next()) {
         const std::size_t start = names.size();
-        if (!AppendWideName(names, host)) continue;
+        AppendWideName(names, host);
         const std::u16string_view name = std::u16string_view(names).substr(start);
         const int group = name.find(u'\\') == std::u16string_view::npos ? GroupOf(name) : kNoGroup;
         const auto facts = group == kNoGroup ? std::nullopt : scan.Stat();

@@ -32,14 +32,35 @@ bool CanvasDialog::WheelMayAct() const {
 
 void CanvasDialog::WheelPan(int dx, int dy) {
     if (!WheelMayAct()) return;
-    view_.Pan(picture_, dx, dy, toolbar_.state().zoom);
+    view_.Pan(picture_, dx, dy, toolbar_.state().zoomStep());
     RedrawAll();
 }
 
 void CanvasDialog::WheelZoom(int steps, int x, int y) {
     if (!WheelMayAct() || toolbar_.StepZoom(steps) != ActionResult::ZoomChanged) return;
-    view_.ZoomAround(picture_, toolbar_.ZoomBeforeChange(), toolbar_.state().zoom, x, y);
+    view_.ZoomAround(picture_, toolbar_.ZoomBeforeChange(), toolbar_.state().zoomStep(), x, y);
     RedrawAll();
+}
+
+void CanvasDialog::StepZoom(int steps) {
+    if (WheelMayAct() && toolbar_.StepZoom(steps) == ActionResult::ZoomChanged) {
+        AfterToolbar(ActionResult::ZoomChanged);
+    }
+}
+
+void CanvasDialog::ZoomToFit() {
+    if (!WheelMayAct()) return;
+    FitToView();
+    RedrawAll();
+}
+
+void CanvasDialog::ZoomOneToOne() {
+    if (WheelMayAct()) AfterToolbar(toolbar_.SetZoom(kOneToOne));
+}
+
+void CanvasDialog::FitToView() {
+    toolbar_.SetZoom(FitZoom(picture_.width(), picture_.height(), view_.viewW, view_.viewH));
+    view_.ZoomCentred(picture_, toolbar_.ZoomBeforeChange(), toolbar_.state().zoomStep());
 }
 
 }  // namespace dorimo

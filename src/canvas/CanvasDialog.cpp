@@ -62,6 +62,8 @@ void CanvasDialog::Initialise(int viewWidth, int viewHeight) {
         host_.SetTimer(*this, kAnimationTimer, static_cast<unsigned>(picture_.frameDelayMs));
     }
     LayOutPicture();
+    // A picture larger than the window opens whole, at the zoom that fits it.
+    if (picture_.width() > viewWidth || picture_.height() > viewHeight) FitToView();
     RedrawAll();
     initialised_ = true;
     mode_ = PointerMode::Idle;
@@ -217,13 +219,13 @@ void CanvasDialog::PointerUp(int x, int y) {
 }
 
 void CanvasDialog::PanTo(int x, int y) {
-    const PanAxes moved = view_.Pan(picture_, x - lastX_, y - lastY_, toolbar_.state().zoom);
+    const PanAxes moved = view_.Pan(picture_, x - lastX_, y - lastY_, toolbar_.state().zoomStep());
     if (moved.x) lastX_ = x;
     if (moved.y) lastY_ = y;
 }
 
 std::optional<Point> CanvasDialog::PicturePointAt(int x, int y) const {
-    return view_.PicturePointAt(x, y, toolbar_.state().zoom);
+    return view_.PicturePointAt(picture_, x, y, toolbar_.state().zoomStep());
 }
 
 void CanvasDialog::PickColour(Point at) {
@@ -255,7 +257,7 @@ void CanvasDialog::AfterToolbar(ActionResult result) {
             view_.RefreshRequest(picture_, toolbar_, screen_, toolbar_.Request());
             break;
         case ActionResult::ZoomChanged:
-            view_.Rezoom(picture_, toolbar_.ZoomBeforeChange(), toolbar_.state().zoom);
+            view_.Rezoom(picture_, toolbar_.ZoomBeforeChange(), toolbar_.state().zoomStep());
             RedrawAll();
             break;
         case ActionResult::RefreshAll:
@@ -274,8 +276,8 @@ void CanvasDialog::RedrawAll(bool indicators) {
 
 void CanvasDialog::LayOutPicture() {
     view_.LayoutInitial(picture_);
-    const int zoom = toolbar_.state().zoom;
-    if (zoom > 1) view_.Rezoom(picture_, 1, zoom);
+    const ZoomStep zoom = toolbar_.state().zoomStep();
+    if (zoom != kOneToOne) view_.Rezoom(picture_, kOneToOne, zoom);
     laidOutWidth_ = picture_.width();
     laidOutHeight_ = picture_.height();
 }
@@ -308,7 +310,7 @@ void CanvasDialog::Resize(int viewWidth, int viewHeight) {
     if (!initialised_ || toolbar_.Busy() || cleanedUp_) return;
     view_.Place(0, 0, viewWidth, viewHeight);
     toolbar_.SetViewSize(viewWidth, viewHeight);
-    view_.Relayout(picture_, toolbar_.state().zoom);
+    view_.Relayout(picture_, toolbar_.state().zoomStep());
     toolbar_.Repaint(CanvasToolbar::kStripPart | CanvasToolbar::kPanelPart);
     RedrawAll();
 }

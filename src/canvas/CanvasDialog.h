@@ -80,6 +80,11 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     void StepForward();
     void WheelPan(int dx, int dy);
     void WheelZoom(int steps, int x, int y);
+    // The zoom keys: `steps` zooms in or out around the middle, the largest zoom that shows the
+    // whole picture (1:1 at most), and 1:1.
+    void StepZoom(int steps);
+    void ZoomToFit();
+    void ZoomOneToOne();
     // A close of the window itself (the window manager's close button, the front end's end):
     // asks like the menu and, when confirmed, cleans up at once. False keeps the window open.
     bool ConfirmWindowClose();
@@ -122,6 +127,7 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     KeyAction LookUpAction(int keyCode) const;
     bool ConfirmDiscard();
     bool WheelMayAct() const;
+    void FitToView();
     void Cleanup();
     // The pen list, for the LOAD buttons of the pen and eraser panels; empty when nothing chosen.
     std::u16string ChoosePenFile();

@@ -41,7 +41,6 @@ class ColourCommandRunner {
 // the canvas's back buffer. Coordinates are the view's.
 class CanvasToolbar : public ToolbarLink {
   public:
-    static constexpr int kMaxZoom = 32;  // zooms run 1, 2, 4, ... 32
     static constexpr int kImageWidth = 240;
     static constexpr int kImageHeight = 910;
     enum Part : int { kStripPart = 1, kPanelPart = 2 };
@@ -69,8 +68,11 @@ class CanvasToolbar : public ToolbarLink {
     ActionResult PointerUp(int x, int y);
     ActionResult KeyDown(KeyAction action);
     ActionResult KeyUp(KeyAction action);
-    // `steps` zoom levels in (positive) or out, stopping at 1 and 32; the mouse wheel's zoom.
+    // `steps` zoom levels in (positive) or out, stopping at the smallest and the largest; the
+    // mouse wheel's and the zoom shortcuts' steps. Handled alone when the zoom stays.
     ActionResult StepZoom(int steps);
+    // Any step, as for the fit and 1:1 shortcuts.
+    ActionResult SetZoom(ZoomStep zoom);
     // One step back or forward through the undo history (the desktop's keys). The undo cell and
     // the "やり直し" key take back the last step instead, and tapped again right after, do it
     // again.
@@ -94,7 +96,7 @@ class CanvasToolbar : public ToolbarLink {
     bool ready() const { return ready_; }
     // A tap or drag on the toolbar is under way.
     bool Busy() const { return zone_ != Zone::None; }
-    int ZoomBeforeChange() const { return zoomBefore_; }
+    ZoomStep ZoomBeforeChange() const { return zoomBefore_; }
     const RedrawRequest& Request() const { return request_; }
     // The area the toolbar covers in its present form.
     Rect Area() const;
@@ -159,7 +161,6 @@ class CanvasToolbar : public ToolbarLink {
     ActionResult ColourPanelUp(int x, int y);
 
     ActionResult RunKeyAction(KeyAction action);
-    ActionResult SetZoom(int zoom);
     ActionResult SelectTool(int tool);
     ActionResult ShowTab(int tab);
 
@@ -174,13 +175,13 @@ class CanvasToolbar : public ToolbarLink {
     // next tap does the step again.
     std::optional<std::uint64_t> cellUndidAt_;
     bool ready_ = false;
-    int zoomBefore_ = 0;
+    ZoomStep zoomBefore_;
     OffscreenBuffer image_;
     int collapsedX_ = 0, collapsedY_ = 0;
     int expandedX_ = 0, expandedY_ = 0;
     int viewWidth_ = 0, viewHeight_ = 0;
     Zone zone_ = Zone::None;
-    int pendingZoom_ = 0;
+    ZoomStep pendingZoom_;
     int pressedButton_ = -1;  // tab, tool button or save button shown pressed, −1 none
     int dragStartX_ = 0, dragStartY_ = 0;
     bool zoomChanged_ = false;

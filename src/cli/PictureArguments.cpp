@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 std::optional<std::u16string> PlaceFile(const fs::path& file) {
     std::error_code error;
     const fs::path absolute = fs::absolute(file, error);
-    const std::u16string name = FromUtf8(absolute.filename().native());
+    const std::u16string name = FromHostName(absolute.filename().native());
     if (error || name.empty() || name.find(u'\\') != std::u16string::npos) return std::nullopt;
     devicepaths::SetStorageRoot(absolute.parent_path());
     return u"\\" + name;
@@ -35,7 +35,7 @@ std::string Quoted(const fs::path& path) {
 }
 
 std::string PrintableName(const fs::path& path) {
-    return PrintableText(FromUtf8(path.native()));
+    return PrintableText(FromHostName(path.native()));
 }
 
 bool IsSameFile(const fs::path& a, const fs::path& b) {

@@ -55,7 +55,9 @@ class SaveDialog final : public DialogModel {
     // Format list entry → format: 0 JPEG; 1 GIF on a palette picture, else BMP; 2 BMP; any
     // other value GIF.
     static SaveFormat FormatFor(int formatIndex, int paletteCount);
-    // Whether a name (without folder and extension) names one file in the chosen folder.
+    // Whether a name (without folder and extension) names one file in the chosen folder: one a
+    // host file can have (ToHostName), with no folder separator, "..", control character or
+    // `: * ? " < > |`.
     static bool IsPlainFileName(std::u16string_view name);
 
     int folderIndex = -1;

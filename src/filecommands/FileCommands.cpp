@@ -37,7 +37,7 @@ std::u16string NewPictureName(const LocalTime& now) {
 std::optional<std::u16string> DeleteSelected(Host& host, std::u16string_view folder,
                                              std::u16string_view name) {
     if (name.empty()) return std::nullopt;
-    if (host.ShowMessage(FillIn(kDeleteQuestion, name), MessageButtons::YesNo,
+    if (host.ShowMessage(FillIn(kDeleteQuestion, ShownName(name)), MessageButtons::YesNo,
                          MessageIcon::Question) != MessageAnswer::Yes) {
         return std::nullopt;
     }

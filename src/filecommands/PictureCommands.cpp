@@ -11,6 +11,7 @@
 #include "imagefiles/gif/GifCommentRewrite.h"
 #include "imagefiles/jpeg/JpegFile.h"
 #include "platform/Files.h"
+#include "platform/Utf8.h"
 
 namespace dorimo {
 namespace {
@@ -26,7 +27,7 @@ bool Yes(Host& host, std::u16string_view question) {
 bool MayWrite(Host& host, std::u16string_view path) {
     if (!FileExists(path)) return true;
     const std::u16string_view name = path.substr(path.rfind(u'\\') + 1);
-    return Yes(host, FillIn(kReplaceQuestion, name));
+    return Yes(host, FillIn(kReplaceQuestion, ShownName(name)));
 }
 
 // Reads the previewed picture again from its file, with or without its information line.

@@ -128,7 +128,7 @@ std::optional<std::u16string> Below(const fs::path& path, const fs::path& base) 
     for (const fs::path& part : relative) {
         if (part == "." || part.empty()) continue;
         if (!device.empty()) device += u'\\';
-        device += FromUtf8(part.native());
+        device += FromHostName(part.native());
     }
     return device;
 }
@@ -161,8 +161,10 @@ fs::path ToHost(std::u16string_view devicePath) {
     const Place place = PlaceOf(parts, folder);
     std::string host = place.base.native();
     for (std::size_t i = place.partsUsed; i < parts.size(); ++i) {
+        const std::optional<std::string> name = ToHostName(parts[i]);
+        if (!name) return {};
         if (host.empty() || host.back() != '/') host += '/';
-        host += ToUtf8(parts[i]);
+        host += *name;
     }
     if (folder && (host.empty() || host.back() != '/')) host += '/';
     return host;

@@ -24,7 +24,8 @@ std::filesystem::path StorageRoot();
 std::u16string ProgramFolder();
 
 // The host path of a handheld path; handheld paths are absolute ("\..."), and ".." never
-// leaves the storage root.
+// leaves the storage root. Empty for a path with a name that stands for no host name (see
+// ToHostName), which so reaches no file rather than another one.
 std::filesystem::path ToHost(std::u16string_view devicePath);
 // The handheld form of a host path below one of the mapped places, or empty if it lies elsewhere.
 std::u16string ToDevice(const std::filesystem::path& hostPath);

@@ -215,9 +215,8 @@ std::optional<FoundFile> FileFinder::Next() {
     while (const dirent* entry = readdir(state_->folder)) {
         const std::string_view hostName = entry->d_name;
         if (hostName == "." || hostName == "..") continue;
-        std::u16string name = FromUtf8(hostName);
-        // A name that is not valid UTF-8 could not be opened again by its wide form.
-        if (ToUtf8(name) != hostName || !MatchesWildcard(name, state_->pattern)) continue;
+        std::u16string name = FromHostName(hostName);
+        if (!MatchesWildcard(name, state_->pattern)) continue;
         struct statx info {};
         if (!StatxAt(dirfd(state_->folder), entry->d_name, info)) continue;  // a broken link
         return FoundFile{std::move(name), AttributesOf(hostName, info),

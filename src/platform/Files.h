@@ -65,8 +65,8 @@ struct FoundFile {
 };
 
 // Walks the entries of one folder that match a pattern such as "\My Documents\*.jpg" ('*' and
-// '?' wildcards, matched case-insensitively as on the handheld). "." and ".." are not reported,
-// nor names that are not valid UTF-8 (their wide form would name another file).
+// '?' wildcards, matched case-insensitively as on the handheld). "." and ".." are not reported.
+// Names are given in their wide form (FromHostName), which leads back to exactly their bytes.
 class FileFinder {
   public:
     explicit FileFinder(std::u16string_view devicePattern);

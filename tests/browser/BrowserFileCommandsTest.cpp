@@ -384,6 +384,47 @@ TEST_F(BrowserFileCommandsTest, LockOnTheEncryptedFileDecryptsItBackAndSelectsTh
     ExpectEveryAnswerTaken();
 }
 
+// A picture whose name is not UTF-8 is listed, shown and worked on as itself, never as the file
+// whose name reads alike once its byte becomes U+FFFD.
+TEST_F(BrowserFileCommandsTest, APictureNamedInBytesThatAreNotUtf8IsItselfToEveryCommand) {
+    const std::string name = "x\xFF.gif";
+    const std::string twin = "x\xEF\xBF\xBD.gif";
+    const std::u16string listed = FromHostName(name);
+    WritePicture("mine.gif", 60, 40);
+    WritePicture("twin.gif", 30, 20);
+    fs::rename(HostFile("mine.gif"), HostFile(name));
+    fs::rename(HostFile("twin.gif"), HostFile(twin));
+    const std::string twinBytes = ReadHostFile(HostFile(twin));
+    SetPassword(u"secret");
+    browser->FillFileList();
+    const std::vector<std::u16string> names = SortedNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), listed), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), u"x\uFFFD.gif"), names.end());
+
+    Select(listed);
+    EXPECT_EQ(browser->previewPicture().width(), 60);
+    host.QueueAnswer(MessageAnswer::Yes);
+    TapIcon(kIconLock);
+    EXPECT_EQ(browser->selectedName(), listed + u".enc");
+    EXPECT_TRUE(fs::exists(HostFile(name + ".enc")));
+    EXPECT_FALSE(fs::exists(HostFile(name)));
+    host.QueueAnswer(MessageAnswer::Yes);
+    TapIcon(kIconLock);
+    EXPECT_EQ(browser->selectedName(), listed);
+    EXPECT_TRUE(fs::exists(HostFile(name)));
+
+    host.QueueAnswer(MessageAnswer::Yes);
+    TapIcon(kIconDelete);
+    ASSERT_FALSE(host.messages().empty());
+    std::u16string question(kDeleteQuestion);
+    question.replace(question.find(u"%s"), 2, u"x\\xFF.gif");  // the byte shown as itself
+    EXPECT_EQ(host.messages().back().text, question);
+    EXPECT_FALSE(fs::exists(HostFile(name)));
+    EXPECT_TRUE(fs::exists(places.data() / "Trash" / "files" / name));
+    EXPECT_EQ(ReadHostFile(HostFile(twin)), twinBytes);
+    ExpectEveryAnswerTaken();
+}
+
 // LOCK deletes the file it enciphers or deciphers: never one the user may not replace. As an
 // ordinary user (nobody, when the tests run as root) in a folder open to all, so that only the
 // file's owner and mode stop it; root's files only where the tests run as root.

@@ -114,7 +114,8 @@ TEST_F(FileListTest, TheListIsWhatAPlainWalkOfTheFolderFinds) {
     // Names of every group in every case, names that only look like pictures, a dotless i whose
     // capital is the I of "GIF"; times in one minute and the next, across New York's change to
     // summer time at 2023-03-12 07:00 UTC, in Monrovia's minutes of 44:30 before 1972, before
-    // 1970 and in 2100. Names the device cannot address keep the time they were made at.
+    // 1970 and in 2100. A name the device cannot address ("m\n.gif") and one that is not UTF-8
+    // keep the time they were made at.
     const struct {
         const char* name;
         std::uintmax_t bytes;
@@ -173,7 +174,7 @@ TEST_F(FileListTest, TheListIsWhatAPlainWalkOfTheFolderFinds) {
         places.SetEnvironment("TZ", zone);
         tzset();
         const std::vector<FileListItem> expected = ListByWalking(u"\\My Documents\\");
-        EXPECT_EQ(expected.size(), 54u) << zone;
+        EXPECT_EQ(expected.size(), 55u) << zone;  // "\xFF\xFE.gif" too, under its own bytes
         EXPECT_EQ(ListPictures(u"\\My Documents\\"), expected) << zone;
     }
     places.SetEnvironment("TZ", std::nullopt);

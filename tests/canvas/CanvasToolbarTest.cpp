@@ -89,7 +89,7 @@ TEST_F(ToolbarTest, ZoomDragsHalveDownwardsAndDoubleUpwards) {
         for (int y : c.moves) toolbar.PointerMove(20, top + y);
         EXPECT_EQ(toolbar.PointerUp(20, top + c.moves.back()), R::ZoomChanged) << c.name;
         EXPECT_EQ(toolbar.state().zoom, c.zoom) << c.name;
-        EXPECT_EQ(toolbar.ZoomBeforeChange(), 8) << c.name;
+        EXPECT_EQ(toolbar.ZoomBeforeChange(), ZoomStep{8}) << c.name;
         EXPECT_EQ(toolbar.state().expanded, 0) << c.name;  // a drag never opens the panel
     }
 }
@@ -127,7 +127,7 @@ TEST_F(ToolbarTest, KeyZoomWrapsAround) {
     EXPECT_EQ(toolbar.state().zoom, 1);
     EXPECT_EQ(toolbar.KeyUp(KeyAction::ZoomOut), R::ZoomChanged);
     EXPECT_EQ(toolbar.state().zoom, 32);
-    EXPECT_EQ(toolbar.ZoomBeforeChange(), 1);
+    EXPECT_EQ(toolbar.ZoomBeforeChange(), kOneToOne);
 }
 
 TEST_F(ToolbarTest, NeverLeavesTheViewAndOpensInsideNearTheRightEdge) {

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include "platform/Translation.h"
+#include "platform/Utf8.h"
 #include "platform/VirtualKeyCodes.h"
 #include "qt/dorimo/VirtualKeys.h"
 
@@ -88,9 +89,34 @@ bool CanvasSurface::RunDesktopShortcut(const QKeyEvent& event) {
     } else if (event.key() == Qt::Key_F1 && event.modifiers() == Qt::NoModifier) {
         dialog_->ShowHelp();
     } else {
-        return false;
+        return RunZoomShortcut(event);
     }
     return true;
+}
+
+bool CanvasSurface::RunZoomShortcut(const QKeyEvent& event) {
+    // Plus takes Shift on many keyboards, and the keypad's keys count too.
+    const Qt::KeyboardModifiers others =
+        event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (others != Qt::ControlModifier) return false;
+    switch (event.key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            dialog_->StepZoom(1);
+            return true;
+        case Qt::Key_Minus:
+        case Qt::Key_Underscore:
+            dialog_->StepZoom(-1);
+            return true;
+        case Qt::Key_0:
+            dialog_->ZoomToFit();
+            return true;
+        case Qt::Key_1:
+            dialog_->ZoomOneToOne();
+            return true;
+        default:
+            return false;
+    }
 }
 
 void CanvasSurface::keyPressEvent(QKeyEvent* event) {
@@ -187,7 +213,7 @@ void CanvasWindow::AddPictureMenu() {
 
 void CanvasWindow::ShowFileInTitle() {
     const std::u16string_view path = picture_.path;
-    const QString name = ToQString(path.substr(path.find_last_of(u"\\/") + 1));
+    const QString name = ToQString(ShownName(path.substr(path.find_last_of(u"\\/") + 1)));
     const bool modified = dialog_->initialised() && dialog_->state().modified;
     setWindowTitle(name + (modified ? QStringLiteral(" *") : QString()) + QStringLiteral(" — ") +
                    ToQString(CanvasDialog::kTitle));

@@ -60,10 +60,11 @@ class CanvasWindowTest : public ::testing::Test {
     }
     // The picture point under window point `at`.
     QPoint PicturePointAt(QPoint at) {
-        const Point point = window->dialog()
-                                .view()
-                                .PicturePointAt(at.x(), at.y(), window->dialog().state().zoom)
-                                .value();
+        const Point point =
+            window->dialog()
+                .view()
+                .PicturePointAt(picture, at.x(), at.y(), window->dialog().state().zoomStep())
+                .value();
         return {point.x, point.y};
     }
 
@@ -171,8 +172,9 @@ TEST_F(CanvasWindowTest, TheWheelPansAndControlWheelZoomsAroundThePointer) {
     EXPECT_EQ(view.scrollX, scrollX + 10);
     EXPECT_EQ(view.scrollY, scrollY + 10);
 
-    for (int i = 0; i < 8; ++i) Wheel({0, -120}, at, Qt::ControlModifier);
-    EXPECT_EQ(window->dialog().state().zoom, 1);  // stops at 1, never wraps as the keys do
+    for (int i = 0; i < 20; ++i) Wheel({0, -120}, at, Qt::ControlModifier);
+    // Below 1:1 down to the smallest, and no further: the wheel never wraps as the keys do.
+    EXPECT_EQ(window->dialog().state().zoomStep(), (ZoomStep{1, 32}));
 }
 
 TEST_F(CanvasWindowTest, ResizingLaysTheViewOutAgain) {
