@@ -152,39 +152,39 @@ struct ResizeCase {
     Size from, to;
 };
 
-TEST(Resample, ShrinkingByWholeFactorsIsWithinOneOfImageMagicksBoxFilter) {
-    const ResizeCase cases[] = {{{40, 30}, {20, 15}}, {{99, 33}, {33, 11}}, {{7, 1}, {1, 1}},
-                                {{1, 40}, {1, 10}},   {{64, 48}, {16, 12}}, {{9, 9}, {3, 3}},
-                                {{101, 37}, {101, 1}}};
+// Each case resampled by us and by ImageMagick with `filter`: within one of each other.
+void ExpectLikeMagick(std::initializer_list<ResizeCase> cases, const std::string& filter) {
     for (const ResizeCase& c : cases) {
         Picture picture;
         MakeNoise(picture, c.from.width, c.from.height, 9);
         StoredSurface resized(c.to.width, c.to.height);
         Resample(picture.Surface(), resized.View());
         const std::string size = std::to_string(c.to.width) + "x" + std::to_string(c.to.height);
-        EXPECT_EQ(FirstFarByte(Magick(picture.Surface(), "-filter box -resize " + size + "!"),
-                               Rgb(resized.View())),
-                  "")
-            << c.from.width << " × " << c.from.height << " to " << size;
+        EXPECT_EQ(
+            FirstFarByte(Magick(picture.Surface(), "-filter " + filter + " -resize " + size + "!"),
+                         Rgb(resized.View())),
+            "")
+            << c.from.width << " × " << c.from.height << " to " << size << ", " << filter;
     }
+}
+
+TEST(Resample, ShrinkingByWholeFactorsIsWithinOneOfImageMagicksBoxFilter) {
+    ExpectLikeMagick({{{40, 30}, {20, 15}},
+                      {{99, 33}, {33, 11}},
+                      {{7, 1}, {1, 1}},
+                      {{1, 40}, {1, 10}},
+                      {{64, 48}, {16, 12}},
+                      {{9, 9}, {3, 3}},
+                      {{101, 37}, {101, 1}}},
+                     "box");
 }
 
 // Growing, the bilinear mix is ImageMagick's triangle filter; shrinking by other factors the
 // average of the area covered, which no filter of ImageMagick's makes, so its plain mean is
-// checked instead: a picture of one colour stays that colour, and the total stays.
+// checked instead: a picture of one colour stays that colour, and an edge between two halves
+// falls in the pixel that covers both.
 TEST(Resample, GrowsAsImageMagicksTriangleFilterAndAveragesWhatItCovers) {
-    const ResizeCase growing[] = {{{5, 3}, {12, 7}}, {{1, 1}, {4, 3}}, {{47, 33}, {100, 80}}};
-    for (const ResizeCase& c : growing) {
-        Picture picture;
-        MakeNoise(picture, c.from.width, c.from.height, 4);
-        StoredSurface resized(c.to.width, c.to.height);
-        Resample(picture.Surface(), resized.View());
-        const std::string size = std::to_string(c.to.width) + "x" + std::to_string(c.to.height);
-        EXPECT_EQ(FirstFarByte(Magick(picture.Surface(), "-filter triangle -resize " + size + "!"),
-                               Rgb(resized.View())),
-                  "")
-            << c.from.width << " × " << c.from.height << " to " << size;
-    }
+    ExpectLikeMagick({{{5, 3}, {12, 7}}, {{1, 1}, {4, 3}}, {{47, 33}, {100, 80}}}, "triangle");
     Picture flat;
     testing::MakePicture(flat, 47, 33, 0x5080C0);
     StoredSurface shrunk(13, 20);

@@ -18,6 +18,10 @@ class ResizeDialogView final : public QDialog {
     ResizeDialogView(ResizeDialog& model, QWidget* parent);
 
     void accept() override;
+    QSpinBox* widthField() const { return width_; }
+    QSpinBox* heightField() const { return height_; }
+    QComboBox* unitBox() const { return unit_; }
+    QCheckBox* keepAspectBox() const { return keepAspect_; }
 
   private:
     // Shows the model's values without the fields telling it again.
