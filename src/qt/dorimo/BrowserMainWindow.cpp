@@ -2,14 +2,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -21,6 +26,7 @@
 #include "qt/dorimo/FileListModel.h"
 #include "qt/dorimo/PicturePrinting.h"
 #include "qt/dorimo/VirtualKeys.h"
+#include "qt/host/HostNames.h"
 
 namespace dorimo {
 namespace {
@@ -103,6 +109,7 @@ BrowserMainWindow::BrowserMainWindow(QWidget* parent)
     browser_.SetIconCommands([this](int icon) { fileCommands_.Run(icon); });
     client_->installEventFilter(this);
     qApp->installEventFilter(this);
+    setAcceptDrops(true);
 }
 
 BrowserMainWindow::~BrowserMainWindow() {
@@ -238,6 +245,37 @@ void BrowserMainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void BrowserMainWindow::PasteFromClipboard() {
+    const QImage image = QGuiApplication::clipboard()->image();
+    Picture picture;
+    if (image.isNull() || !picture.CreateSurface(image.width(), image.height())) {
+        browser_.Paste(nullptr);
+        return;
+    }
+    CopyFromQImage(image, picture.Surface());
+    browser_.Paste(&picture);
+}
+
+void BrowserMainWindow::OpenDroppedFile(const QString& file) {
+    const std::optional<std::u16string> path = DevicePathQtChose(file);
+    if (!path) {
+        host_.ShowMessage(kNamesReadAlike, MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    browser_.OpenDropped(*path);
+}
+
+void BrowserMainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() && IsActive()) event->acceptProposedAction();
+}
+
+void BrowserMainWindow::dropEvent(QDropEvent* event) {
+    const std::optional<QString> file = DroppedFile(*event->mimeData());
+    if (!file || !IsActive()) return;
+    event->acceptProposedAction();
+    OpenDroppedFile(*file);
+}
+
 void BrowserMainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) browser_.Paint();
     QMainWindow::changeEvent(event);
@@ -251,7 +289,12 @@ bool BrowserMainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The browser looks at every key before its controls do, while it is in front.
     if (event->type() == QEvent::KeyPress && IsActive() && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
-        if (browser_.KeyDown(VirtualKeyFor(static_cast<QKeyEvent*>(event)->key()))) return true;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste)) {
+            PasteFromClipboard();
+            return true;
+        }
+        if (browser_.KeyDown(VirtualKeyFor(key->key()))) return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "imagefiles/OpenPicture.h"
 #include "picture/Picture.h"
 #include "platform/DevicePaths.h"
 #include "platform/Language.h"
@@ -54,6 +55,19 @@ std::u16string DevicePathOf(const std::string& file) {
     return device;
 }
 
+// Why the file given cannot be shown on the canvas, as one line's end: what is wrong with it, and
+// the JPEG library's words when it had any. Nothing for a picture dorimo reads.
+std::optional<std::string> WhyNoPicture(std::u16string_view path) {
+    dorimo::Picture probe;
+    const dorimo::PictureResult read = dorimo::OpenPictureFile(probe, path, false, false);
+    if (read) return std::nullopt;
+    std::string why(dorimo::DescribeFault(read.fault()));
+    for (const std::u16string& message : read.libraryMessages()) {
+        why += " (" + dorimo::ToUtf8(message) + ")";
+    }
+    return why;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,14 +84,23 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (commandLine.Has("--root")) {
+        dorimo::devicepaths::SetStorageRoot(commandLine.options.at("--root"));
+    }
+    dorimo::Picture picture;
+    if (!file.empty()) {
+        picture.path = DevicePathOf(file);
+        // Said before anything of the desktop starts, as for a file that cannot be read at all.
+        if (auto why = WhyNoPicture(picture.path)) {
+            std::fprintf(stderr, "dorimo: %s: %s\n", file.c_str(), why->c_str());
+            return 1;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("dorimo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Dorimo"));
     dorimo::RegisterCanvasDialogViews();
     QApplication::setWindowIcon(dorimo::ProgramIcon());
-    if (commandLine.Has("--root")) {
-        dorimo::devicepaths::SetStorageRoot(commandLine.options.at("--root"));
-    }
 
     const QSize screen = commandLine.Has("--wide") ? QSize(480, 640) : QSize(240, 320);
     if (file.empty()) {
@@ -94,8 +117,6 @@ int main(int argc, char** argv) {
 
     dorimo::SettingsRecord settings;
     dorimo::LoadSettings(settings);
-    dorimo::Picture picture;
-    picture.path = DevicePathOf(file);
     int result = 0;
     {
         dorimo::CanvasWindow window(picture, settings);
