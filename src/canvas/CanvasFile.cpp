@@ -34,8 +34,11 @@ PictureKind KindOf(PictureFormat format) {
 // the format it can be written in there; a new picture's name in the pictures folder.
 std::u16string OfferedPath(const Picture& picture, std::u16string_view newName) {
     if (picture.path.empty()) {
-        return FromHostName(devicepaths::PicturesFolder().native()) + u"/" +
-               std::u16string(newName);
+        std::error_code noFolder;
+        const fs::path pictures = devicepaths::PicturesFolder();
+        const fs::path folder =
+            fs::is_directory(pictures, noFolder) ? pictures : devicepaths::StorageRoot();
+        return FromHostName(folder.native()) + u"/" + std::u16string(newName);
     }
     fs::path own = devicepaths::ToHost(picture.path);
     const std::optional<PictureFormat> format = OwnFormatOf(picture);

@@ -55,6 +55,7 @@ void CanvasSurface::resizeEvent(QResizeEvent*) {
         dialog_->Resize(width(), height());
     } else {
         dialog_->Initialise(width(), height());
+        emit handled();  // a picture may count as unsaved from the start
     }
 }
 
