@@ -11,7 +11,8 @@ class GifAnimation;
 
 // The one entry through which pictures come into memory. The reader is chosen by the last five
 // characters of the path, upper-cased: ".JPG" or ".DEJ" the JPEG reader, ".BMP" or ".DEB" the
-// BMP reader, anything else the GIF reader (which accepts only a GIF signature). `countFrames`
+// BMP reader, ".PNG" the desktop's PNG reader, anything else the GIF reader (which accepts only a
+// GIF signature). `countFrames`
 // matters for GIF files only; `drawInfo` writes the information line into the picture. Shows
 // nothing: the result says what went wrong and what the JPEG library said, for the caller to
 // show. On failure the picture may still hold its previous contents (JPEG and BMP readers) or a
