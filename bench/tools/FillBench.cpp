@@ -126,6 +126,19 @@ void OurFill(const PixelBuffer& picture, int seedX, int seedY) {
     FloodFill(picture, seedX, seedY, 0, kPaint);
 }
 
+// Not a fill: every byte of the picture read and written once, the memory traffic a fill of a
+// region covering the whole picture cannot go below. It is timed as the fills are, for scale.
+void OneReadAndWriteOfEachByte(const PixelBuffer& picture, int, int) {
+    std::int32_t i = 0;
+    for (; i + 8 <= picture.byteSize; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, picture.bits + i, 8);
+        word = ~word;
+        std::memcpy(picture.bits + i, &word, 8);
+    }
+    for (; i < picture.byteSize; ++i) picture.bits[i] = static_cast<std::uint8_t>(~picture.bits[i]);
+}
+
 using FillFunction = void (*)(const PixelBuffer&, int, int);
 
 // 64 MiB of reads and writes of other memory, which leaves none of the picture in the caches.
@@ -190,8 +203,10 @@ void RegisterFills() {
         {"vertical", testing::Serpentine},
         {"horizontal", testing::HorizontalSerpentine},
         {"dithered", testing::DitheredPhoto}};
-    const std::pair<const char*, FillFunction> fills[] = {
-        {"ours", OurFill}, {"scanline", TextbookScanlineFill}, {"segments", SegmentStackFill}};
+    const std::pair<const char*, FillFunction> fills[] = {{"ours", OurFill},
+                                                          {"scanline", TextbookScanlineFill},
+                                                          {"segments", SegmentStackFill},
+                                                          {"floor", OneReadAndWriteOfEachByte}};
     for (const auto& [shapeName, make] : shapes) {
         for (int size : {500, 1000, 2000, 4000}) {
             // Kept for the whole run: the benchmarks refer to it.
@@ -200,6 +215,8 @@ void RegisterFills() {
             CheckSamePaint(*shape, base);
             const std::int64_t pixels = RegionPixels(*shape);
             for (const auto& [fillName, fill] : fills) {
+                // The floor is the big region's: that region is nearly the whole picture.
+                if (fill == OneReadAndWriteOfEachByte && std::string(shapeName) != "big") continue;
                 benchmark::RegisterBenchmark((base + "/" + fillName).c_str(),
                                              [shape, pixels, fill = fill](benchmark::State& state) {
                                                  TimeFill(state, *shape, pixels, fill);

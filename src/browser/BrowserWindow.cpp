@@ -25,6 +25,7 @@ std::u16string_view PreviewMessage(CipherOutcome outcome) {
             return u"Password Encrypted";
         case CipherOutcome::SourceUnopenable:
         case CipherOutcome::SourceProtected:
+        case CipherOutcome::TypeNotHeld:
             return u"File Open error";
         case CipherOutcome::WrongPassword:
         case CipherOutcome::UnusablePassword:

@@ -5,6 +5,7 @@
 #include "imagefiles/gif/GifAnimation.h"
 #include "imagefiles/gif/GifReader.h"
 #include "imagefiles/jpeg/JpegFile.h"
+#include "imagefiles/png/PngFile.h"
 
 namespace dorimo {
 
@@ -18,6 +19,7 @@ PictureResult OpenPictureFile(Picture& picture, std::u16string_view path, bool c
     if (NameTailContains(path, u".BMP") || NameTailContains(path, u".DEB")) {
         return ReadBmpFile(picture, path, drawInfo);
     }
+    if (NameTailContains(path, u".PNG")) return ReadPngFile(picture, path, drawInfo);
     return ReadGifFile(picture, path, countFrames, drawInfo, animation);
 }
 

@@ -106,7 +106,8 @@ struct InfoLine {
 };
 
 // The file format a picture came from.
-enum class PictureKind : std::int32_t { None = 0, Gif = 1, Jpeg = 2, Bmp = 5 };
+// The handheld's kinds, and the desktop's PNG after them.
+enum class PictureKind : std::int32_t { None = 0, Gif = 1, Jpeg = 2, Bmp = 5, Png = 7 };
 
 // The one in-memory form of a picture: a 24-bit bottom-up surface, the palette, transparency and
 // animation facts that came with the file, and a same-size undo surface while it is edited. The

@@ -9,6 +9,7 @@
 
 #include "imagefiles/jpeg/JpegFile.h"
 #include "qt/dorimo/CanvasWindow.h"
+#include "qt/dorimo/LightCanvasWindow.h"
 #include "qt/support/CornerPhoto.h"
 #include "qt/support/QtTestApplication.h"
 #include "support/TestPlaces.h"
@@ -28,12 +29,7 @@ class CanvasZoomWindowTest : public ::testing::Test {
         Picture photo;
         ASSERT_TRUE(PaintCornerPhoto(photo, kWidth, kHeight, kSquare));
         ASSERT_TRUE(WriteJpegFile(photo, u"\\corners.jpg", 9));
-        picture.path = u"\\corners.jpg";
-        window = std::make_unique<CanvasWindow>(picture, settings);
-        window->resize(800, 700);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_TRUE(window->dialog().initialised());
+        qttest::OpenCanvasWindow(u"\\corners.jpg", 800, 700, picture, settings, window);
     }
     QWidget* Surface() { return &window->surface(); }
     const CanvasView& View() { return window->dialog().view(); }

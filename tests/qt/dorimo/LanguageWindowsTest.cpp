@@ -20,8 +20,12 @@
 #include "browser/BrowserMenu.h"
 #include "browser/PasswordDialog.h"
 #include "imagefiles/jpeg/JpegFile.h"
+#include "mail/MailJob.h"
 #include "mail/MailSettingsDialog.h"
+#include "mail/MailStatusDialog.h"
 #include "mail/MailTextDialog.h"
+#include "mail/NetworkManagerDialup.h"
+#include "mail/SendMailDialog.h"
 #include "platform/Language.h"
 #include "qt/dorimo/BrowserDialogs.h"
 #include "qt/dorimo/BrowserMainWindow.h"
@@ -31,9 +35,11 @@
 #include "qt/dorimo/KeyCaptureDialogView.h"
 #include "qt/dorimo/KeySettingsDialogView.h"
 #include "qt/dorimo/MailSettingsWindow.h"
+#include "qt/dorimo/MailStatusWindow.h"
 #include "qt/dorimo/MailTextWindow.h"
 #include "qt/dorimo/RenameRulesDialogView.h"
 #include "qt/dorimo/SaveDialogView.h"
+#include "qt/dorimo/SendMailWindow.h"
 #include "qt/dorimo/SmallFileDialogViews.h"
 #include "qt/dorimo/TargetFoldersDialogView.h"
 #include "qt/host/QtHost.h"
@@ -278,6 +284,14 @@ TEST_P(LanguageWindowsTest, TheDialogsFitTheHandheldsWidth) {
     MailSettingsDialog mail(settings, ReadMailSettings(settings));
     dialogs.emplace_back("mail settings",
                          [&] { return std::make_unique<MailSettingsWindow>(mail, nullptr); });
+    NetworkManagerDialup dialup({}, places.top() / "no-nmcli");
+    SendMailDialog sendMail(host, settings, ReadMailSettings(settings), places.top() / "photo.jpg",
+                            u"\\photo.jpg", dialup);
+    dialogs.emplace_back("send mail",
+                         [&] { return std::make_unique<SendMailWindow>(sendMail, nullptr); });
+    MailStatusDialog status(host, PrepareMailJob(ReadMailSettings(settings), u"\\windows\\x.dat"));
+    dialogs.emplace_back("mail status",
+                         [&] { return std::make_unique<MailStatusWindow>(status, nullptr); });
     MailTextDialog text(u"", u"");
     dialogs.emplace_back("mail text",
                          [&] { return std::make_unique<MailTextWindow>(text, host, nullptr); });

@@ -19,8 +19,11 @@
 #include <filesystem>
 #include <functional>
 
+#include "nibwell/NibwellArt.h"
+#include "peneditor/EditorLayout.h"
 #include "pens/PenFile.h"
 #include "platform/DevicePaths.h"
+#include "platform/Language.h"
 #include "platform/Utf8.h"
 #include "qt/nibwell/EditorView.h"
 #include "qt/nibwell/FileDialogView.h"
@@ -356,6 +359,45 @@ TEST(FileDialogViewTest, OffersTheNameAndWritesBackTheChoiceOnlyWhenAccepted) {
         EXPECT_EQ(view.result(), QDialog::Accepted);
     }
     EXPECT_EQ(model.path, FromQString(folder + QStringLiteral("/other.txt")));
+}
+
+// In English the menus and the mode buttons speak English; the pen file and what is drawn are
+// the same.
+TEST(NibwellLanguage, TheMenusAndTheModeButtonsFollowTheLanguage) {
+    TestPlaces places;
+    places.SetEnvironment("LANG", "en_US.UTF-8");
+    UseLanguageOfEnvironment();
+    devicepaths::SetStorageRoot("/");
+    QtHost host;
+    NibwellWindow window(host);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList menus;
+    for (QAction* menu : window.menuBar()->actions()) menus << menu->text();
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("&File"), QStringLiteral("&Help")}));
+    QStringList items;
+    for (QAction* item : window.menuBar()->actions()[0]->menu()->actions()) {
+        if (!item->isSeparator()) items << item->text();
+    }
+    EXPECT_EQ(items, (QStringList{QStringLiteral("&New"), QStringLiteral("&Open..."),
+                                  QStringLiteral("&Save"), QStringLiteral("Save S&truct..."),
+                                  QStringLiteral("E&xit")}));
+    // The eraser button, untinted while the pen is chosen, is the English one.
+    using namespace editorlayout;
+    const QImage shown = window.findChild<EditorView*>()->grab().toImage();
+    const nibwellart::Bitmap english = nibwellart::EnglishModeButtons();
+    const int stride = (english.width * 3 + 3) / 4 * 4;
+    int differing = 0;
+    for (int y = 0; y < kButtonSize; ++y) {
+        for (int x = kButtonSize; x < 2 * kButtonSize; ++x) {
+            const std::uint8_t* bgr = &english.bits[(english.height - 1 - y) * stride + 3 * x];
+            const QRgb pixel = shown.pixel(kButtonsLeft + x, kButtonsTop + y);
+            differing += pixel != qRgb(bgr[2], bgr[1], bgr[0]);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    UseJapanese();
+    devicepaths::SetStorageRoot({});
 }
 
 }  // namespace
