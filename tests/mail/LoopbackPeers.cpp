@@ -105,21 +105,42 @@ std::filesystem::path PeerScript(const char* name) {
     return std::filesystem::path(DORIMO_MAIL_PEERS_DIR) / name;
 }
 
+namespace {
+
+// Starts a peer script with `options` after its port; nothing, with the reason, when it fails.
+std::unique_ptr<PeerProcess> StartPeerScript(const char* script,
+                                             const std::vector<std::string>& options,
+                                             const std::filesystem::path& output,
+                                             std::uint16_t& port, std::string& why) {
+    port = FreeLoopbackPort();
+    std::vector<std::string> command = {kSystemPython, PeerScript(script).string(), "--port",
+                                        std::to_string(port)};
+    command.insert(command.end(), options.begin(), options.end());
+    auto peer = std::make_unique<PeerProcess>(command, output);
+    if (!peer->WaitForPort(port, 20s)) {
+        why = std::string(script) + " cannot run here: " + ReadHostFile(output);
+        return nullptr;
+    }
+    return peer;
+}
+
+}  // namespace
+
 std::unique_ptr<PeerProcess> StartSmtpPeer(const std::filesystem::path& maildir,
                                            const std::vector<std::string>& options,
                                            const std::filesystem::path& output, std::uint16_t& port,
                                            std::string& why) {
-    port = FreeLoopbackPort();
-    std::vector<std::string> command = {kSystemPython, PeerScript("smtp_peer.py").string(),
-                                        "--port",      std::to_string(port),
-                                        "--maildir",   maildir.string()};
-    command.insert(command.end(), options.begin(), options.end());
-    auto peer = std::make_unique<PeerProcess>(command, output);
-    if (!peer->WaitForPort(port, 20s)) {
-        why = "aiosmtpd cannot run here: " + ReadHostFile(output);
-        return nullptr;
-    }
-    return peer;
+    std::vector<std::string> all = {"--maildir", maildir.string()};
+    all.insert(all.end(), options.begin(), options.end());
+    return StartPeerScript("smtp_peer.py", all, output, port, why);
+}
+
+std::unique_ptr<PeerProcess> StartHostilePeer(const std::string& mode,
+                                              const std::filesystem::path& log,
+                                              const std::filesystem::path& output,
+                                              std::uint16_t& port, std::string& why) {
+    return StartPeerScript("hostile_peer.py", {"--mode", mode, "--log", log.string()}, output, port,
+                           why);
 }
 
 std::string StoredMailDifferences(const std::filesystem::path& maildir,

@@ -70,6 +70,12 @@ std::unique_ptr<PeerProcess> StartSmtpPeer(const std::filesystem::path& maildir,
                                            const std::filesystem::path& output, std::uint16_t& port,
                                            std::string& why);
 
+// Starts hostile_peer.py in `mode` on a free port, its received lines logged to `log`.
+std::unique_ptr<PeerProcess> StartHostilePeer(const std::string& mode,
+                                              const std::filesystem::path& log,
+                                              const std::filesystem::path& output,
+                                              std::uint16_t& port, std::string& why);
+
 // What the one message in a Maildir must hold, as Python's email package reads it.
 struct ExpectedMail {
     std::string subject;  // decoded, UTF-8
