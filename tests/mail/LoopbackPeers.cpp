@@ -82,6 +82,10 @@ int PeerProcess::Wait() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+void PeerProcess::Signal(int signal) {
+    if (pid_ > 0) kill(pid_, signal);
+}
+
 bool PeerProcess::WaitForPort(std::uint16_t port, std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {

@@ -53,6 +53,9 @@ class PeerProcess {
     bool WaitForPort(std::uint16_t port, std::chrono::seconds limit);
     // Waits for the program to end: its exit status, or -1.
     int Wait();
+    // Sends it a signal (SIGKILL: as a crash or a kill -9 would end it).
+    void Signal(int signal);
+    pid_t pid() const { return pid_; }
 
   private:
     pid_t pid_ = -1;
