@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -147,6 +148,16 @@ TEST_F(MailCommand, FailuresExitWithTheirStatus) {
          [](SettingsRecord& r) { r.smtpServer.Assign(u"127.0.0.1:9"); },
          1,
          "the To address is not a mailbox RFC 5321 allows: it is too long"},
+        {"a line break in the POP user",
+         {"mail", "PICTURE"},
+         [](SettingsRecord& r) {
+             r.smtpServer.Assign(u"127.0.0.1:9");
+             r.popBeforeSmtp = 1;
+             r.popServer.Assign(u"127.0.0.1:9");
+             r.popUser.Assign(u"taro\r\nDELE 1");
+         },
+         1,
+         "the POP user or the password holds a line break; nothing was sent"},
         {"a From address that is no mailbox",
          {"mail", "PICTURE"},
          [](SettingsRecord& r) {
@@ -229,6 +240,16 @@ TEST_P(MailAgainstHostileServers, EndInTimeWithBoundedMemory) {
                                           std::to_string(c.timeLimitSeconds)};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
 
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps freed memory aside (256 MB by default) and pads what it hands out:
+    // a small quarantine, and twice the room.
+    const char* sanitizing = std::getenv("ASAN_OPTIONS");
+    places.SetEnvironment("ASAN_OPTIONS",
+                          std::string(sanitizing ? sanitizing : "") + ":quarantine_size_mb=4");
+    constexpr long kRoomFactor = 2;
+#else
+    constexpr long kRoomFactor = 1;
+#endif
     const auto start = std::chrono::steady_clock::now();
     const auto run = Run(arguments);
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
@@ -237,7 +258,8 @@ TEST_P(MailAgainstHostileServers, EndInTimeWithBoundedMemory) {
     EXPECT_THAT(run.err, HasSubstr(c.said));
     // Generous against a slow machine; the faults were minutes and gigabytes.
     EXPECT_LT(seconds.count(), std::min(c.timeLimitSeconds, 10) + 5.0);
-    const long allowedKiB = 64 * 1024 + 3 * static_cast<long>(c.pictureBytes / 1024);
+    const long allowedKiB =
+        kRoomFactor * (64 * 1024 + 3 * static_cast<long>(c.pictureBytes / 1024));
     EXPECT_LT(run.peakMemoryKiB, allowedKiB);
     if (!c.peerReceived.empty()) EXPECT_EQ(ReadHostFile(peerLog), c.peerReceived);
     EXPECT_TRUE(fs::is_empty(places.runtime() / "dorimo")) << "the message file was left";
@@ -295,6 +317,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "the POP server offers no TLS, and connections without TLS are refused",
                     "CAPA\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MailCommand, SaysWhenTheServersCertificateIsRejected) {
+    const fs::path certificate = places.top() / "cert.pem";
+    const fs::path key = places.top() / "key.pem";
+    if (!testing::MakeTestCertificate(certificate, key, places.top() / "openssl.out")) {
+        GTEST_SKIP() << "openssl cannot make a test certificate here";
+    }
+    std::uint16_t port = 0;
+    std::string why;
+    const auto peer =
+        testing::StartSmtpPeer(maildir, {"--cert", certificate.string(), "--key", key.string()},
+                               places.top() / "smtp.out", port, why);
+    if (!peer) GTEST_SKIP() << why;
+    record.smtpServer.Assign(u"127.0.0.1:" + FromUtf8(std::to_string(port)));
+    places.SetEnvironment("SSL_CERT_FILE", (places.top() / "no-such-store.pem").string());
+    const auto run = Run({"mail", picture.string(), "--require-tls"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_THAT(run.out, EndsWith("\nSMTP Conn Err\n"));
+    EXPECT_THAT(run.err, HasSubstr("the SMTP server's certificate was rejected"));
+}
 
 // A killed run's message file (the picture and the addresses) goes at the next send; a running
 // one's stays.

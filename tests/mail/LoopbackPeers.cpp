@@ -147,6 +147,15 @@ std::unique_ptr<PeerProcess> StartHostilePeer(const std::string& mode,
                            why);
 }
 
+bool MakeTestCertificate(const std::filesystem::path& certificate, const std::filesystem::path& key,
+                         const std::filesystem::path& output) {
+    PeerProcess openssl({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                         "-keyout", key.string(), "-out", certificate.string(), "-days", "1",
+                         "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
+                        output);
+    return openssl.Wait() == 0;
+}
+
 std::string StoredMailDifferences(const std::filesystem::path& maildir,
                                   const ExpectedMail& expected,
                                   const std::filesystem::path& scratch) {

@@ -79,6 +79,10 @@ std::unique_ptr<PeerProcess> StartHostilePeer(const std::string& mode,
                                               const std::filesystem::path& output,
                                               std::uint16_t& port, std::string& why);
 
+// A certificate for 127.0.0.1 made now, with its key; false when openssl cannot make one.
+bool MakeTestCertificate(const std::filesystem::path& certificate, const std::filesystem::path& key,
+                         const std::filesystem::path& output);
+
 // What the one message in a Maildir must hold, as Python's email package reads it.
 struct ExpectedMail {
     std::string subject;  // decoded, UTF-8

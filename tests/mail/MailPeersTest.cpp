@@ -153,11 +153,7 @@ class MailPeers : public ::testing::Test {
     bool MakeCertificate() {
         certificate = places.top() / "cert.pem";
         key = places.top() / "key.pem";
-        PeerProcess openssl({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
-                             "-keyout", key.string(), "-out", certificate.string(), "-days", "1",
-                             "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
-                            places.top() / "openssl.out");
-        return openssl.Wait() == 0;
+        return testing::MakeTestCertificate(certificate, key, places.top() / "openssl.out");
     }
     bool Logged(std::u16string_view entry) const {
         return std::find(log.begin(), log.end(), entry) != log.end();
