@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and runs every test: the release build's tests, the core tests
-# once more under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target briefly.
+# Sets up what is missing, builds, and runs every test: the layers and the translations checked,
+# the release build's tests, the core tests once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup --tests
@@ -17,6 +18,9 @@ run_ctest() {
 
 echo "== layers"
 scripts/check-layers
+
+echo "== translations"
+scripts/translations check
 
 echo "== release build and tests"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

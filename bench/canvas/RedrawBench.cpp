@@ -20,15 +20,14 @@ void FullRedraw(benchmark::State& state) {
     Picture picture;
     testing::MakeGradientPicture(picture, 1200, 1600);
     CanvasToolbar toolbar;
-    toolbar.SetCanvas(picture, nullptr, nullptr, nullptr);
+    toolbar.SetCanvas(picture, nullptr, nullptr, nullptr, nullptr);
     toolbar.Init(480, 640, true, false);
     toolbar.KeyUp(KeyAction::ColourMenu);  // the colour tab, expanded
     CanvasView view;
     view.Place(0, 0, 480, 640);
     view.LayoutInitial(picture);
-    const int old = toolbar.state().zoom;
-    toolbar.State().zoom = zoom;
-    view.Rezoom(picture, old, zoom);
+    toolbar.SetZoom({zoom});
+    view.Rezoom(picture, kOneToOne, {zoom});
     NoScreen screen;
     for (auto _ : state) {
         view.RedrawAll(picture, toolbar, screen, false);

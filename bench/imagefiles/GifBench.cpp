@@ -1,7 +1,9 @@
 // Our GIF decoder and encoder side by side with giflib's DGifSlurp and EGifPutLine, inputs in
-// memory: a photo-like 2000 × 2000 picture reduced to 256 colours (and the same at 500² to 4000²),
-// and 320 × 240 random indices.
-// Throughput is in bytes of indices (pixels) per second.
+// memory: two photo-like pictures reduced to 256 colours by ImageMagick at 500² to 4000² — the
+// blurred plasma with ImageMagick's default dither, and the plasma with its grain dithered by
+// Floyd–Steinberg, whose scattered indices give many short codes — and 320 × 240 random indices.
+// Before any timing the bench stops unless our pixels are giflib's indices looked up in the file's
+// colours, on every input. Throughput is in bytes of indices (pixels) per second.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 
@@ -27,14 +29,19 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+enum PhotoKind { kPlasma = 0, kDithered = 1 };
+constexpr int kSides[] = {500, 1000, 2000, 4000};
+
 // The photos are made with ImageMagick, once a run: they take a while.
-Bytes PhotoGif(int side = 2000) {
-    const auto path = dorimo::bench::BenchFolder() / ("photo-" + std::to_string(side) + ".gif");
+Bytes PhotoGif(PhotoKind photo, int side) {
+    const std::string name = (photo == kPlasma ? "plasma-" : "dithered-") + std::to_string(side);
+    const auto path = dorimo::bench::BenchFolder() / (name + ".gif");
     if (!std::filesystem::exists(path)) {
         const std::string size = std::to_string(side) + "x" + std::to_string(side);
-        const std::string command = "convert -seed 1 -size " + size +
-                                    " plasma:fractal -blur 0x1.5 -depth 8 -colors 256 '" +
-                                    path.string() + "'";
+        const std::string reduce = photo == kPlasma ? "-blur 0x1.5 -depth 8 -colors 256"
+                                                    : "-depth 8 -dither FloydSteinberg -colors 256";
+        const std::string command = "convert -seed 1 -size " + size + " plasma:fractal " + reduce +
+                                    " '" + path.string() + "'";
         if (std::system(command.c_str()) != 0) return {};
     }
     std::ifstream file(path, std::ios::binary);
@@ -65,7 +72,7 @@ struct Input {
 };
 
 Input& Photo() {
-    static Input input{PhotoGif()};
+    static Input input{PhotoGif(kPlasma, 2000)};
     return input;
 }
 Input& Random() {
@@ -75,7 +82,7 @@ Input& Random() {
 
 Input& Prepared(Input& input) {
     if (input.indices.empty() && !input.gif.empty()) {
-        dorimo::ReadGifBytes(input.picture, input.gif, false, nullptr);
+        static_cast<void>(dorimo::ReadGifBytes(input.picture, input.gif, false, nullptr));
         input.indices = dorimo::BuildGifIndexMap(input.picture);
     }
     return input;
@@ -94,7 +101,7 @@ void OursDecode(benchmark::State& state) {
     if (input.gif.empty()) return state.SkipWithError("no input");
     dorimo::Picture picture;
     for (auto _ : state) {
-        dorimo::ReadGifBytes(picture, input.gif, false, nullptr);
+        static_cast<void>(dorimo::ReadGifBytes(picture, input.gif, false, nullptr));
         benchmark::DoNotOptimize(picture.bits());
     }
     state.SetBytesProcessed(state.iterations() * input.indices.size());
@@ -160,27 +167,34 @@ void GiflibEncode(benchmark::State& state) {
     Name(state);
 }
 
-// The scaling rows: the photo at side state.range(0), by us and by giflib.
-const Bytes& PhotoGifOfSide(int side) {
-    static std::map<int, Bytes> photos;
-    auto& photo = photos[side];
-    if (photo.empty()) photo = PhotoGif(side);
-    return photo;
+// The scaling rows: photo state.range(0) at side state.range(1), by us and by giflib.
+const Bytes& PhotoGifOf(int photo, int side) {
+    static std::map<std::pair<int, int>, Bytes> photos;
+    auto& gif = photos[{photo, side}];
+    if (gif.empty()) gif = PhotoGif(static_cast<PhotoKind>(photo), side);
+    return gif;
+}
+
+void CountSide(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations() * state.range(1) * state.range(1));
+    state.SetLabel(state.range(0) == kPlasma ? "plasma" : "dithered");
 }
 
 void OursDecodeSide(benchmark::State& state) {
-    const Bytes& gif = PhotoGifOfSide(static_cast<int>(state.range(0)));
+    const Bytes& gif =
+        PhotoGifOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (gif.empty()) return state.SkipWithError("no input");
     dorimo::Picture picture;
     for (auto _ : state) {
-        dorimo::ReadGifBytes(picture, gif, false, nullptr);
+        static_cast<void>(dorimo::ReadGifBytes(picture, gif, false, nullptr));
         benchmark::DoNotOptimize(picture.bits());
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+    CountSide(state);
 }
 
 void GiflibDecodeSide(benchmark::State& state) {
-    const Bytes& gif = PhotoGifOfSide(static_cast<int>(state.range(0)));
+    const Bytes& gif =
+        PhotoGifOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (gif.empty()) return state.SkipWithError("no input");
     for (auto _ : state) {
         dorimo::testing::GiflibSource source{&gif};
@@ -190,16 +204,44 @@ void GiflibDecodeSide(benchmark::State& state) {
         benchmark::DoNotOptimize(file->SavedImages[0].RasterBits);
         DGifCloseFile(file, &error);
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+    CountSide(state);
 }
 
-BENCHMARK(OursDecodeSide)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
-BENCHMARK(GiflibDecodeSide)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond);
+void SideArguments(benchmark::internal::Benchmark* bench) {
+    for (int photo : {kPlasma, kDithered}) {
+        for (int side : kSides) bench->Args({photo, side});
+    }
+}
+BENCHMARK(OursDecodeSide)->Apply(SideArguments)->Unit(benchmark::kMillisecond);
+BENCHMARK(GiflibDecodeSide)->Apply(SideArguments)->Unit(benchmark::kMillisecond);
+
+// Our pixels against giflib's indices looked up in the colours of the file.
+bool SameAsGiflib(const Bytes& gif) {
+    dorimo::Picture ours;
+    if (!dorimo::ReadGifBytes(ours, gif, false, nullptr)) return false;
+    dorimo::testing::GiflibSource source{&gif};
+    int error = 0;
+    GifFileType* file = DGifOpen(&source, dorimo::testing::GiflibReadFromMemory, &error);
+    bool same = file != nullptr && DGifSlurp(file) == GIF_OK && file->ImageCount >= 1 &&
+                file->SWidth == ours.width() && file->SHeight == ours.height();
+    if (same) {
+        const SavedImage& image = file->SavedImages[0];
+        const ColorMapObject* map =
+            image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : file->SColorMap;
+        for (int y = 0; y < ours.height() && same; ++y) {
+            for (int x = 0; x < ours.width(); ++x) {
+                const GifColorType c =
+                    map->Colors[image.RasterBits[std::size_t(y) * ours.width() + x]];
+                if (ours.ReadPixel(x, y) != dorimo::MakeColour(c.Red, c.Green, c.Blue)) {
+                    same = false;
+                    break;
+                }
+            }
+        }
+    }
+    DGifCloseFile(file, &error);
+    return same;
+}
 
 // Argument 0: the photo, 1: random indices.
 BENCHMARK(OursDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -209,4 +251,22 @@ BENCHMARK(GiflibEncode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    for (int photo : {kPlasma, kDithered}) {
+        for (int side : kSides) {
+            if (!SameAsGiflib(PhotoGifOf(photo, side))) {
+                std::fprintf(stderr, "our pixels differ from giflib's on photo %d at %d\n", photo,
+                             side);
+                return 1;
+            }
+        }
+    }
+    if (!SameAsGiflib(Random().gif)) {
+        std::fprintf(stderr, "our pixels differ from giflib's on the random indices\n");
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,7 +1,8 @@
 // Our JPEG, BMP and encryption paths side by side with their baselines: libjpeg-turbo's own
 // TurboJPEG calls (tjDecompress2/tjCompress2, blue-green-red bottom-up, the same quality,
-// subsampling and accurate DCT; decoding both into a reused buffer and into a fresh surface),
-// JPEG decoding of the photo at four sizes and from its file, memcpy of the same bytes, and
+// subsampling and accurate DCT; decoding both into a reused buffer, and into a fresh buffer on
+// both sides, made in every repetition from the same page memory), JPEG decoding of the photo at
+// four sizes and from its file, BMP reading next to memcpy of the same bytes, both cold, and
 // encrypting a 20 MB file (read, enciphered, written, flushed) next to `openssl enc -bf-ecb` doing
 // the same and to the raw cipher in memory.
 #include <benchmark/benchmark.h>
@@ -31,24 +32,12 @@
 #include "imagefiles/PictureContainer.h"
 #include "imagefiles/bmp/BmpFile.h"
 #include "imagefiles/jpeg/JpegFile.h"
+#include "picture/PageMemory.h"
 #include "picture/Picture.h"
 #include "platform/DevicePaths.h"
 
 namespace dorimo {
 namespace {
-
-class SilentHost : public Host {
-  public:
-    MessageAnswer ShowMessage(std::u16string_view, MessageButtons, MessageIcon,
-                              std::u16string_view) override {
-        return MessageAnswer::Ok;
-    }
-    DialogResult RunModal(DialogModel&) override { return DialogResult::Cancel; }
-    void SetTimer(TimerClient&, int, unsigned) override {}
-    void KillTimer(TimerClient&, int) override {}
-    void PostClose(CloseClient&) override {}
-    void PumpMessages() override {}
-};
 
 constexpr int kLevel = 8;  // the level most callers pass: libjpeg quality 80
 
@@ -95,11 +84,10 @@ struct Inputs {
     std::vector<std::uint8_t> photoJpeg, memoJpeg, photoBmp, memoBmp, twentyMegabytes;
 
     Inputs() {
-        SilentHost host;
         LoadPhoto(photo);
         DrawMemo(memo);
-        EncodeJpeg(host, photo, kLevel, photoJpeg);
-        EncodeJpeg(host, memo, kLevel, memoJpeg);
+        static_cast<void>(EncodeJpeg(photo, kLevel, photoJpeg));
+        static_cast<void>(EncodeJpeg(memo, kLevel, memoJpeg));
         photoBmp = EncodeBmp(photo);
         memoBmp = EncodeBmp(memo);
         twentyMegabytes.resize(20u << 20);
@@ -134,10 +122,9 @@ const std::vector<std::uint8_t>& PhotoJpegOfSide(int side) {
     static std::map<int, std::vector<std::uint8_t>> jpegs;
     auto& jpeg = jpegs[side];
     if (jpeg.empty()) {
-        SilentHost host;
         Picture photo;
         LoadPhoto(photo, side);
-        EncodeJpeg(host, photo, kLevel, jpeg);
+        static_cast<void>(EncodeJpeg(photo, kLevel, jpeg));
     }
     return jpeg;
 }
@@ -153,11 +140,10 @@ void TurboDecode(tjhandle handle, const std::vector<std::uint8_t>& jpeg, Picture
 // keeps one of the same kind of memory (huge pages from a megabyte on); one decode before the
 // timing makes it and its pages, so that no repetition's first decode pays for fresh pages.
 void JpegDecodeOurs(benchmark::State& state) {
-    SilentHost host;
     Picture picture;
     const auto& jpeg = JpegFor(state.range(0));
-    DecodeJpeg(host, picture, jpeg);
-    for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg(host, picture, jpeg));
+    static_cast<void>(DecodeJpeg(picture, jpeg));
+    for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg(picture, jpeg));
     CountPixels(state, picture);
 }
 
@@ -173,19 +159,39 @@ void JpegDecodeTurbo(benchmark::State& state) {
     CountPixels(state, source);
 }
 
-// The same decode into a surface made afresh for each picture, as our reader did before it kept
-// a surface of the right size: fresh pages are part of every read then.
-void JpegDecodeTurboNewSurface(benchmark::State& state) {
-    const Picture& source = PictureFor(state.range(0));
-    const auto& jpeg = JpegFor(state.range(0));
-    Picture picture;
-    tjhandle handle = tjInitDecompress();
+// Into fresh memory in every repetition on both sides: our reader into a new picture, TurboJPEG
+// into a buffer of the same page memory as our surfaces, mapped and given back each time.
+void DecodeIntoNewPicture(benchmark::State& state, const std::vector<std::uint8_t>& jpeg) {
     for (auto _ : state) {
-        picture.ReleaseSurface();
-        picture.CreateSurface(source.width(), source.height());
-        TurboDecode(handle, jpeg, picture);
+        Picture picture;
+        benchmark::DoNotOptimize(DecodeJpeg(picture, jpeg));
+        benchmark::DoNotOptimize(picture.bits());
+    }
+}
+
+void DecodeIntoNewPages(benchmark::State& state, const std::vector<std::uint8_t>& jpeg, int width,
+                        int height) {
+    tjhandle handle = tjInitDecompress();
+    const int stride = StrideFor(width);
+    for (auto _ : state) {
+        std::size_t mapped = 0;
+        std::uint8_t* bits = MapPages(std::size_t(stride) * height, mapped);
+        tjDecompress2(handle, jpeg.data(), jpeg.size(), bits, width, stride, height, TJPF_BGR,
+                      TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
+        benchmark::DoNotOptimize(bits);
+        UnmapPages(bits, mapped);
     }
     tjDestroy(handle);
+}
+
+void JpegDecodeOursFresh(benchmark::State& state) {
+    DecodeIntoNewPicture(state, JpegFor(state.range(0)));
+    CountPixels(state, PictureFor(state.range(0)));
+}
+
+void JpegDecodeTurboFresh(benchmark::State& state) {
+    const Picture& source = PictureFor(state.range(0));
+    DecodeIntoNewPages(state, JpegFor(state.range(0)), source.width(), source.height());
     CountPixels(state, source);
 }
 
@@ -205,13 +211,11 @@ std::filesystem::path StorePhotoJpeg() {
 }
 
 void JpegReadFileOurs(benchmark::State& state) {
-    SilentHost host;
     StorePhotoJpeg();
     devicepaths::SetStorageRoot(kReadFolder);
     Picture picture;
-    ReadJpegFile(host, picture, u"\\photo.jpg", false);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ReadJpegFile(host, picture, u"\\photo.jpg", false));
+    static_cast<void>(ReadJpegFile(picture, u"\\photo.jpg", false));
+    for (auto _ : state) benchmark::DoNotOptimize(ReadJpegFile(picture, u"\\photo.jpg", false));
     devicepaths::SetStorageRoot({});
     std::filesystem::remove_all(kReadFolder);
     CountPixels(state, picture);
@@ -243,43 +247,64 @@ void JpegReadFileTurbo(benchmark::State& state) {
 // surface), by TurboJPEG into one reused surface, both made by a decode before the timing, and by
 // TurboJPEG into a surface made afresh each time.
 void JpegDecodeSideOurs(benchmark::State& state) {
-    SilentHost host;
     Picture picture;
     const auto& jpeg = PhotoJpegOfSide(static_cast<int>(state.range(0)));
-    DecodeJpeg(host, picture, jpeg);
-    for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg(host, picture, jpeg));
+    static_cast<void>(DecodeJpeg(picture, jpeg));
+    for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg(picture, jpeg));
     CountPixels(state, picture);
 }
 
-template <bool kFresh>
-void JpegDecodeSideTurbo(benchmark::State& state) {
+void JpegDecodeSideTurboReused(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     const auto& jpeg = PhotoJpegOfSide(side);
     Picture picture;
     picture.CreateSurface(side, side);
     tjhandle handle = tjInitDecompress();
     TurboDecode(handle, jpeg, picture);
-    for (auto _ : state) {
-        if (kFresh) {
-            picture.ReleaseSurface();
-            picture.CreateSurface(side, side);
-        }
-        TurboDecode(handle, jpeg, picture);
-    }
+    for (auto _ : state) TurboDecode(handle, jpeg, picture);
     tjDestroy(handle);
     CountPixels(state, picture);
 }
 
+void JpegDecodeSideOursFresh(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    DecodeIntoNewPicture(state, PhotoJpegOfSide(side));
+    state.SetItemsProcessed(state.iterations() * std::int64_t(side) * side);
+}
+
+// The same into a buffer from malloc in every repetition, which the C library hands back again
+// below its threshold for mapping pages of their own: a peer's other way to fresh memory.
+void JpegDecodeSideTurboMalloc(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const auto& jpeg = PhotoJpegOfSide(side);
+    tjhandle handle = tjInitDecompress();
+    const int stride = StrideFor(side);
+    for (auto _ : state) {
+        auto* bits = static_cast<std::uint8_t*>(std::malloc(std::size_t(stride) * side));
+        tjDecompress2(handle, jpeg.data(), jpeg.size(), bits, side, stride, side, TJPF_BGR,
+                      TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
+        benchmark::DoNotOptimize(bits);
+        std::free(bits);
+    }
+    tjDestroy(handle);
+    state.SetItemsProcessed(state.iterations() * std::int64_t(side) * side);
+}
+
+void JpegDecodeSideTurboFresh(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    DecodeIntoNewPages(state, PhotoJpegOfSide(side), side, side);
+    state.SetItemsProcessed(state.iterations() * std::int64_t(side) * side);
+}
+
 // Encoding into reused output on both sides, its pages made by one encode before the timing.
 void JpegEncodeOurs(benchmark::State& state) {
-    SilentHost host;
     const Picture& picture = PictureFor(state.range(0));
     std::vector<std::uint8_t> out;
     out.reserve(JpegFor(state.range(0)).size() * 2);
-    EncodeJpeg(host, picture, kLevel, out);
+    static_cast<void>(EncodeJpeg(picture, kLevel, out));
     for (auto _ : state) {
         out.clear();
-        benchmark::DoNotOptimize(EncodeJpeg(host, picture, kLevel, out));
+        benchmark::DoNotOptimize(EncodeJpeg(picture, kLevel, out));
     }
     CountPixels(state, picture);
 }
@@ -287,12 +312,11 @@ void JpegEncodeOurs(benchmark::State& state) {
 // The whole save: encoding and storing the file, in a memory file system so that the figure is
 // our work and not the disk's.
 void JpegWriteFileOurs(benchmark::State& state) {
-    SilentHost host;
     const Picture& picture = PictureFor(state.range(0));
     const std::filesystem::path folder = "/dev/shm/dorimo-bench-jpeg";
     std::filesystem::create_directories(folder);
     devicepaths::SetStorageRoot(folder);
-    for (auto _ : state) benchmark::DoNotOptimize(WriteJpegFile(host, picture, u"\\w.jpg", kLevel));
+    for (auto _ : state) benchmark::DoNotOptimize(WriteJpegFile(picture, u"\\w.jpg", kLevel));
     devicepaths::SetStorageRoot({});
     std::filesystem::remove_all(folder);
     CountPixels(state, picture);
@@ -316,10 +340,58 @@ void JpegEncodeTurbo(benchmark::State& state) {
     CountPixels(state, picture);
 }
 
+// 64 MiB of reads and writes of other memory, which leaves none of a file in the caches.
+void PushOutOfCaches() {
+    static std::vector<std::uint8_t> other(64u << 20, 1);
+    for (std::size_t i = 0; i < other.size(); i += 64) other[i] = std::uint8_t(other[i] + 1);
+    benchmark::DoNotOptimize(other.data());
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The photo as a BMP at each side of the scaling rows, made once.
+const std::vector<std::uint8_t>& PhotoBmpOfSide(int side) {
+    static std::map<int, std::vector<std::uint8_t>> bmps;
+    auto& bmp = bmps[side];
+    if (bmp.empty()) {
+        Picture photo;
+        LoadPhoto(photo, side);
+        bmp = EncodeBmp(photo);
+    }
+    return bmp;
+}
+
+// Reading a BMP whose bytes have left the caches, as a file just read from storage has: into a
+// new picture each time, and (the floor) memcpy of the same bytes into a kept buffer. Argument:
+// the photo's side.
 void BmpReadOurs(benchmark::State& state) {
-    Picture picture;
-    for (auto _ : state) benchmark::DoNotOptimize(DecodeBmp(picture, BmpFor(state.range(0))));
-    state.SetBytesProcessed(state.iterations() * std::int64_t(BmpFor(state.range(0)).size()));
+    const auto& bmp = PhotoBmpOfSide(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        PushOutOfCaches();
+        const auto start = std::chrono::steady_clock::now();
+        {
+            Picture picture;
+            benchmark::DoNotOptimize(DecodeBmp(picture, bmp));
+            benchmark::DoNotOptimize(picture.bits());
+        }
+        state.SetIterationTime(SecondsSince(start));
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(bmp.size()));
+}
+
+void BmpMemcpyCold(benchmark::State& state) {
+    const auto& bytes = PhotoBmpOfSide(static_cast<int>(state.range(0)));
+    std::vector<std::uint8_t> copy(bytes.size());
+    for (auto _ : state) {
+        PushOutOfCaches();
+        const auto start = std::chrono::steady_clock::now();
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::ClobberMemory();
+        state.SetIterationTime(SecondsSince(start));
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(bytes.size()));
 }
 
 void BmpWriteOurs(benchmark::State& state) {
@@ -361,20 +433,16 @@ void WritePlainFile(const std::filesystem::path& path) {
     close(fd);
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The encrypt command's work on one 20 MB file: read, enciphered, written, flushed, the plain
 // file then removed.
 void EncryptFileOurs(benchmark::State& state) {
-    SilentHost host;
     Picture picture;
     const auto plainFile = BenchRoot() / "twenty.jpg";
     for (auto _ : state) {
         WritePlainFile(plainFile);
         const auto start = std::chrono::steady_clock::now();
-        if (!EncryptPictureFile(host, picture, u"\\twenty.jpg", u"\\twenty.jpg.enc", u"password")) {
+        if (!Succeeded(
+                EncryptPictureFile(picture, u"\\twenty.jpg", u"\\twenty.jpg.enc", u"password"))) {
             state.SkipWithError("encrypt failed");
             break;
         }
@@ -421,16 +489,15 @@ void CipherRaw(benchmark::State& state) {
 }
 
 // Both sides of the JPEG rows must do the same work: the same pixels out of each file, the same
-// bytes out of each picture.
-void CheckJpegPeersAgree() {
-    SilentHost host;
+// bytes out of each picture; and a BMP read must give back the pixels it was written from.
+void CheckPeersAgree() {
     tjhandle decompressor = tjInitDecompress();
     for (int side : {500, 1000, 2000, 4000}) {
         const auto& jpeg = PhotoJpegOfSide(side);
         Picture ours, peer;
         peer.CreateSurface(side, side);
         TurboDecode(decompressor, jpeg, peer);
-        if (!DecodeJpeg(host, ours, jpeg) ||
+        if (!DecodeJpeg(ours, jpeg) ||
             std::memcmp(ours.bits(), peer.bits(), std::size_t(ours.imageSize())) != 0) {
             throw std::runtime_error("our JPEG decode differs from tjDecompress2");
         }
@@ -450,40 +517,40 @@ void CheckJpegPeersAgree() {
         if (!same) throw std::runtime_error("our JPEG encode differs from tjCompress2");
     }
     tjDestroy(compressor);
+    for (int side : {500, 1000, 2000, 4000}) {
+        Picture photo, read;
+        LoadPhoto(photo, side);
+        if (!DecodeBmp(read, PhotoBmpOfSide(side)) || read.imageSize() != photo.imageSize() ||
+            std::memcmp(read.bits(), photo.bits(), std::size_t(photo.imageSize())) != 0) {
+            throw std::runtime_error("our BMP read differs from the picture written");
+        }
+    }
+}
+
+// The scaling rows' argument: the photo's side.
+void Sides(benchmark::internal::Benchmark* bench) {
+    for (int side : {500, 1000, 2000, 4000}) bench->Arg(side);
 }
 
 // Argument 0 is the photo, 1 the memo.
 BENCHMARK(JpegDecodeOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegDecodeTurbo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(JpegDecodeTurboNewSurface)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeOursFresh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeTurboFresh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegReadFileOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegReadFileTurbo)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegEncodeOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegWriteFileOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegEncodeTurbo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BmpReadOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BmpReadOurs)->Apply(Sides)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BmpMemcpyCold)->Apply(Sides)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BmpWriteOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BmpMemcpy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(JpegDecodeSideOurs)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(JpegDecodeSideTurbo<false>)
-    ->Name("JpegDecodeSideTurboReused")
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(JpegDecodeSideTurbo<true>)
-    ->Name("JpegDecodeSideTurboFresh")
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeSideOurs)->Apply(Sides)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeSideTurboReused)->Apply(Sides)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeSideOursFresh)->Apply(Sides)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeSideTurboMalloc)->Apply(Sides)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeSideTurboFresh)->Apply(Sides)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncryptFileOurs)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(EncryptFileOpenssl)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(CipherRaw)->Unit(benchmark::kMillisecond);
@@ -496,7 +563,7 @@ int main(int argc, char** argv) {
     // Made once, before any timing.
     dorimo::TheInputs();
     for (int side : {500, 1000, 2000, 4000}) dorimo::PhotoJpegOfSide(side);
-    dorimo::CheckJpegPeersAgree();
+    dorimo::CheckPeersAgree();
     dorimo::BenchRoot();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -87,20 +87,6 @@ void BM_BlendModeMultiplyView(benchmark::State& state) {
 }
 BENCHMARK(BM_BlendModeMultiplyView);
 
-void BM_SwapWithUndo2000(benchmark::State& state) {
-    Picture picture;
-    picture.CreateSurface(2000, 2000);
-    picture.SetLoaded(true);
-    picture.CreateUndoSurface();
-    std::memset(picture.bits(), 1, static_cast<std::size_t>(picture.imageSize()));
-    for (auto _ : state) {
-        picture.SwapWithUndo();
-        benchmark::ClobberMemory();
-    }
-    SetBytes(state, static_cast<std::size_t>(picture.imageSize()));
-}
-BENCHMARK(BM_SwapWithUndo2000);
-
 }  // namespace
 }  // namespace dorimo
 

@@ -1,6 +1,8 @@
-// The whole fill (region found and painted) on the three kinds of region at four sizes, next to
-// a textbook scanline fill with an explicit stack and a queue fill, on the same picture, made
-// cold before each fill by 64 MiB of other memory traffic. Time per region pixel shows whether
+// The whole fill (region found and painted) on five kinds of region at four sizes, next to two
+// classic fills at their best, on the same picture, made cold before each fill by 64 MiB of other
+// memory traffic: a textbook scanline fill with an explicit stack and Heckbert's segment-stack
+// fill, both reaching rows through a table of row pointers. Every fill's painted picture is
+// checked equal to ours on every input before any timing. Time per region pixel shows whether
 // each stays linear; and the bucket's whole lift on a picture.
 
 #include <benchmark/benchmark.h>
@@ -24,42 +26,50 @@ namespace {
 
 constexpr COLORREF kPaint = 0x0000FF;
 
-struct Pixel {
-    const PixelBuffer& picture;
-    std::uint8_t* At(int x, int y) const { return picture.bits + picture.OffsetOf(x, y); }
+// The picture's rows top-down, each a pointer to its first byte, and the seed's colour: what
+// both classic fills start from.
+struct Rows {
+    explicit Rows(const PixelBuffer& picture, int seedX, int seedY)
+        : width(picture.width), height(picture.height), row(picture.height) {
+        for (int y = 0; y < height; ++y) row[y] = picture.bits + picture.OffsetOf(0, y);
+        std::memcpy(seed, row[seedY] + 3 * seedX, 3);
+    }
+    bool Inside(const std::uint8_t* r, int x) const {
+        const std::uint8_t* p = r + 3 * x;
+        return p[0] == seed[0] && p[1] == seed[1] && p[2] == seed[2];
+    }
+    static void Paint(std::uint8_t* r, int x) {
+        std::uint8_t* p = r + 3 * x;
+        p[0] = BlueOf(kPaint);
+        p[1] = GreenOf(kPaint);
+        p[2] = RedOf(kPaint);
+    }
+    int width, height;
+    std::vector<std::uint8_t*> row;
+    std::uint8_t seed[3];
 };
-
-bool SameBytes(const std::uint8_t* p, const std::uint8_t* q) {
-    return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
-}
-void PaintPixel(std::uint8_t* p) {
-    p[0] = BlueOf(kPaint);
-    p[1] = GreenOf(kPaint);
-    p[2] = RedOf(kPaint);
-}
 
 // The textbook scanline fill: pop a pixel, widen it to its span, paint the span, scan the rows
 // above and below it over the span's width and push one pixel for each run found there. The
 // painted colour marks what is done; no mask.
 void TextbookScanlineFill(const PixelBuffer& picture, int seedX, int seedY) {
-    const Pixel pixel{picture};
-    std::uint8_t seed[3];
-    std::memcpy(seed, pixel.At(seedX, seedY), 3);
-    auto inside = [&](int x, int y) { return SameBytes(pixel.At(x, y), seed); };
+    const Rows rows(picture, seedX, seedY);
     std::vector<std::pair<int, int>> stack{{seedX, seedY}};
     while (!stack.empty()) {
         const auto [x, y] = stack.back();
         stack.pop_back();
-        if (!inside(x, y)) continue;
+        std::uint8_t* here = rows.row[y];
+        if (!rows.Inside(here, x)) continue;
         int left = x, right = x;
-        while (left > 0 && inside(left - 1, y)) --left;
-        while (right + 1 < picture.width && inside(right + 1, y)) ++right;
-        for (int i = left; i <= right; ++i) PaintPixel(pixel.At(i, y));
+        while (left > 0 && rows.Inside(here, left - 1)) --left;
+        while (right + 1 < rows.width && rows.Inside(here, right + 1)) ++right;
+        for (int i = left; i <= right; ++i) Rows::Paint(here, i);
         for (int ny : {y - 1, y + 1}) {
-            if (ny < 0 || ny >= picture.height) continue;
+            if (ny < 0 || ny >= rows.height) continue;
+            const std::uint8_t* next = rows.row[ny];
             bool inRun = false;
             for (int i = left; i <= right; ++i) {
-                const bool in = inside(i, ny);
+                const bool in = rows.Inside(next, i);
                 if (in && !inRun) stack.emplace_back(i, ny);
                 inRun = in;
             }
@@ -67,31 +77,66 @@ void TextbookScanlineFill(const PixelBuffer& picture, int seedX, int seedY) {
     }
 }
 
-// The queue fill: pixels painted as they are queued, their four neighbours looked at in turn.
-void QueueFill(const PixelBuffer& picture, int seedX, int seedY) {
-    const Pixel pixel{picture};
-    std::uint8_t seed[3];
-    std::memcpy(seed, pixel.At(seedX, seedY), 3);
-    std::vector<std::int32_t> queue;
-    queue.reserve(1 << 16);
-    auto visit = [&](int x, int y) {
-        std::uint8_t* p = pixel.At(x, y);
-        if (!SameBytes(p, seed)) return;
-        PaintPixel(p);
-        queue.push_back(y * picture.width + x);
+// Heckbert's seed fill ("A Seed Fill Algorithm", Graphics Gems, 1990): a stack of segments, each
+// a run of a row already known to lie next to painted pixels in the row it came from (dy says
+// which way it goes); a popped segment's row is painted run by run from the segment's left end,
+// and the runs pushed on towards dy, with the parts that stick out past the parent segment also
+// pushed back the other way.
+void SegmentStackFill(const PixelBuffer& picture, int seedX, int seedY) {
+    const Rows rows(picture, seedX, seedY);
+    struct Segment {
+        int y, xl, xr, dy;
     };
-    visit(seedX, seedY);
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-        const int x = queue[head] % picture.width, y = queue[head] / picture.width;
-        if (x > 0) visit(x - 1, y);
-        if (x + 1 < picture.width) visit(x + 1, y);
-        if (y > 0) visit(x, y - 1);
-        if (y + 1 < picture.height) visit(x, y + 1);
+    std::vector<Segment> stack;
+    const auto push = [&](int y, int xl, int xr, int dy) {
+        if (y + dy >= 0 && y + dy < rows.height) stack.push_back({y, xl, xr, dy});
+    };
+    push(seedY, seedX, seedX, 1);
+    push(seedY + 1, seedX, seedX, -1);
+    while (!stack.empty()) {
+        const Segment s = stack.back();
+        stack.pop_back();
+        const int y = s.y + s.dy, x1 = s.xl, x2 = s.xr, dy = s.dy;
+        std::uint8_t* here = rows.row[y];
+        int x = x1;
+        for (; x >= 0 && rows.Inside(here, x); --x) Rows::Paint(here, x);
+        int left = x + 1;
+        if (x >= x1) {
+            // The segment's left end is not inside: on to the first run further right, if any.
+            for (++x; x <= x2 && !rows.Inside(here, x); ++x) {
+            }
+            if (x > x2) continue;
+            left = x;
+        } else {
+            if (left < x1) push(y, left, x1 - 1, -dy);  // leaked out to the left
+            x = x1 + 1;
+        }
+        do {
+            for (; x < rows.width && rows.Inside(here, x); ++x) Rows::Paint(here, x);
+            push(y, left, x - 1, dy);
+            if (x > x2 + 1) push(y, x2 + 1, x - 1, -dy);  // leaked out to the right
+            for (++x; x <= x2 && !rows.Inside(here, x); ++x) {
+            }
+            left = x;
+        } while (x <= x2);
     }
 }
 
 void OurFill(const PixelBuffer& picture, int seedX, int seedY) {
     FloodFill(picture, seedX, seedY, 0, kPaint);
+}
+
+// Not a fill: every byte of the picture read and written once, the memory traffic a fill of a
+// region covering the whole picture cannot go below. It is timed as the fills are, for scale.
+void OneReadAndWriteOfEachByte(const PixelBuffer& picture, int, int) {
+    std::int32_t i = 0;
+    for (; i + 8 <= picture.byteSize; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, picture.bits + i, 8);
+        word = ~word;
+        std::memcpy(picture.bits + i, &word, 8);
+    }
+    for (; i < picture.byteSize; ++i) picture.bits[i] = static_cast<std::uint8_t>(~picture.bits[i]);
 }
 
 using FillFunction = void (*)(const PixelBuffer&, int, int);
@@ -133,17 +178,18 @@ void TimeFill(benchmark::State& state, const testing::FillShape& shape, std::int
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// All three fills must paint the same pixels, or the comparison means nothing.
+// Every fill must paint the same pixels, or the comparison means nothing: the bench stops.
 void CheckSamePaint(const testing::FillShape& shape, const std::string& name) {
-    testing::FillShape ours = shape, textbook = shape, queue = shape;
-    OurFill(ours.bitmap.View(), shape.seedX, shape.seedY);
-    TextbookScanlineFill(textbook.bitmap.View(), shape.seedX, shape.seedY);
-    QueueFill(queue.bitmap.View(), shape.seedX, shape.seedY);
-    const auto bytes = [](testing::FillShape& s) {
-        const PixelBuffer v = s.bitmap.View();
-        return std::vector<std::uint8_t>(v.bits, v.bits + v.byteSize);
+    const auto painted = [&](FillFunction fill) {
+        testing::FillShape copy = shape;
+        const PixelBuffer view = copy.bitmap.View();
+        fill(view, shape.seedX, shape.seedY);
+        return std::vector<std::uint8_t>(view.bits, view.bits + view.byteSize);
     };
-    if (bytes(ours) != bytes(textbook) || bytes(ours) != bytes(queue)) {
+    const auto ours = painted(OurFill);
+    const PixelBuffer original = const_cast<testing::TestBitmap&>(shape.bitmap).View();
+    if (ours != painted(TextbookScanlineFill) || ours != painted(SegmentStackFill) ||
+        std::memcmp(ours.data(), original.bits, ours.size()) == 0) {
         std::fprintf(stderr, "%s: the fills disagree\n", name.c_str());
         std::exit(1);
     }
@@ -154,17 +200,23 @@ void RegisterFills() {
     const std::pair<const char*, Maker> shapes[] = {
         {"big", testing::BigRegion},
         {"noise", [](int size) { return testing::Noise(size); }},
-        {"serpentine", testing::Serpentine}};
-    const std::pair<const char*, FillFunction> fills[] = {
-        {"ours", OurFill}, {"scanline", TextbookScanlineFill}, {"queue", QueueFill}};
+        {"vertical", testing::Serpentine},
+        {"horizontal", testing::HorizontalSerpentine},
+        {"dithered", testing::DitheredPhoto}};
+    const std::pair<const char*, FillFunction> fills[] = {{"ours", OurFill},
+                                                          {"scanline", TextbookScanlineFill},
+                                                          {"segments", SegmentStackFill},
+                                                          {"floor", OneReadAndWriteOfEachByte}};
     for (const auto& [shapeName, make] : shapes) {
         for (int size : {500, 1000, 2000, 4000}) {
             // Kept for the whole run: the benchmarks refer to it.
             const auto* shape = new testing::FillShape(make(size));
             const std::string base = std::string("Fill/") + shapeName + "/" + std::to_string(size);
-            if (size <= 1000) CheckSamePaint(*shape, base);
+            CheckSamePaint(*shape, base);
             const std::int64_t pixels = RegionPixels(*shape);
             for (const auto& [fillName, fill] : fills) {
+                // The floor is the big region's: that region is nearly the whole picture.
+                if (fill == OneReadAndWriteOfEachByte && std::string(shapeName) != "big") continue;
                 benchmark::RegisterBenchmark((base + "/" + fillName).c_str(),
                                              [shape, pixels, fill = fill](benchmark::State& state) {
                                                  TimeFill(state, *shape, pixels, fill);

@@ -2,8 +2,10 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "pens/PenStamp.h"
@@ -35,11 +37,18 @@ float Position(int i, int size) {
     return 20.0f + std::fmod(i * 3.37f, size - 40.0f);
 }
 
+// The cells of a tip that a stamp blends, for time per tip pixel.
+std::int64_t TipCells(int tip) {
+    const PenTip& cells = BuiltInPatternSet().pattern[tip];
+    return std::count_if(std::begin(cells.p), std::end(cells.p),
+                         [](std::uint8_t v) { return v != 0; });
+}
+
 // The stamp with the rows the processor's best way blends, and with the plain loop.
 template <bool kPlain>
-void StampVerticalFractionTip10(benchmark::State& state) {
+void StampVerticalFraction(benchmark::State& state, int tipNumber) {
     WhitePicture white;
-    const PreparedTip tip(BuiltInPatternSet().pattern[kBigTip], 255);
+    const PreparedTip tip(BuiltInPatternSet().pattern[tipNumber], 255);
     const PixelBuffer target = white.picture.Surface();
     int i = 0;
     for (auto _ : state) {
@@ -52,10 +61,21 @@ void StampVerticalFractionTip10(benchmark::State& state) {
         ++i;
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(state.iterations() * TipCells(tipNumber));
 }
-BENCHMARK(StampVerticalFractionTip10<false>)->Name("BM_StampVerticalFractionTip10");
-BENCHMARK(StampVerticalFractionTip10<true>)->Name("BM_StampVerticalFractionTip10_PlainRows");
+void StampVerticalFractionTip10(benchmark::State& state) {
+    StampVerticalFraction<false>(state, kBigTip);
+}
+void StampVerticalFractionTip10Plain(benchmark::State& state) {
+    StampVerticalFraction<true>(state, kBigTip);
+}
+BENCHMARK(StampVerticalFractionTip10)->Name("BM_StampVerticalFractionTip10");
+BENCHMARK(StampVerticalFractionTip10Plain)->Name("BM_StampVerticalFractionTip10_PlainRows");
+// The scaling rows: tips state.range(0).
+void StampTipSide(benchmark::State& state) {
+    StampVerticalFraction<false>(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(StampTipSide)->Arg(2)->Arg(5)->Arg(10);
 
 void BM_StampSolidTip10(benchmark::State& state) {
     WhitePicture white;
@@ -75,7 +95,7 @@ BENCHMARK(BM_StampSolidTip10);
 // onto the picture's own 24-bit bytes (r8g8b8 is blue, green, red in memory, as ours), and onto
 // a white 32-bit x8r8g8b8 picture of the same size, the format pixman has its fast paths for.
 template <pixman_format_code_t kFormat>
-void PixmanStampTip10(benchmark::State& state) {
+void PixmanStamp(benchmark::State& state, int tipNumber) {
     WhitePicture white;
     Picture& picture = white.picture;
     std::vector<std::uint32_t> wide;
@@ -91,7 +111,7 @@ void PixmanStampTip10(benchmark::State& state) {
     constexpr int kMaskStride = 20;
     std::vector<std::uint32_t> maskBits(kMaskStride * PenTip::kSide / 4);
     auto* mask8 = reinterpret_cast<std::uint8_t*>(maskBits.data());
-    const PenTip& tip = BuiltInPatternSet().pattern[kBigTip];
+    const PenTip& tip = BuiltInPatternSet().pattern[tipNumber];
     for (int row = 0; row < PenTip::kSide; ++row) {
         for (int col = 0; col < PenTip::kSide; ++col)
             mask8[row * kMaskStride + col] = tip.At(row, col);
@@ -109,13 +129,23 @@ void PixmanStampTip10(benchmark::State& state) {
         ++i;
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(state.iterations() * TipCells(tipNumber));
     pixman_image_unref(solid);
     pixman_image_unref(mask);
     pixman_image_unref(dest);
 }
-BENCHMARK(PixmanStampTip10<PIXMAN_r8g8b8>)->Name("BM_PixmanStampTip10");
-BENCHMARK(PixmanStampTip10<PIXMAN_x8r8g8b8>)->Name("BM_PixmanStampTip10_x8r8g8b8");
+void PixmanStampTip10(benchmark::State& state) {
+    PixmanStamp<PIXMAN_r8g8b8>(state, kBigTip);
+}
+void PixmanStampTip10Wide(benchmark::State& state) {
+    PixmanStamp<PIXMAN_x8r8g8b8>(state, kBigTip);
+}
+BENCHMARK(PixmanStampTip10)->Name("BM_PixmanStampTip10");
+BENCHMARK(PixmanStampTip10Wide)->Name("BM_PixmanStampTip10_x8r8g8b8");
+void PixmanStampTipSide(benchmark::State& state) {
+    PixmanStamp<PIXMAN_x8r8g8b8>(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(PixmanStampTipSide)->Arg(2)->Arg(5)->Arg(10);
 
 // One stroke of 1000 samples 5 pixels apart (a wobbly diagonal), anti-aliased, tip 10, zoom 1.
 void BM_AntialiasedStroke1000Tip10(benchmark::State& state) {

@@ -51,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const char16_t* container = kContainers[data[0] & 3];
     const std::span<const std::uint8_t> rest(data + 1, size - 1);
-    dorimo::QuietHost host;
-    if (!dorimo::JpegSmallEnoughToDecode(host, rest)) return 0;
+    if (!dorimo::JpegSmallEnoughToDecode(rest)) return 0;
     if (data[0] & 4) {
         dorimo::BlowfishContext cipher;
         dorimo::SetPasswordKey(cipher, kPassword);
@@ -62,8 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     dorimo::Picture picture;
     const auto temporary = dorimo::TemporaryCopyFor(container);
-    if (temporary && dorimo::OpenEncryptedPicture(picture, container, *temporary, kPassword)) {
-        dorimo::OpenPictureFile(host, picture, *temporary, true, true);
+    if (temporary &&
+        dorimo::Succeeded(dorimo::OpenEncryptedPicture(container, *temporary, kPassword))) {
+        static_cast<void>(dorimo::OpenPictureFile(picture, *temporary, true, true));
     }
     return 0;
 }

@@ -4,25 +4,6 @@
 #include <span>
 
 #include "imagefiles/jpeg/JpegCodec.h"
-#include "platform/Host.h"
-
-namespace dorimo {
-
-// A host for fuzz targets: message boxes are answered and forgotten, nothing else happens.
-class QuietHost : public Host {
-  public:
-    MessageAnswer ShowMessage(std::u16string_view, MessageButtons buttons, MessageIcon,
-                              std::u16string_view) override {
-        return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
-    }
-    DialogResult RunModal(DialogModel&) override { return DialogResult::Cancel; }
-    void SetTimer(TimerClient&, int, unsigned) override {}
-    void KillTimer(TimerClient&, int) override {}
-    void PostClose(CloseClient&) override {}
-    void PumpMessages() override {}
-};
-
-}  // namespace dorimo
 
 namespace dorimo {
 
@@ -30,14 +11,26 @@ namespace dorimo {
 // bytes, and decoding them all (the library fills in what is missing) takes seconds under the
 // sanitizers. The targets decode only pictures up to 4 million pixels, so that every input stays
 // fast; the cap itself is covered by the unit tests.
-inline bool JpegSmallEnoughToDecode(Host& host, std::span<const std::uint8_t> bytes) {
-    JpegDecompressor codec(host);
+inline bool JpegSmallEnoughToDecode(std::span<const std::uint8_t> bytes) {
+    JpegDecompressor codec;
     const bool read = JpegProtected(codec.errors, [&] {
         jpeg_create_decompress(&codec.info);
         jpeg_mem_src(&codec.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
         jpeg_read_header(&codec.info, TRUE);
     });
     return !read || std::uint64_t{codec.info.image_width} * codec.info.image_height <= 4u << 20;
+}
+
+// The same for a PNG, whose header chunk comes first: deflate makes a few bytes into millions of
+// pixels as readily.
+inline bool PngSmallEnoughToDecode(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t kSizesEnd = 24;  // signature, length, "IHDR", width, height
+    if (bytes.size() < kSizesEnd) return true;
+    const auto load = [&](std::size_t at) {
+        return std::uint64_t{bytes[at]} << 24 | std::uint64_t{bytes[at + 1]} << 16 |
+               std::uint64_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    };
+    return load(16) * load(20) <= 4u << 20;
 }
 
 }  // namespace dorimo

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (bool countFrames : {false, true}) {
         dorimo::Picture picture;
         std::u16string comment;
-        dorimo::ReadGifBytes(picture, bytes, countFrames, &comment);
+        static_cast<void>(dorimo::ReadGifBytes(picture, bytes, countFrames, &comment));
     }
     return 0;
 }

@@ -7,10 +7,9 @@
 #include "imagefiles/jpeg/JpegFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    dorimo::QuietHost host;
     const std::span<const std::uint8_t> bytes(data, size);
-    if (!dorimo::JpegSmallEnoughToDecode(host, bytes)) return 0;
+    if (!dorimo::JpegSmallEnoughToDecode(bytes)) return 0;
     dorimo::Picture picture;
-    dorimo::DecodeJpeg(host, picture, bytes);
+    static_cast<void>(dorimo::DecodeJpeg(picture, bytes));
     return 0;
 }

@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const dorimo::ByteSpan bytes(data, size);
     for (bool sizeOnly : {true, false}) {
         dorimo::PictureInfo info;
-        dorimo::ReadGifInfo(bytes, info, sizeOnly);
+        static_cast<void>(dorimo::ReadGifInfo(bytes, info, sizeOnly));
     }
     return 0;
 }

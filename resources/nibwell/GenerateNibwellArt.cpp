@@ -1,6 +1,7 @@
-// Draws the pen editor's two bitmaps and writes them as a C++ source file that embeds their
-// pixels (and, when asked, as .bmp files for looking at them):
-//   nibwell_art_generator OUT.cpp [BUTTONS.bmp DIGITS.bmp]
+// Draws the pen editor's bitmaps (the mode buttons labelled in Japanese and in English, and the
+// digits) and writes them as a C++ source file that embeds their pixels (and, when asked, as .bmp
+// files for looking at them):
+//   nibwell_art_generator OUT.cpp [BUTTONS.bmp ENGLISH_BUTTONS.bmp DIGITS.bmp]
 
 #include <cstdio>
 #include <string_view>
@@ -97,31 +98,44 @@ void DrawEraser(Artboard& board, int x) {
     board.Line(leftX + 9, leftY - 3, rightX, rightY, 11, kEraserSleeve);
 }
 
-Artboard DrawModeButtons() {
+// The two buttons with their labels in Japanese ("ペン", "消ゴム") or in English.
+Artboard DrawModeButtons(bool english) {
     Artboard board(80, 40);
     board.Button(0, 0, 40, 40);
     DrawPencil(board, 0);
-    DrawLabel(board, 0, {&kPe, &kN});
     board.Button(40, 0, 40, 40);
     DrawEraser(board, 40);
-    DrawLabel(board, 40, {&kShou, &kGo, &kMu});
+    if (english) {
+        board.TextCentred(0, 40, 29, "PEN", kBlack);
+        board.TextCentred(40, 40, 29, "ERASE", kBlack);
+    } else {
+        DrawLabel(board, 0, {&kPe, &kN});
+        DrawLabel(board, 40, {&kShou, &kGo, &kMu});
+    }
     return board;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 4) {
-        std::fprintf(stderr, "usage: nibwell_art_generator OUT.cpp [BUTTONS.bmp DIGITS.bmp]\n");
+    if (argc != 2 && argc != 5) {
+        std::fprintf(stderr,
+                     "usage: nibwell_art_generator OUT.cpp [BUTTONS.bmp ENGLISH_BUTTONS.bmp "
+                     "DIGITS.bmp]\n");
         return 2;
     }
-    const Artboard buttons = DrawModeButtons();
+    const Artboard buttons = DrawModeButtons(false);
+    const Artboard englishButtons = DrawModeButtons(true);
     const Artboard digits = DrawDigits();
-    const artwork::NamedBoard boards[] = {{"ModeButtons", &buttons}, {"Digits", &digits}};
+    const artwork::NamedBoard boards[] = {
+        {"ModeButtons", &buttons}, {"EnglishModeButtons", &englishButtons}, {"Digits", &digits}};
     if (!artwork::WriteBitmapSource(argv[1], "nibwell_art_generator", "nibwell/NibwellArt.h",
                                     "dorimo::nibwellart", boards)) {
         return 1;
     }
-    if (argc == 4 && !(WriteBmp(buttons, argv[2]) && WriteBmp(digits, argv[3]))) return 1;
+    if (argc == 5 && !(WriteBmp(buttons, argv[2]) && WriteBmp(englishButtons, argv[3]) &&
+                       WriteBmp(digits, argv[4]))) {
+        return 1;
+    }
     return 0;
 }

@@ -12,8 +12,10 @@ struct Bitmap {
     std::span<const std::uint8_t> bits;
 };
 
-// 80 × 40: the pen button (left) and the eraser button (right), 40 × 40 each.
+// 80 × 40: the pen button (left) and the eraser button (right), 40 × 40 each, labelled in
+// Japanese or in English.
 Bitmap ModeButtons();
+Bitmap EnglishModeButtons();
 // 40 × 7: the digits 0 to 9, each 4 pixels wide, digit d at x = 4·d, black on white.
 Bitmap Digits();
 

@@ -14,6 +14,16 @@ inline constexpr int kToolbarSheetHeight = 610;
 
 std::span<const std::uint8_t> ToolbarSheetBits();
 
+// The zoom cell's labels below 1:1, drawn by the same generator on a strip of their own in the
+// sheet's pixel layout: 1/32, 1/24, 1/16, 1/12, 1/8, 1/6, 1/4, 1/3 and 1/2 from left to right.
+inline constexpr int kReducedZoomLabelCount = 9;
+inline constexpr int kReducedZoomLabelsWidth = 40 * kReducedZoomLabelCount;
+inline constexpr int kReducedZoomLabelsHeight = 40;
+inline constexpr int kReducedZoomDenominators[kReducedZoomLabelCount] = {32, 24, 16, 12, 8,
+                                                                         6,  4,  3,  2};
+
+std::span<const std::uint8_t> ReducedZoomLabelBits();
+
 // Where each piece lies, in toolbar-image coordinates: the generator draws there and the
 // toolbar and its tools blit from there.
 namespace toolbarsheet {
@@ -37,6 +47,10 @@ inline constexpr Piece kLoadPenButton{200, 570, 40, 40};
 // ×1, ×2, ×4 … ×32: the zoom cell for 1 << `k`.
 constexpr Piece ZoomLabel(int k) {
     return {40 * k, 320, 40, 40};
+}
+// In the strip of labels below 1:1: the one for 1 / kReducedZoomDenominators[k].
+constexpr Piece ReducedZoomLabel(int k) {
+    return {40 * k, 0, 40, 40};
 }
 // The anti-alias check box, ticked or not.
 constexpr Piece CheckBox(bool ticked) {

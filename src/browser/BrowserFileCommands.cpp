@@ -73,7 +73,7 @@ void BrowserFileCommands::MailSelected(const std::u16string& path) {
     site_.host().RunModal(dialog);
     // Whichever button ended the dialog, its settings are kept.
     WriteMailSettings(settings, dialog.mail());
-    SaveSettings(settings);
+    SaveAtSavePoint(settings);
 }
 
 }  // namespace dorimo

@@ -6,6 +6,7 @@
 #include "browser/IconHelpDialog.h"
 #include "browser/PasswordDialog.h"
 #include "crypto/SecureWipe.h"
+#include "dialogs/PictureMessages.h"
 #include "dialogs/RenameRulesDialog.h"
 #include "dialogs/TargetFoldersDialog.h"
 #include "filecommands/FileCommands.h"
@@ -15,7 +16,33 @@
 #include "settings/SettingsFile.h"
 
 namespace dorimo {
-namespace {}  // namespace
+namespace {
+
+// The message picture for a container the preview could not decipher.
+std::u16string_view PreviewMessage(CipherOutcome outcome) {
+    switch (outcome) {
+        case CipherOutcome::EmptyPassword:
+            return u"Password Encrypted";
+        case CipherOutcome::SourceUnopenable:
+        case CipherOutcome::SourceProtected:
+        case CipherOutcome::TypeNotHeld:
+            return u"File Open error";
+        case CipherOutcome::WrongPassword:
+        case CipherOutcome::UnusablePassword:
+            return u"Invalid Password";
+        case CipherOutcome::TargetUncreatable:
+        case CipherOutcome::WriteFailed:
+            return u"Temp file create error";
+        case CipherOutcome::ReadFailed:
+        case CipherOutcome::Incomplete:
+        case CipherOutcome::Done:
+        case CipherOutcome::SourceKept:
+            break;
+    }
+    return u"File load error";
+}
+
+}  // namespace
 
 BrowserWindow::BrowserWindow(Host& host, BrowserFront& front) : host_(host), front_(front) {
     fileList_.SetOwner([this] { ListSelectionChanged(); });
@@ -123,21 +150,29 @@ void BrowserWindow::OpenPreview() {
             RedrawPreview();
             return;
         }
-        if (!OpenEncryptedPicture(previewPicture_, currentPath_, *copy, activePassword_)) {
+        const CipherOutcome outcome = OpenEncryptedPicture(currentPath_, *copy, activePassword_);
+        if (!Succeeded(outcome)) {
+            previewPicture_.CreateMessagePicture(PreviewMessage(outcome));
             RedrawPreview();
             return;
         }
         currentPath_ = *copy;
     }
-    // Frames are counted so that animations play in the pane.
-    if (OpenPictureFile(host_, previewPicture_, currentPath_, true, true, &previewAnimation_) &&
-        previewPicture_.IsLoaded()) {
+    if (ReadPreview(currentPath_)) {
         RedrawPreview();
         StartAnimation();
     } else {
         previewPicture_.CreateMessagePicture(u"File load error");
         RedrawPreview();
     }
+}
+
+bool BrowserWindow::ReadPreview(std::u16string_view path) {
+    // Frames are counted so that animations play in the pane.
+    const PictureResult read =
+        OpenPictureFile(previewPicture_, path, true, true, &previewAnimation_);
+    ShowLibraryMessages(host_, read);
+    return read && previewPicture_.IsLoaded();
 }
 
 void BrowserWindow::StartAnimation() {
@@ -266,13 +301,13 @@ void BrowserWindow::RunCommand(int command) {
 void BrowserWindow::EditRenameRules() {
     RenameRulesDialog dialog(host_, settings_);
     host_.RunModal(dialog);
-    SaveSettings(settings_);
+    SaveAtSavePoint(settings_);
 }
 
 void BrowserWindow::EditTargetFolders() {
     TargetFoldersDialog dialog(host_, settings_);
     host_.RunModal(dialog);
-    SaveSettings(settings_);
+    SaveAtSavePoint(settings_);
     FillFolderList();
     FillFileList();
     // The folder now shown under the same index is the one watched.
@@ -301,7 +336,7 @@ void BrowserWindow::ClearPassword() {
 
 void BrowserWindow::PickProgram() {
     // The stored path is cut to the field's 259 characters.
-    if (ChooseProgram(host_, settings_)) SaveSettings(settings_);
+    if (ChooseProgram(host_, settings_)) SaveAtSavePoint(settings_);
 }
 
 void BrowserWindow::OnCloseRequest() {
@@ -347,12 +382,9 @@ void BrowserWindow::OpenCanvas() {
     // The canvas steps the shared picture's animation itself while it is open.
     host_.KillTimer(*this, kAnimationTimer);
     front_.RunCanvas(previewPicture_, settings_);
-    SaveSettings(settings_);
+    SaveAtSavePoint(settings_);
     const std::u16string path = previewPicture_.path;
-    if (OpenPictureFile(host_, previewPicture_, path, true, true, &previewAnimation_) &&
-        previewPicture_.IsLoaded()) {
-        StartAnimation();
-    }
+    if (ReadPreview(path)) StartAnimation();
     RedrawPreview();
     Paint();
 }

@@ -107,6 +107,9 @@ class BrowserWindow final : public FileCommandSite, public TimerClient, public C
     void ListSelectionChanged();
     void RefreshForChange();
     void RefreshKeepingSelection();
+    // Reads the previewed picture from `path` (not a view of its own path field), with its
+    // information line; true when it is loaded.
+    bool ReadPreview(std::u16string_view path);
     void StartAnimation();
     void RunIcon(int icon);
     void AskPassword();

@@ -14,20 +14,53 @@ void CanvasDialog::RunAction(KeyAction action) {
     AfterToolbar(toolbar_.KeyUp(action));
 }
 
+void CanvasDialog::RunPictureCommand(PictureCommand command) {
+    if (initialised_ && mode_ == PointerMode::Idle) AfterToolbar(pictureCommands_.Run(command));
+}
+
+void CanvasDialog::StepBack() {
+    if (initialised_ && mode_ == PointerMode::Idle) AfterToolbar(toolbar_.StepBack());
+}
+
+void CanvasDialog::StepForward() {
+    if (initialised_ && mode_ == PointerMode::Idle) AfterToolbar(toolbar_.StepForward());
+}
+
 bool CanvasDialog::WheelMayAct() const {
     return initialised_ && !cleanedUp_ && mode_ == PointerMode::Idle && !toolbar_.Busy();
 }
 
 void CanvasDialog::WheelPan(int dx, int dy) {
     if (!WheelMayAct()) return;
-    view_.Pan(picture_, dx, dy, toolbar_.state().zoom);
+    view_.Pan(picture_, dx, dy, toolbar_.state().zoomStep());
     RedrawAll();
 }
 
 void CanvasDialog::WheelZoom(int steps, int x, int y) {
     if (!WheelMayAct() || toolbar_.StepZoom(steps) != ActionResult::ZoomChanged) return;
-    view_.ZoomAround(picture_, toolbar_.ZoomBeforeChange(), toolbar_.state().zoom, x, y);
+    view_.ZoomAround(picture_, toolbar_.ZoomBeforeChange(), toolbar_.state().zoomStep(), x, y);
     RedrawAll();
+}
+
+void CanvasDialog::StepZoom(int steps) {
+    if (WheelMayAct() && toolbar_.StepZoom(steps) == ActionResult::ZoomChanged) {
+        AfterToolbar(ActionResult::ZoomChanged);
+    }
+}
+
+void CanvasDialog::ZoomToFit() {
+    if (!WheelMayAct()) return;
+    FitToView();
+    RedrawAll();
+}
+
+void CanvasDialog::ZoomOneToOne() {
+    if (WheelMayAct()) AfterToolbar(toolbar_.SetZoom(kOneToOne));
+}
+
+void CanvasDialog::FitToView() {
+    toolbar_.SetZoom(FitZoom(picture_.width(), picture_.height(), view_.viewW, view_.viewH));
+    view_.ZoomCentred(picture_, toolbar_.ZoomBeforeChange(), toolbar_.state().zoomStep());
 }
 
 }  // namespace dorimo

@@ -20,8 +20,10 @@ CanvasDialog::CanvasDialog(Host& host, CanvasScreen& screen, PictureReader& read
       fill_(host, toolRequest_),
       picture_(picture),
       settings_(settings),
-      save_(host, picture, settings, toolbar_.State()),
-      colours_(host, picture, settings, toolbar_) {
+      history_(picture),
+      save_(host, picture, settings, toolbar_.State(), history_),
+      colours_(host, picture, settings, toolbar_),
+      pictureCommands_(host, picture, toolbar_) {
     pen_.SetPenFileChooser([this] { return ChoosePenFile(); });
     eraser_.SetPenFileChooser([this] { return ChoosePenFile(); });
     pen_.Init();
@@ -38,12 +40,12 @@ CanvasDialog::~CanvasDialog() {
 void CanvasDialog::Initialise(int viewWidth, int viewHeight) {
     view_.Place(0, 0, viewWidth, viewHeight);
     reader_.Reopen(picture_);
-    toolbar_.SetCanvas(picture_, &pen_, &eraser_, &fill_);
+    toolbar_.SetCanvas(picture_, &history_, &pen_, &eraser_, &fill_);
     toolbar_.SetSaveCommand(&save_);
     toolbar_.SetColourCommands(&colours_);
     if (picture_.IsEditable()) {
-        picture_.CreateUndoSurface();
-        toolbar_.Init(viewWidth, viewHeight, true, picture_.HasUndoSurface());
+        history_.Start();
+        toolbar_.Init(viewWidth, viewHeight, true, history_.Ready());
         pen_.Attach(picture_, toolbar_, host_, settings_);
         eraser_.Attach(picture_, toolbar_, host_, settings_);
         fill_.Attach(picture_, toolbar_, settings_);
@@ -59,7 +61,9 @@ void CanvasDialog::Initialise(int viewWidth, int viewHeight) {
     } else if (picture_.frameCount > 1) {
         host_.SetTimer(*this, kAnimationTimer, static_cast<unsigned>(picture_.frameDelayMs));
     }
-    view_.LayoutInitial(picture_);
+    LayOutPicture();
+    // A picture larger than the window opens whole, at the zoom that fits it.
+    if (picture_.width() > viewWidth || picture_.height() > viewHeight) FitToView();
     RedrawAll();
     initialised_ = true;
     mode_ = PointerMode::Idle;
@@ -215,13 +219,13 @@ void CanvasDialog::PointerUp(int x, int y) {
 }
 
 void CanvasDialog::PanTo(int x, int y) {
-    const PanAxes moved = view_.Pan(picture_, x - lastX_, y - lastY_, toolbar_.state().zoom);
+    const PanAxes moved = view_.Pan(picture_, x - lastX_, y - lastY_, toolbar_.state().zoomStep());
     if (moved.x) lastX_ = x;
     if (moved.y) lastY_ = y;
 }
 
 std::optional<Point> CanvasDialog::PicturePointAt(int x, int y) const {
-    return view_.PicturePointAt(x, y, toolbar_.state().zoom);
+    return view_.PicturePointAt(picture_, x, y, toolbar_.state().zoomStep());
 }
 
 void CanvasDialog::PickColour(Point at) {
@@ -253,7 +257,7 @@ void CanvasDialog::AfterToolbar(ActionResult result) {
             view_.RefreshRequest(picture_, toolbar_, screen_, toolbar_.Request());
             break;
         case ActionResult::ZoomChanged:
-            view_.Rezoom(picture_, toolbar_.ZoomBeforeChange(), toolbar_.state().zoom);
+            view_.Rezoom(picture_, toolbar_.ZoomBeforeChange(), toolbar_.state().zoomStep());
             RedrawAll();
             break;
         case ActionResult::RefreshAll:
@@ -265,7 +269,17 @@ void CanvasDialog::AfterToolbar(ActionResult result) {
 }
 
 void CanvasDialog::RedrawAll(bool indicators) {
+    // A turn or a new size, or taking one back, gives the picture another size.
+    if (picture_.width() != laidOutWidth_ || picture_.height() != laidOutHeight_) LayOutPicture();
     view_.RedrawAll(picture_, toolbar_, screen_, indicators);
+}
+
+void CanvasDialog::LayOutPicture() {
+    view_.LayoutInitial(picture_);
+    const ZoomStep zoom = toolbar_.state().zoomStep();
+    if (zoom != kOneToOne) view_.Rezoom(picture_, kOneToOne, zoom);
+    laidOutWidth_ = picture_.width();
+    laidOutHeight_ = picture_.height();
 }
 
 void CanvasDialog::RestartAnimation() {
@@ -296,7 +310,7 @@ void CanvasDialog::Resize(int viewWidth, int viewHeight) {
     if (!initialised_ || toolbar_.Busy() || cleanedUp_) return;
     view_.Place(0, 0, viewWidth, viewHeight);
     toolbar_.SetViewSize(viewWidth, viewHeight);
-    view_.Relayout(picture_, toolbar_.state().zoom);
+    view_.Relayout(picture_, toolbar_.state().zoomStep());
     toolbar_.Repaint(CanvasToolbar::kStripPart | CanvasToolbar::kPanelPart);
     RedrawAll();
 }
@@ -312,7 +326,7 @@ void CanvasDialog::OnTimer(int timerId) {
         return;
     }
     picture_.CreateMessagePicture(u"Load Frame Error");
-    view_.LayoutInitial(picture_);
+    LayOutPicture();
     RedrawAll();
 }
 
@@ -355,8 +369,7 @@ void CanvasDialog::EditKeys() {
     if (host_.RunModal(keys) != DialogResult::Ok) return;
     settings_.keyTable = keys.Result();
     settings_.penSkipGuard = keys.penSkipGuard ? 1 : 0;
-    // A failed write shows nothing; the record keeps the change for the next save.
-    static_cast<void>(SaveSettings(settings_));
+    SaveAtSavePoint(settings_);
 }
 
 std::u16string CanvasDialog::ChoosePenFile() {

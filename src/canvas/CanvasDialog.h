@@ -9,6 +9,7 @@
 #include "canvas/CanvasView.h"
 #include "canvas/ColourCommands.h"
 #include "canvas/PenSkipFilter.h"
+#include "canvas/PictureCommands.h"
 #include "canvas/PictureReader.h"
 #include "platform/Host.h"
 #include "platform/Translation.h"
@@ -71,8 +72,19 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     // The wheel does nothing while a stroke, a pan or a toolbar drag is under way.
     bool BindsKey(int keyCode) const;
     void RunAction(KeyAction action);
+    // The canvas menu's "画像": a turn, a flip or a new size of the whole picture, on an editable
+    // picture; nothing while the stylus is down.
+    void RunPictureCommand(PictureCommand command);
+    // One step back or forward through the undo history; nothing while the stylus is down.
+    void StepBack();
+    void StepForward();
     void WheelPan(int dx, int dy);
     void WheelZoom(int steps, int x, int y);
+    // The zoom keys: `steps` zooms in or out around the middle, the largest zoom that shows the
+    // whole picture (1:1 at most), and 1:1.
+    void StepZoom(int steps);
+    void ZoomToFit();
+    void ZoomOneToOne();
     // A close of the window itself (the window manager's close button, the front end's end):
     // asks like the menu and, when confirmed, cleans up at once. False keeps the window open.
     bool ConfirmWindowClose();
@@ -86,6 +98,7 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     const PenTool& pen() const { return pen_; }
     const PenTool& eraser() const { return eraser_; }
     const BucketTool& fill() const { return fill_; }
+    const UndoHistory& history() const { return history_; }
     bool initialised() const { return initialised_; }
     int pointerMode() const { return static_cast<int>(mode_); }
 
@@ -108,10 +121,13 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     void AfterTool(ActionResult result);
     void AfterToolbar(ActionResult result);
     void RedrawAll(bool indicators = false);
+    // Lays the view out afresh for the picture as it is now, at the present zoom.
+    void LayOutPicture();
     void RestartAnimation();
     KeyAction LookUpAction(int keyCode) const;
     bool ConfirmDiscard();
     bool WheelMayAct() const;
+    void FitToView();
     void Cleanup();
     // The pen list, for the LOAD buttons of the pen and eraser panels; empty when nothing chosen.
     std::u16string ChoosePenFile();
@@ -127,8 +143,11 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     PenSkipFilter penSkip_;
     Picture& picture_;
     SettingsRecord& settings_;
+    UndoHistory history_;
     CanvasSave save_;
     ColourCommands colours_;
+    PictureCommands pictureCommands_;
+    int laidOutWidth_ = 0, laidOutHeight_ = 0;  // the picture's size the view was laid out for
     bool initialised_ = false;
     PointerMode mode_ = PointerMode::Idle;
     int lastX_ = 0, lastY_ = 0;

@@ -3,10 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "dialogs/PictureMessages.h"
 #include "dialogs/SaveDialog.h"
-#include "imagefiles/bmp/BmpFile.h"
-#include "imagefiles/gif/GifWriter.h"
-#include "imagefiles/jpeg/JpegFile.h"
 #include "platform/DevicePaths.h"
 #include "platform/Files.h"
 #include "platform/NameMatch.h"
@@ -28,30 +26,25 @@ void CanvasSave::SaveFromCanvas(bool byKey) {
     if (host_.RunModal(dialog) != DialogResult::Ok) return;
     const std::u16string target = dialog.TargetPath();
     if (!MayWrite(target)) return;
+    devicepaths::MakeDocumentsFolder(dialog.folders().at(std::size_t(dialog.folderIndex)));
 
-    bool written = false;
-    switch (dialog.Format()) {
-        case SaveFormat::Jpeg: {
-            int quality = kKeyJpegQuality;
-            if (!byKey) {
-                quality = dialog.Quality();
-                settings_.jpegQuality = quality;
-            }
-            written = WriteJpegFile(host_, picture_, target, quality);
-            break;
-        }
-        case SaveFormat::Bmp:
-            written = WriteBmpFile(picture_, target);
-            break;
-        case SaveFormat::Gif:
-            written = WriteGifFile(picture_, target);
-            break;
+    int quality = kKeyJpegQuality;
+    if (!byKey && dialog.Format() == SaveFormat::Jpeg) {
+        quality = dialog.Quality();
+        settings_.jpegQuality = quality;
     }
+    const PictureResult written = WritePictureFile(picture_, target, dialog.Format(), quality);
+    ShowLibraryMessages(host_, written);
     if (!written) {
         host_.ShowMessage(kFailed, MessageButtons::Ok);
         return;
     }
-    if (!byKey) state_.modified = false;
+    if (byKey) {
+        history_.ForgetSaved();
+    } else {
+        state_.modified = false;
+        history_.MarkSaved();
+    }
     picture_.path = target;
     host_.ShowMessage(kSaved, MessageButtons::Ok);
 }

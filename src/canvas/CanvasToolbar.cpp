@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "canvas/PaletteGrid.h"
 #include "picture/RectMath.h"
@@ -19,10 +20,18 @@ constexpr Rect Interior(const Rect& r) {
     return {r.x + 1, r.y + 1, r.w - 1, r.h - 1};
 }
 
-int ZoomIndex(int zoom) {
-    int k = 0;
-    while (k < 5 && (1 << k) < zoom) ++k;
-    return k;
+PixelBuffer ReducedZoomLabels() {
+    const std::span<const std::uint8_t> bits = ReducedZoomLabelBits();
+    static_assert(kOneToOneIndex == kReducedZoomLabelCount);
+    return {const_cast<std::uint8_t*>(bits.data()), kReducedZoomLabelsWidth,
+            kReducedZoomLabelsHeight, static_cast<std::int32_t>(bits.size())};
+}
+
+// The zoom cell's label: ×1 to ×32 from the sheet, 1/2 to 1/32 from the labels below 1:1.
+std::pair<PixelBuffer, Piece> ZoomLabelOf(ZoomStep zoom, const PixelBuffer& sheet) {
+    const int index = ZoomIndexOf(zoom);
+    if (index < kOneToOneIndex) return {ReducedZoomLabels(), ReducedZoomLabel(index)};
+    return {sheet, ZoomLabel(index - kOneToOneIndex)};
 }
 
 }  // namespace
@@ -42,9 +51,10 @@ CanvasToolbar::CanvasToolbar() {
     FillBlack(image, 0, 900, 200, 10);
 }
 
-void CanvasToolbar::SetCanvas(Picture& picture, DrawingTool* pen, DrawingTool* eraser,
-                              DrawingTool* fill) {
+void CanvasToolbar::SetCanvas(Picture& picture, UndoHistory* history, DrawingTool* pen,
+                              DrawingTool* eraser, DrawingTool* fill) {
     picture_ = &picture;
+    history_ = history;
     tools_ = {nullptr, pen, eraser, fill};
 }
 
@@ -56,7 +66,7 @@ bool CanvasToolbar::Init(int viewWidth, int viewHeight, bool editable, bool undo
     expandedX_ = 0;
     expandedY_ = viewHeight / 2 - 80;
 
-    state_.zoom = 1;
+    state_.SetZoomStep(kOneToOne);
     state_.expanded = false;
     state_.editable = editable;
     state_.undoSurface = undoSurface;
@@ -67,7 +77,7 @@ bool CanvasToolbar::Init(int viewWidth, int viewHeight, bool editable, bool undo
     state_.toolBeforeEraser = state_.toolBeforeView = kToolView;
     state_.pen.Take(0);
     PaletteGrid::Mark(state_.pen, 0);
-    zoomBefore_ = 1;
+    zoomBefore_ = kOneToOne;
 
     if (!ready_) return false;
     ColourPanel::Build(image_.View(), state_, true);
@@ -158,7 +168,11 @@ void CanvasToolbar::MoveBy(int dx, int dy) {
 
 void CanvasToolbar::Repaint(int parts) {
     if (!ready_) return;
-    if (parts & kStripPart) PaintStrip();
+    if (parts & kStripPart) {
+        // The undo cell shows whether a tap would do anything, whatever recorded or undid last.
+        state_.undoAvailable = UndoCellActs();
+        PaintStrip();
+    }
     if (parts & kPanelPart) PaintPanel();
 }
 
@@ -173,9 +187,9 @@ void CanvasToolbar::PaintStrip() {
     const Piece label = ToolLabel(state_.tool);
     BlitMode(image, kToolCell.x, kToolCell.y, label.w, label.h, image, label.x, label.y,
              BlendMode::Multiply);
-    const int shownZoom = zone_ == Zone::Zoom ? pendingZoom_ : state_.zoom;
-    const Piece zoom = ZoomLabel(ZoomIndex(shownZoom));
-    BlitMode(image, kZoomCell.x, kZoomCell.y, zoom.w, zoom.h, image, zoom.x, zoom.y,
+    const auto [labels, zoom] =
+        ZoomLabelOf(zone_ == Zone::Zoom ? pendingZoom_ : state_.zoomStep(), image);
+    BlitMode(image, kZoomCell.x, kZoomCell.y, zoom.w, zoom.h, labels, zoom.x, zoom.y,
              BlendMode::Multiply);
     if (state_.tool == kToolPen || state_.tool == kToolEraser) {
         if (DrawingTool* tool = CurrentTool()) tool->DrawIndicator(kToolCell.x, kToolCell.y);
@@ -251,7 +265,7 @@ ActionResult CanvasToolbar::PointerDown(int x, int y) {
     if (zone_ == Zone::None && result == ActionResult::NotHandled) return result;
     dragStartX_ = x;
     dragStartY_ = y;
-    pendingZoom_ = state_.zoom;
+    pendingZoom_ = state_.zoomStep();
     zoomChanged_ = false;
     return result;
 }
@@ -327,13 +341,15 @@ ActionResult CanvasToolbar::PointerMove(int x, int y) {
 ActionResult CanvasToolbar::ZoomMove(int y) {
     const int dy = y - dragStartY_;
     const int faceY = FacePoint(0, y).y;
-    int pending = state_.zoom;
-    // Only a drag that has left the zoom cell past its lower or upper border zooms.
+    // Only a drag that has left the zoom cell past its lower or upper border zooms: a step for
+    // every 20 pixels, halving or doubling above 1:1.
+    int steps = 0;
     if (dy >= 21 && faceY > kUndoCell.y) {
-        pending = std::max(state_.zoom >> std::min(dy / 20, 5), 1);
+        steps = -(dy / 20);
     } else if (dy <= -21 && faceY < kZoomCell.y) {
-        pending = std::min(state_.zoom << std::min(-dy / 20, 5), kMaxZoom);
+        steps = -dy / 20;
     }
+    const ZoomStep pending = ZoomStepAt(ZoomIndexOf(state_.zoomStep()) + steps);
     if (pending != pendingZoom_) zoomChanged_ = true;
     pendingZoom_ = pending;
     Repaint(kStripPart);
@@ -380,14 +396,11 @@ ActionResult CanvasToolbar::ZoomUp(int y) {
     zone_ = Zone::None;  // the strip shows the zoom in force again
     if (faceY > kZoomCell.y && faceY < kZoomCell.y + kZoomCell.h) {
         if (!zoomChanged_) return ToggleExpanded();
-        zoomBefore_ = state_.zoom;
+        zoomBefore_ = state_.zoomStep();
         Repaint(kStripPart);
         return ActionResult::ZoomChanged;
     }
-    zoomBefore_ = state_.zoom;
-    state_.zoom = pendingZoom_;
-    Repaint(kStripPart);
-    return ActionResult::ZoomChanged;
+    return SetZoom(pendingZoom_);
 }
 
 ActionResult CanvasToolbar::TabUp(int x, int y) {
@@ -402,20 +415,6 @@ ActionResult CanvasToolbar::TabUp(int x, int y) {
     }
     Repaint(kPanelPart);
     return RefreshToolbar();
-}
-
-ActionResult CanvasToolbar::UndoUp() {
-    if (!state_.undoSurface || !state_.undoAvailable || picture_ == nullptr) {
-        return ActionResult::Handled;
-    }
-    // The palette, its count and the transparency come back with the pixels; the colour area
-    // starts afresh when the picture changes between full colour and a palette.
-    picture_->SwapWithUndo();
-    const bool wasPalette = state_.IsPalettePicture();
-    state_.paletteCount = picture_->paletteCount;
-    ColourPanel::Build(image_.View(), state_, wasPalette != state_.IsPalettePicture());
-    Repaint(kStripPart | kPanelPart);
-    return ActionResult::RefreshAll;
 }
 
 ActionResult CanvasToolbar::SelectTool(int tool) {

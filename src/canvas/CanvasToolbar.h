@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "canvas/ColourPanel.h"
 #include "picture/OffscreenBuffer.h"
 #include "picture/Picture.h"
 #include "picture/Raster.h"
+#include "picture/UndoHistory.h"
 #include "settings/KeyAction.h"
 #include "tools/DrawState.h"
 #include "tools/DrawingTool.h"
@@ -39,15 +41,16 @@ class ColourCommandRunner {
 // the canvas's back buffer. Coordinates are the view's.
 class CanvasToolbar : public ToolbarLink {
   public:
-    static constexpr int kMaxZoom = 32;  // zooms run 1, 2, 4, ... 32
     static constexpr int kImageWidth = 240;
     static constexpr int kImageHeight = 910;
     enum Part : int { kStripPart = 1, kPanelPart = 2 };
 
     // Draws the image from the sprite sheet; the DrawState stays all zero until Init.
     CanvasToolbar();
-    // The picture the undo cell swaps and the tools the tool tab shows (null for none).
-    void SetCanvas(Picture& picture, DrawingTool* pen, DrawingTool* eraser, DrawingTool* fill);
+    // The picture, its undo history (null for none) and the tools the tool tab shows (null for
+    // none).
+    void SetCanvas(Picture& picture, UndoHistory* history, DrawingTool* pen, DrawingTool* eraser,
+                   DrawingTool* fill);
     void SetSaveCommand(SaveCommand* command) { save_ = command; }
     void SetColourCommands(ColourCommandRunner* runner) { colourCommands_ = runner; }
 
@@ -65,14 +68,23 @@ class CanvasToolbar : public ToolbarLink {
     ActionResult PointerUp(int x, int y);
     ActionResult KeyDown(KeyAction action);
     ActionResult KeyUp(KeyAction action);
-    // `steps` zoom levels in (positive) or out, stopping at 1 and 32; the mouse wheel's zoom.
+    // `steps` zoom levels in (positive) or out, stopping at the smallest and the largest; the
+    // mouse wheel's and the zoom shortcuts' steps. Handled alone when the zoom stays.
     ActionResult StepZoom(int steps);
+    // Any step, as for the fit and 1:1 shortcuts.
+    ActionResult SetZoom(ZoomStep zoom);
+    // One step back or forward through the undo history (the desktop's keys). The undo cell and
+    // the "やり直し" key take back the last step instead, and tapped again right after, do it
+    // again.
+    ActionResult StepBack();
+    ActionResult StepForward();
 
     // Lays the toolbar over `back` within `rect` (after the picture was drawn there).
     void Compose(const Rect& rect, const PixelBuffer& back) const;
 
     // ToolbarLink
     DrawState& State() override { return state_; }
+    UndoHistory* History() override { return history_; }
     void RepaintStrip() override { Repaint(kStripPart); }
     PixelBuffer Image() const override { return image_.View(); }
     DigitStrip Digits() const override;
@@ -84,7 +96,7 @@ class CanvasToolbar : public ToolbarLink {
     bool ready() const { return ready_; }
     // A tap or drag on the toolbar is under way.
     bool Busy() const { return zone_ != Zone::None; }
-    int ZoomBeforeChange() const { return zoomBefore_; }
+    ZoomStep ZoomBeforeChange() const { return zoomBefore_; }
     const RedrawRequest& Request() const { return request_; }
     // The area the toolbar covers in its present form.
     Rect Area() const;
@@ -143,10 +155,12 @@ class CanvasToolbar : public ToolbarLink {
     ActionResult PanelMove(int x, int y);
     ActionResult PanelUp(int x, int y);
     ActionResult UndoUp();
+    bool UndoCellActs() const;
+    // After the picture went back or forward: its colours, the unsaved mark, both faces.
+    ActionResult AfterHistoryMove();
     ActionResult ColourPanelUp(int x, int y);
 
     ActionResult RunKeyAction(KeyAction action);
-    ActionResult SetZoom(int zoom);
     ActionResult SelectTool(int tool);
     ActionResult ShowTab(int tab);
 
@@ -156,14 +170,18 @@ class CanvasToolbar : public ToolbarLink {
 
     DrawState state_;
     Picture* picture_ = nullptr;
+    UndoHistory* history_ = nullptr;
+    // The history's moves right after the undo cell took a step back: while they stay so, the
+    // next tap does the step again.
+    std::optional<std::uint64_t> cellUndidAt_;
     bool ready_ = false;
-    int zoomBefore_ = 0;
+    ZoomStep zoomBefore_;
     OffscreenBuffer image_;
     int collapsedX_ = 0, collapsedY_ = 0;
     int expandedX_ = 0, expandedY_ = 0;
     int viewWidth_ = 0, viewHeight_ = 0;
     Zone zone_ = Zone::None;
-    int pendingZoom_ = 0;
+    ZoomStep pendingZoom_;
     int pressedButton_ = -1;  // tab, tool button or save button shown pressed, −1 none
     int dragStartX_ = 0, dragStartY_ = 0;
     bool zoomChanged_ = false;

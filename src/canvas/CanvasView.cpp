@@ -24,26 +24,34 @@ void CanvasView::LayoutInitial(const Picture& picture) {
     scrollY = h > viewH ? (h - visH) / 2 : 0;
 }
 
-std::optional<Point> CanvasView::PicturePointAt(int x, int y, int zoom) const {
+std::optional<Point> CanvasView::PicturePointAt(const Picture& picture, int x, int y,
+                                                ZoomStep zoom) const {
     if (x < picX || x > picX + visW || y < picY || y > picY + visH) return std::nullopt;
-    return MapToPicture(x, y, zoom);
+    const Point point = MapToPicture(x, y, zoom);
+    if (!zoom.Reduces()) return point;
+    // A block cut short by the picture's edge has its middle further in.
+    return Point{ClampLowWins(point.x, 0, picture.width() - 1),
+                 ClampLowWins(point.y, 0, picture.height() - 1)};
 }
 
-Point CanvasView::MapToPicture(int x, int y, int zoom) const {
-    return {scrollX + (x - picX) / zoom, scrollY + (y - picY) / zoom};
+Point CanvasView::MapToPicture(int x, int y, ZoomStep zoom) const {
+    return {Saturated(scrollX + zoom.PixelAt(x - picX)),
+            Saturated(scrollY + zoom.PixelAt(y - picY))};
 }
 
-void CanvasView::Rezoom(const Picture& picture, int oldZoom, int zoom) {
+void CanvasView::Rezoom(const Picture& picture, ZoomStep oldZoom, ZoomStep zoom) {
     // One axis at a time; the picture point at the centre of what was visible stays there.
     auto axis = [zoom, oldZoom](int size, int view, std::int32_t& vis, std::int32_t& pic,
                                 std::int32_t& scroll) {
         const int v0 = vis;
-        vis = static_cast<std::int32_t>(std::min<std::int64_t>(view, std::int64_t{zoom} * size));
-        const int s0 = v0 / oldZoom;
-        pic = ClampLowWins(v0 / 2 - zoom * (scroll + s0 / 2) + pic, 0, view - vis);
-        if (std::int64_t{zoom} * size > view) {
-            const int s = vis / zoom;
-            scroll = ClampLowWins(scroll + s0 / 2 - s / 2, 0, size - s);
+        const std::int64_t shown = zoom.Shown(size);
+        vis = static_cast<std::int32_t>(std::min<std::int64_t>(view, shown));
+        // Below 1:1 the last block may be cut short: what shows ends with the picture.
+        const std::int64_t s0 = std::min<std::int64_t>(oldZoom.PictureOf(v0), size - scroll);
+        pic = ClampLowWins(Saturated(v0 / 2 - zoom.ScreenOf(scroll + s0 / 2) + pic), 0, view - vis);
+        if (shown > view) {
+            const std::int64_t s = zoom.PictureOf(vis);
+            scroll = ClampLowWins(Saturated(scroll + s0 / 2 - s / 2), 0, Saturated(size - s));
         } else {
             scroll = 0;
         }
@@ -52,33 +60,44 @@ void CanvasView::Rezoom(const Picture& picture, int oldZoom, int zoom) {
     axis(picture.height(), viewH, visH, picY, scrollY);
 }
 
-void CanvasView::ZoomAround(const Picture& picture, int oldZoom, int zoom, int x, int y) {
+void CanvasView::ZoomAround(const Picture& picture, ZoomStep oldZoom, ZoomStep zoom, int x, int y) {
     const Point point = MapToPicture(x, y, oldZoom);
     Rezoom(picture, oldZoom, zoom);
     // Where the whole picture fits, Rezoom has placed it; otherwise scroll the point back.
     auto axis = [zoom](int point, int at, int size, int view, std::int32_t pic,
                        std::int32_t& scroll) {
-        if (std::int64_t{zoom} * size <= view) return;
-        scroll = ClampLowWins(point - (at - pic) / zoom, 0, size - view / zoom);
+        if (zoom.Shown(size) <= view) return;
+        scroll = ClampLowWins(Saturated(point - zoom.PixelAt(at - pic)), 0,
+                              Saturated(size - zoom.PictureOf(view)));
     };
     axis(point.x, x, picture.width(), viewW, picX, scrollX);
     axis(point.y, y, picture.height(), viewH, picY, scrollY);
 }
 
-void CanvasView::Relayout(const Picture& picture, int zoom) {
-    Rezoom(picture, zoom, zoom);
-    if (std::int64_t{zoom} * picture.width() <= viewW) picX = (viewW - visW) / 2;
-    if (std::int64_t{zoom} * picture.height() <= viewH) picY = (viewH - visH) / 2;
+void CanvasView::ZoomCentred(const Picture& picture, ZoomStep oldZoom, ZoomStep zoom) {
+    Rezoom(picture, oldZoom, zoom);
+    CentreWhatFits(picture, zoom);
 }
 
-PanAxes CanvasView::Pan(const Picture& picture, int dx, int dy, int zoom) {
+void CanvasView::Relayout(const Picture& picture, ZoomStep zoom) {
+    ZoomCentred(picture, zoom, zoom);
+}
+
+void CanvasView::CentreWhatFits(const Picture& picture, ZoomStep zoom) {
+    if (zoom.Shown(picture.width()) <= viewW) picX = (viewW - visW) / 2;
+    if (zoom.Shown(picture.height()) <= viewH) picY = (viewH - visH) / 2;
+}
+
+PanAxes CanvasView::Pan(const Picture& picture, int dx, int dy, ZoomStep zoom) {
     auto axis = [zoom](int d, int size, int view, std::int32_t& pic, std::int32_t& scroll) {
-        const std::int64_t zoomed = std::int64_t{zoom} * size;
-        if (view < zoomed) {
-            scroll = ClampLowWins(scroll - d / zoom, 0, size - view / zoom);
-            return d / zoom != 0;
+        const std::int64_t shown = zoom.Shown(size);
+        if (view < shown) {
+            const std::int64_t move = zoom.PictureOf(d);
+            scroll =
+                ClampLowWins(Saturated(scroll - move), 0, Saturated(size - zoom.PictureOf(view)));
+            return move != 0;
         }
-        pic = ClampLowWins(pic + d, 0, static_cast<int>(view - zoomed));
+        pic = ClampLowWins(pic + d, 0, static_cast<int>(view - shown));
         return true;
     };
     PanAxes moved;
@@ -87,18 +106,26 @@ PanAxes CanvasView::Pan(const Picture& picture, int dx, int dy, int zoom) {
     return moved;
 }
 
-void CanvasView::DrawPicturePart(const Picture& picture, int zoom, const Rect& area) {
+void CanvasView::DrawPicturePart(const Picture& picture, ZoomStep zoom, const Rect& area) {
     const PixelBuffer back = back_.View();
     const Rect shown = IntersectionOf(area, {picX, picY, visW, visH});
     if (IsEmpty(shown)) return;
     const PixelBuffer source = picture.Surface();
     const int ox = shown.x - picX, oy = shown.y - picY;
-    if (zoom == 1) {
+    if (zoom.Reduces()) {
+        const int r = zoom.reduction;
+        BlitReduced(back, shown.x, shown.y, shown.w, shown.h, source,
+                    Saturated(scrollX + std::int64_t{ox} * r),
+                    Saturated(scrollY + std::int64_t{oy} * r), r);
+        return;
+    }
+    const int m = zoom.magnification;
+    if (m == 1) {
         BlitRop(back, shown.x, shown.y, shown.w, shown.h, source, scrollX + ox, scrollY + oy,
                 SRCCOPY);
     } else {
-        BlitZoomed(back, shown.x, shown.y, shown.w, shown.h, ox % zoom, oy % zoom, source,
-                   scrollX + ox / zoom, scrollY + oy / zoom, zoom);
+        BlitZoomed(back, shown.x, shown.y, shown.w, shown.h, ox % m, oy % m, source,
+                   scrollX + ox / m, scrollY + oy / m, m);
     }
 }
 
@@ -109,10 +136,10 @@ void CanvasView::DrawPreview(const Picture& picture) {
             shownH, picture.Surface(), (w - shownW) / 2, (h - shownH) / 2, SRCCOPY);
 }
 
-void CanvasView::DrawIndicators(const Picture& picture, int zoom) {
+void CanvasView::DrawIndicators(const Picture& picture, ZoomStep zoom) {
     const PixelBuffer back = back_.View();
-    const std::int64_t zoomedW = std::int64_t{zoom} * picture.width();
-    const std::int64_t zoomedH = std::int64_t{zoom} * picture.height();
+    const std::int64_t zoomedW = zoom.Shown(picture.width());
+    const std::int64_t zoomedH = zoom.Shown(picture.height());
     if (zoomedW > viewW) {
         DarkenRect(back, 0, 0, viewW, 16);
         LightenRect(back, static_cast<int>(std::int64_t{viewW} * scrollX / picture.width()), 2,
@@ -134,8 +161,8 @@ void CanvasView::RedrawAll(const Picture& picture, const CanvasToolbar& toolbar,
     if (toolbar.state().preview) {
         DrawPreview(picture);
     } else {
-        DrawPicturePart(picture, std::max(toolbar.state().zoom, 1), whole);
-        if (indicators) DrawIndicators(picture, std::max(toolbar.state().zoom, 1));
+        DrawPicturePart(picture, toolbar.state().zoomStep(), whole);
+        if (indicators) DrawIndicators(picture, toolbar.state().zoomStep());
     }
     toolbar.Compose(whole, back);
     screen.CopyToScreen(back, whole, viewX, viewY);
@@ -152,7 +179,7 @@ void CanvasView::Redraw(const Picture& picture, const CanvasToolbar& toolbar, Ca
     if (IsEmpty(part)) return;
     const PixelBuffer back = back_.View();
     FillGrey(back, part.x, part.y, part.w, part.h);
-    DrawPicturePart(picture, std::max(toolbar.state().zoom, 1), part);
+    DrawPicturePart(picture, toolbar.state().zoomStep(), part);
     toolbar.Compose(part, back);
     screen.CopyToScreen(back, part, viewX + part.x, viewY + part.y);
 }

@@ -8,6 +8,7 @@
 #include "picture/OffscreenBuffer.h"
 #include "picture/Picture.h"
 #include "tools/DrawState.h"
+#include "tools/ZoomStep.h"
 
 namespace dorimo {
 
@@ -36,16 +37,19 @@ class CanvasView {
 
     void LayoutInitial(const Picture& picture);
     // The picture point under view point (x, y); nothing off the picture's part of the view,
-    // whose right and bottom edges still count as on it.
-    std::optional<Point> PicturePointAt(int x, int y, int zoom) const;
-    void Rezoom(const Picture& picture, int oldZoom, int zoom);
+    // whose right and bottom edges still count as on it. Below 1:1 it is the middle of the
+    // block the screen pixel shows, within the picture.
+    std::optional<Point> PicturePointAt(const Picture& picture, int x, int y, ZoomStep zoom) const;
+    void Rezoom(const Picture& picture, ZoomStep oldZoom, ZoomStep zoom);
     // The same, keeping the picture point under window point (x, y) where it is, as far as the
     // picture's edges allow.
-    void ZoomAround(const Picture& picture, int oldZoom, int zoom, int x, int y);
+    void ZoomAround(const Picture& picture, ZoomStep oldZoom, ZoomStep zoom, int x, int y);
+    // The same, the picture centred along each axis where it fits whole, as for the fit.
+    void ZoomCentred(const Picture& picture, ZoomStep oldZoom, ZoomStep zoom);
     // After the view changed size: what was in the middle stays there, and along an axis where
     // the whole picture fits it is centred again.
-    void Relayout(const Picture& picture, int zoom);
-    PanAxes Pan(const Picture& picture, int dx, int dy, int zoom);
+    void Relayout(const Picture& picture, ZoomStep zoom);
+    PanAxes Pan(const Picture& picture, int dx, int dy, ZoomStep zoom);
 
     // Recomposes everything, or only `area`, and copies it to the screen.
     void RedrawAll(const Picture& picture, const CanvasToolbar& toolbar, CanvasScreen& screen,
@@ -58,10 +62,11 @@ class CanvasView {
 
   private:
     // The picture point that view point (x, y) shows, or would show were the picture there.
-    Point MapToPicture(int x, int y, int zoom) const;
-    void DrawPicturePart(const Picture& picture, int zoom, const Rect& area);
+    Point MapToPicture(int x, int y, ZoomStep zoom) const;
+    void CentreWhatFits(const Picture& picture, ZoomStep zoom);
+    void DrawPicturePart(const Picture& picture, ZoomStep zoom, const Rect& area);
     void DrawPreview(const Picture& picture);
-    void DrawIndicators(const Picture& picture, int zoom);
+    void DrawIndicators(const Picture& picture, ZoomStep zoom);
 
     OffscreenBuffer back_;
 };

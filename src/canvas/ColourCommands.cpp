@@ -89,31 +89,34 @@ ActionResult ColourCommands::Hls() {
     if (dialog.hue() == 0 && dialog.lightness() == 0 && dialog.saturation() == 0) {
         return ActionResult::Handled;
     }
-    SnapshotBeforeChange(picture_, toolbar_.State());
+    UndoHistory* history = BeginUndoableChange(toolbar_);
     dialog.Apply();
+    if (history != nullptr) history->CommitWhole();
     state.modified = true;
     return Rebuild(false);
 }
 
 ActionResult ColourCommands::ToFullColour() {
     if (!Confirm(kToFullColour)) return ActionResult::Handled;
-    SnapshotBeforeChange(picture_, toolbar_.State());
+    UndoHistory* history = BeginUndoableChange(toolbar_);
     DrawState& state = toolbar_.State();
     state.modified = true;
     state.paletteCount = picture_.paletteCount = 0;
     picture_.hasTransparency = false;
+    if (history != nullptr) history->Commit();  // the pixels stay as they are
     return Rebuild(true);
 }
 
 ActionResult ColourCommands::Reduce() {
     if (!Confirm(kReduce)) return ActionResult::Handled;
-    SnapshotBeforeChange(picture_, toolbar_.State());
+    UndoHistory* history = BeginUndoableChange(toolbar_);
     // Seconds for a large picture: a busy cursor, and no messages pumped, so no stylus input
     // reaches the canvas meanwhile.
     host_.ShowBusy(true);
     const bool reduced = ReduceTo256Colours(picture_);
     host_.ShowBusy(false);
     if (!reduced) return ActionResult::Handled;
+    if (history != nullptr) history->CommitWhole();
     DrawState& state = toolbar_.State();
     state.modified = true;
     // A small picture of few colours keeps them: its palette may hold fewer than 256 entries.
@@ -124,7 +127,7 @@ ActionResult ColourCommands::Reduce() {
 
 ActionResult ColourCommands::SetTransparency() {
     DrawState& state = toolbar_.State();
-    SnapshotBeforeChange(picture_, toolbar_.State());
+    UndoHistory* history = BeginUndoableChange(toolbar_);
     const int entry = EntryUnder(state.pen);
     const PaletteEntry colour = picture_.palette[entry];
     picture_.hasTransparency = true;
@@ -132,6 +135,7 @@ ActionResult ColourCommands::SetTransparency() {
     picture_.transparentRed = colour.red;
     picture_.transparentGreen = colour.green;
     picture_.transparentBlue = colour.blue;
+    if (history != nullptr) history->Commit();  // the colours alone
     state.modified = true;
     return toolbar_.RepaintAll();
 }
@@ -143,7 +147,7 @@ ActionResult ColourCommands::EditEntry() {
     RgbDialog dialog(toolbar_.Digits(), old);
     if (host_.RunModal(dialog) != DialogResult::Ok) return ActionResult::Handled;
     const PaletteEntry n = dialog.newColour;
-    SnapshotBeforeChange(picture_, toolbar_.State());
+    UndoHistory* history = BeginUndoableChange(toolbar_);
     ReplaceColour(picture_.Surface(), 0, 0, picture_.width(), picture_.height(), old.red, old.green,
                   old.blue, n.red, n.green, n.blue);
     picture_.palette[entry] = n;
@@ -152,6 +156,7 @@ ActionResult ColourCommands::EditEntry() {
         picture_.transparentGreen = n.green;
         picture_.transparentBlue = n.blue;
     }
+    if (history != nullptr) history->CommitWhole();
     state.Current().Take(MakeColour(n.red, n.green, n.blue));
     state.modified = true;
     return Rebuild(false);

@@ -11,8 +11,8 @@
 namespace dorimo {
 
 // The commands of the colour tab's button row, and the palette image that can replace the
-// spectrum. Every command that changes pixels, the palette or the transparency takes an undo
-// snapshot first (it keeps all of them together) and marks the picture as changed.
+// spectrum. Every command that changes pixels, the palette or the transparency is one undo step
+// (it keeps all of them together) and marks the picture as changed.
 class ColourCommands final : public ColourCommandRunner {
   public:
     static constexpr ScreenText kToFullColour = Tr(u"フルカラーに変更しますか？");

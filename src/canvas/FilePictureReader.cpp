@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dialogs/PictureMessages.h"
 #include "imagefiles/OpenPicture.h"
 
 namespace dorimo {
@@ -9,7 +10,9 @@ namespace dorimo {
 bool FilePictureReader::Reopen(Picture& picture) {
     // The reader stores the path into the picture: hand it a copy, never a view of that field.
     const std::u16string path = picture.path;
-    return OpenPictureFile(host_, picture, path, true, false, &animation_);
+    const PictureResult read = OpenPictureFile(picture, path, true, false, &animation_);
+    ShowLibraryMessages(host_, read);
+    return read.ok();
 }
 
 bool FilePictureReader::NextFrame(Picture& picture) {

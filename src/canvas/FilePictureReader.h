@@ -7,8 +7,9 @@
 namespace dorimo {
 
 // Reads the canvas's picture from its file: OpenPictureFile on the picture's path, counting the
-// frames of an animation and without the information line. An animated GIF's bytes stay here,
-// so that each next frame is decoded from memory rather than from the file.
+// frames of an animation and without the information line; the JPEG library's messages are shown.
+// An animated GIF's bytes stay here, so that each next frame is decoded from memory rather than
+// from the file.
 class FilePictureReader final : public PictureReader {
   public:
     explicit FilePictureReader(Host& host) : host_(host) {}

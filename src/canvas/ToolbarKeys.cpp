@@ -67,11 +67,14 @@ ActionResult CanvasToolbar::RunKeyAction(KeyAction action) {
     switch (action) {
         case KeyAction::ZoomIn:
         case KeyAction::ZoomOut: {
-            // The keys go round: past 32 comes 1, and before 1 comes 32.
-            int zoom = action == KeyAction::ZoomIn ? state_.zoom * 2 : state_.zoom / 2;
-            if (zoom > kMaxZoom) zoom = 1;
-            if (zoom < 1) zoom = kMaxZoom;
-            return SetZoom(zoom);
+            // The keys go round the handheld's zooms: past 32 comes 1, and before 1 comes 32.
+            // Below 1:1, where the handheld never went, they step and stop at the smallest.
+            const int index = ZoomIndexOf(state_.zoomStep());
+            const int last = static_cast<int>(kZoomSteps.size()) - 1;
+            if (action == KeyAction::ZoomIn) {
+                return SetZoom(index == last ? kOneToOne : ZoomStepAt(index + 1));
+            }
+            return SetZoom(index == kOneToOneIndex ? kZoomSteps[last] : ZoomStepAt(index - 1));
         }
         case KeyAction::Save:
             if (!editable || save_ == nullptr) return ActionResult::NotHandled;
@@ -109,18 +112,16 @@ ActionResult CanvasToolbar::RunKeyAction(KeyAction action) {
     }
 }
 
-ActionResult CanvasToolbar::SetZoom(int zoom) {
-    zoomBefore_ = state_.zoom;
-    state_.zoom = zoom;
+ActionResult CanvasToolbar::SetZoom(ZoomStep zoom) {
+    zoomBefore_ = state_.zoomStep();
+    state_.SetZoomStep(zoom);
     Repaint(kStripPart);
     return ActionResult::ZoomChanged;
 }
 
 ActionResult CanvasToolbar::StepZoom(int steps) {
-    int zoom = state_.zoom;
-    for (; steps > 0 && zoom < kMaxZoom; --steps) zoom *= 2;
-    for (; steps < 0 && zoom > 1; ++steps) zoom /= 2;
-    return zoom == state_.zoom ? ActionResult::Handled : SetZoom(zoom);
+    const ZoomStep zoom = ZoomStepAt(ZoomIndexOf(state_.zoomStep()) + steps);
+    return zoom == state_.zoomStep() ? ActionResult::Handled : SetZoom(zoom);
 }
 
 ActionResult CanvasToolbar::ShowTab(int tab) {

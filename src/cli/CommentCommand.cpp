@@ -5,6 +5,7 @@
 #include "cli/ConsoleHost.h"
 #include "cli/PictureArguments.h"
 #include "cli/PrintableText.h"
+#include "dialogs/PictureMessages.h"
 #include "imagefiles/FileNameRules.h"
 #include "imagefiles/PictureInfo.h"
 #include "imagefiles/gif/GifCommentRewrite.h"
@@ -33,8 +34,11 @@ int RunComment(std::span<const std::string_view> arguments) {
     }
     ConsoleHost host;
     PictureInfo info;
-    if (!ReadPictureInfo(host, *path, info, false)) {
-        return ReportError("comment: " + Quoted(file) + " is not a GIF file dorimo can read");
+    const PictureResult read = ReadPictureInfo(*path, info, false);
+    ShowLibraryMessages(host, read);
+    if (!read) {
+        return ReportError("comment: " + Quoted(file) + " is not a GIF file dorimo can read: " +
+                           std::string(DescribeFault(read.fault())));
     }
     std::cout << PrintableText(info.comment) << "\n";
     return kExitSuccess;

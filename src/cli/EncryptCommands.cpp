@@ -5,6 +5,7 @@
 #include "cli/ConsoleHost.h"
 #include "cli/PictureArguments.h"
 #include "crypto/SecureWipe.h"
+#include "filecommands/PictureCommands.h"
 #include "imagefiles/EncryptedPicture.h"
 #include "platform/Files.h"
 
@@ -19,7 +20,7 @@ const char* NameOf(Direction direction) {
     return direction == Direction::Encrypt ? "encrypt" : "decrypt";
 }
 
-// One file; on failure the library has shown its own message first.
+// One file; on failure the command's own message comes first.
 int Transform(Host& host, const fs::path& file, const std::u16string& password,
               Direction direction) {
     const std::string command = NameOf(direction);
@@ -41,10 +42,12 @@ int Transform(Host& host, const fs::path& file, const std::u16string& password,
                            " file exists already");
     }
     Picture scratch;  // parks the file times
-    const bool done = direction == Direction::Encrypt
-                          ? EncryptPictureFile(host, scratch, *path, target, password)
-                          : DecryptPictureFile(host, scratch, *path, target, password);
-    return done ? kExitSuccess : ReportError(command + ": " + Quoted(file) + " is left as it was");
+    const CipherOutcome outcome = direction == Direction::Encrypt
+                                      ? EncryptPictureFile(scratch, *path, target, password)
+                                      : DecryptPictureFile(scratch, *path, target, password);
+    return ReportCipherOutcome(host, outcome)
+               ? kExitSuccess
+               : ReportError(command + ": " + Quoted(file) + " is left as it was");
 }
 
 int Run(std::span<const std::string_view> arguments, Direction direction) {

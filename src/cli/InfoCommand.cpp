@@ -22,20 +22,21 @@ struct Facts {
 };
 
 // Files are described from their headers (and a GIF's blocks), without decoding.
-std::optional<Facts> Describe(Host& host, std::u16string_view path) {
-    Facts facts;
+PictureResult Describe(std::u16string_view path, Facts& facts) {
     if (NameTailContains(path, u".BMP")) {
-        const std::optional<BitmapLayout> layout = ReadBmpLayout(path);
-        if (!layout) return std::nullopt;
+        const FaultOr<BitmapLayout> layout = ReadBmpLayout(path);
+        if (!layout) return layout.fault();
         facts = {layout->width, layout->height, "BMP", 1, {}};
-        return facts;
+        return {};
     }
     PictureInfo info;
-    if (!ReadPictureInfo(host, path, info, false)) return std::nullopt;
-    const bool jpeg = IsJpegName(path);
-    facts = {info.width, info.height, jpeg ? "JPEG" : "GIF", jpeg ? 1 : info.frameCount,
+    PictureResult read = ReadPictureInfo(path, info, false);
+    if (!read) return read;
+    const bool jpeg = IsJpegName(path), png = NameTailContains(path, u".PNG");
+    const char* kind = jpeg ? "JPEG" : png ? "PNG" : "GIF";
+    facts = {info.width, info.height, kind, jpeg || png ? 1 : info.frameCount,
              std::u16string(info.comment)};
-    return facts;
+    return read;
 }
 
 int DescribeFile(ConsoleHost& host, const std::filesystem::path& file) {
@@ -50,12 +51,11 @@ int DescribeFile(ConsoleHost& host, const std::filesystem::path& file) {
                   << (inner ? kInnerNames[std::size_t(*inner)] : " of unknown type") << "\n";
         return kExitSuccess;
     }
-    const std::optional<Facts> facts = Describe(host, *path);
-    if (!facts) return ReportError("info: " + Quoted(file) + " is not a picture dorimo can read");
-    std::cout << PrintableName(file) << ": " << facts->width << " x " << facts->height << ", "
-              << facts->kind << ", " << facts->frames
-              << (facts->frames == 1 ? " frame" : " frames");
-    if (!facts->comment.empty()) std::cout << ", comment: " << PrintableText(facts->comment);
+    Facts facts;
+    if (ReportUnreadablePicture(host, "info", file, Describe(*path, facts))) return kExitFailure;
+    std::cout << PrintableName(file) << ": " << facts.width << " x " << facts.height << ", "
+              << facts.kind << ", " << facts.frames << (facts.frames == 1 ? " frame" : " frames");
+    if (!facts.comment.empty()) std::cout << ", comment: " << PrintableText(facts.comment);
     std::cout << "\n";
     return kExitSuccess;
 }

@@ -10,6 +10,7 @@
 #include "cli/PrintableText.h"
 #include "crypto/BlowfishContext.h"
 #include "crypto/SecureWipe.h"
+#include "dialogs/PictureMessages.h"
 #include "imagefiles/PictureContainer.h"
 #include "platform/CodePage.h"
 #include "platform/DevicePaths.h"
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 std::optional<std::u16string> PlaceFile(const fs::path& file) {
     std::error_code error;
     const fs::path absolute = fs::absolute(file, error);
-    const std::u16string name = FromUtf8(absolute.filename().native());
+    const std::u16string name = FromHostName(absolute.filename().native());
     if (error || name.empty() || name.find(u'\\') != std::u16string::npos) return std::nullopt;
     devicepaths::SetStorageRoot(absolute.parent_path());
     return u"\\" + name;
@@ -34,7 +35,7 @@ std::string Quoted(const fs::path& path) {
 }
 
 std::string PrintableName(const fs::path& path) {
-    return PrintableText(FromUtf8(path.native()));
+    return PrintableText(FromHostName(path.native()));
 }
 
 bool IsSameFile(const fs::path& a, const fs::path& b) {
@@ -105,6 +106,21 @@ bool ReportUnreadable(std::string_view command, const std::filesystem::path& fil
     const std::optional<std::string> why = WhyUnreadable(file);
     if (why) ReportError(std::string(command) + ": " + Quoted(file) + ": " + *why);
     return why.has_value();
+}
+
+std::optional<PictureFormat> FormatOfOut(const std::filesystem::path& out) {
+    // Byte for byte: an extension of ours is ASCII, and any other byte matches none of them.
+    const std::string extension = out.extension().native();
+    return FormatOfName(std::u16string(extension.begin(), extension.end()));
+}
+
+bool ReportUnreadablePicture(Host& host, std::string_view command,
+                             const std::filesystem::path& file, const PictureResult& read) {
+    ShowLibraryMessages(host, read);
+    if (read) return false;
+    ReportError(std::string(command) + ": " + Quoted(file) +
+                " is not a picture dorimo can read: " + std::string(DescribeFault(read.fault())));
+    return true;
 }
 
 }  // namespace dorimo::cli

@@ -32,7 +32,7 @@ std::u16string ControlName(char16_t unit) {
 std::string PrintableText(std::u16string_view text) {
     std::u16string shown;
     shown.reserve(text.size());
-    for (char16_t unit : text) {
+    for (char16_t unit : ShownName(text)) {
         if (IsControl(unit)) {
             shown += ControlName(unit);
         } else {

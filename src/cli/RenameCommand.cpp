@@ -29,11 +29,12 @@ int RenameOne(Host& host, const fs::path& file, const SettingsRecord& settings, 
                            " no name, only an extension: " + PrintableText(proposal));
     }
     // A stored pattern may hold anything: the new name must still be one file in this folder.
-    if (!SaveDialog::IsPlainFileName(proposal)) {
+    const std::optional<std::string> hostName = ToHostName(proposal);
+    if (!SaveDialog::IsPlainFileName(proposal) || !hostName) {
         return ReportError("rename: the rule gives " + Quoted(file) +
                            " a name that is no plain file name: " + PrintableText(proposal));
     }
-    const fs::path renamed = file.parent_path() / ToUtf8(proposal);
+    const fs::path renamed = file.parent_path() / *hostName;
     if (proposal != name) {
         if (FileExists(u"\\" + proposal) || FolderExists(u"\\" + proposal)) {
             return ReportError("rename: " + Quoted(renamed) + " exists already; " + Quoted(file) +

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/NameMatch.h"
+#include "platform/Utf8.h"
 
 namespace dorimo {
 namespace {
@@ -24,10 +25,6 @@ bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix
 bool IsForbiddenInName(char16_t c) {
     return c < 0x20 || c == 0x7F ||
            std::u16string_view(u"\\/:*?\"<>|").find(c) != std::u16string_view::npos;
-}
-
-bool IsSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDFFF;
 }
 
 }  // namespace
@@ -94,6 +91,8 @@ std::u16string SaveDialog::TargetPath() const {
             return path + u".jpg";
         case SaveFormat::Bmp:
             return path + u".bmp";
+        case SaveFormat::Png:  // not among the handheld's formats, so never chosen here
+            return path + u".png";
         case SaveFormat::Gif:
             break;
     }
@@ -115,18 +114,9 @@ SaveFormat SaveDialog::FormatFor(int formatIndex, int paletteCount) {
 
 bool SaveDialog::IsPlainFileName(std::u16string_view name) {
     if (name.empty() || name.find(u"..") != std::u16string_view::npos) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i];
-        if (IsForbiddenInName(c)) return false;
-        // Only whole surrogate pairs become characters of a host file name.
-        if (IsSurrogate(c)) {
-            const bool pair = c <= 0xDBFF && i + 1 < name.size() && name[i + 1] >= 0xDC00 &&
-                              name[i + 1] <= 0xDFFF;
-            if (!pair) return false;
-            ++i;
-        }
-    }
-    return true;
+    if (std::any_of(name.begin(), name.end(), IsForbiddenInName)) return false;
+    // Whole surrogate pairs, and the escaped bytes of a listed name that is not UTF-8.
+    return ToHostName(name).has_value();
 }
 
 }  // namespace dorimo

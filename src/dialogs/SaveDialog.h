@@ -5,13 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "imagefiles/WritePicture.h"
 #include "platform/Host.h"
 #include "platform/Translation.h"
 #include "settings/SettingsRecord.h"
 
 namespace dorimo {
 
-enum class SaveFormat { Jpeg, Gif, Bmp };
+using SaveFormat = PictureFormat;
 
 // The save dialog "保存": which registered folder, which name, which format and, for JPEG,
 // which quality. It only collects the values; the caller builds the path and writes the file.
@@ -54,7 +55,9 @@ class SaveDialog final : public DialogModel {
     // Format list entry → format: 0 JPEG; 1 GIF on a palette picture, else BMP; 2 BMP; any
     // other value GIF.
     static SaveFormat FormatFor(int formatIndex, int paletteCount);
-    // Whether a name (without folder and extension) names one file in the chosen folder.
+    // Whether a name (without folder and extension) names one file in the chosen folder: one a
+    // host file can have (ToHostName), with no folder separator, "..", control character or
+    // `: * ? " < > |`.
     static bool IsPlainFileName(std::u16string_view name);
 
     int folderIndex = -1;

@@ -4,6 +4,7 @@
 
 #include "dialogs/MoveDialog.h"
 #include "dialogs/NewPictureDialog.h"
+#include "dialogs/PictureMessages.h"
 #include "dialogs/ProgramPickerDialog.h"
 #include "dialogs/RenameDialog.h"
 #include "filecommands/DesktopPrograms.h"
@@ -36,7 +37,7 @@ std::u16string NewPictureName(const LocalTime& now) {
 std::optional<std::u16string> DeleteSelected(Host& host, std::u16string_view folder,
                                              std::u16string_view name) {
     if (name.empty()) return std::nullopt;
-    if (host.ShowMessage(FillIn(kDeleteQuestion, name), MessageButtons::YesNo,
+    if (host.ShowMessage(FillIn(kDeleteQuestion, ShownName(name)), MessageButtons::YesNo,
                          MessageIcon::Question) != MessageAnswer::Yes) {
         return std::nullopt;
     }
@@ -130,14 +131,19 @@ std::optional<std::u16string> NewPicture(Host& host, std::u16string_view folder,
     if (host.RunModal(dialog) != DialogResult::Ok) return std::nullopt;
     const std::u16string name = NewPictureName(now);
     const std::u16string path = Joined(folder, name);
+    devicepaths::MakeDocumentsFolder(folder);
     Picture picture;
     // A picture made within the same second as another keeps the other one.
     const bool made = !FileExists(path) && picture.CreateSurface(dialog.newWidth, dialog.newHeight);
+    bool written = false;
     if (made) {
         const PixelBuffer surface = picture.Surface();
         std::memset(surface.bits, 255, static_cast<std::size_t>(surface.byteSize));
+        const PictureResult result = WriteJpegFile(picture, path, kNewPictureQuality);
+        ShowLibraryMessages(host, result);
+        written = result.ok();
     }
-    if (!made || !WriteJpegFile(host, picture, path, kNewPictureQuality)) {
+    if (!written) {
         host.ShowMessage(kCreateFailed, MessageButtons::Ok, MessageIcon::Error);
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "imagefiles/EncryptedPicture.h"
 #include "picture/Picture.h"
 #include "platform/Host.h"
 #include "platform/Translation.h"
@@ -38,6 +39,10 @@ std::optional<std::u16string> MakeJpegCopy(Host& host, std::u16string_view folde
 std::optional<std::u16string> ToggleEncryption(Host& host, std::u16string_view folder,
                                                std::u16string_view name, Picture& preview,
                                                std::u16string_view password);
+
+// Tells the user what came of enciphering or deciphering a file, in the commands' words (nothing
+// when all went well); true when the new file is there.
+bool ReportCipherOutcome(Host& host, CipherOutcome outcome);
 
 // MEMO: the comment dialog over the previewed plain GIF's comment, which is rewritten on OK.
 // True when the comment was rewritten (the browser shows the selection again).

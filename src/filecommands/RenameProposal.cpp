@@ -1,5 +1,6 @@
 #include "filecommands/RenameProposal.h"
 
+#include "dialogs/PictureMessages.h"
 #include "filecommands/NameCodes.h"
 #include "imagefiles/PictureInfo.h"
 
@@ -28,7 +29,9 @@ std::u16string ProposeRename(Host& host, std::u16string_view folder, std::u16str
     const std::u16string path = std::u16string(folder) + std::u16string(name);
     std::optional<PictureSize> size;
     PictureInfo info;
-    if (ReadPictureInfo(host, path, info, true)) size = PictureSize{info.width, info.height};
+    const PictureResult read = ReadPictureInfo(path, info, true);
+    ShowLibraryMessages(host, read);
+    if (read) size = PictureSize{info.width, info.height};
     return ExpandNameCodes(RuleName(name, size, settings.UsedRenameRules()), path);
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "imagefiles/FileNameRules.h"
 #include "imagefiles/PictureContainer.h"
@@ -21,17 +22,7 @@ namespace {
 constexpr std::array<std::u16string_view, 3> kTemporaryCopies = {
     u"\\windows\\qkdr_tdec.dej", u"\\windows\\qkdr_tdec.deg", u"\\windows\\qkdr_tdec.deb"};
 
-enum class Outcome {
-    Done,
-    SourceUnopenable,
-    SourceProtected,
-    WrongPassword,
-    UnusablePassword,
-    TargetUncreatable,
-    ReadFailed,
-    WriteFailed,
-    Incomplete,
-};
+using Outcome = CipherOutcome;
 
 // CopyPieces' sink over the new file that ReplaceFile hands out.
 class DescriptorSink {
@@ -139,119 +130,51 @@ Outcome DecipherFile(std::u16string_view encryptedPath, std::u16string_view plai
                            options, cipher, PieceDirection::Decipher, check);
 }
 
-// The texts of the encrypt and decrypt commands.
-std::u16string_view CommandMessage(Outcome outcome) {
-    switch (outcome) {
-        case Outcome::SourceUnopenable:
-            return Tr(u"ファイルを開けませんでした");
-        case Outcome::SourceProtected:
-            return kProtectedFileMessage;
-        case Outcome::WrongPassword:
-            return Tr(u"パスワードが間違っています");
-        case Outcome::TargetUncreatable:
-            return Tr(u"出力先ファイルを開けませんでした");
-        case Outcome::ReadFailed:
-            return Tr(u"データの読み込みに失敗しました");
-        case Outcome::WriteFailed:
-            return Tr(u"保存に失敗しました");
-        case Outcome::UnusablePassword:
-            return kUnusablePasswordMessage;
-        case Outcome::Incomplete:
-            return Tr(u"暗号化ファイルが壊れています");
-        case Outcome::Done:
-            break;
-    }
-    return {};
-}
-
-// The message pictures of the preview.
-std::u16string_view PreviewMessage(Outcome outcome) {
-    switch (outcome) {
-        case Outcome::SourceUnopenable:
-        case Outcome::SourceProtected:
-            return u"File Open error";
-        case Outcome::WrongPassword:
-        case Outcome::UnusablePassword:
-            return u"Invalid Password";
-        case Outcome::TargetUncreatable:
-        case Outcome::WriteFailed:
-            return u"Temp file create error";
-        case Outcome::ReadFailed:
-        case Outcome::Incomplete:
-            return u"File load error";
-        case Outcome::Done:
-            break;
-    }
-    return {};
-}
-
-void Tell(Host& host, std::u16string_view text) {
-    host.ShowMessage(text, MessageButtons::Ok);
-}
-
 // After a complete copy: the new file takes the times the old one had before it was read (the
 // reading itself moves the access time), then the old one goes.
-void ReplaceSource(Host& host, const Picture& picture, std::u16string_view sourcePath,
-                   std::u16string_view targetPath) {
+Outcome ReplaceSource(const Picture& picture, std::u16string_view sourcePath,
+                      std::u16string_view targetPath) {
     RestoreFileTimes(picture, targetPath);
-    if (!DeleteFile(sourcePath)) Tell(host, Tr(u"ファイルの削除に失敗しました"));
-}
-
-bool RefuseEmptyPassword(Host& host, std::u16string_view password) {
-    if (!password.empty()) return false;
-    Tell(host, Tr(u"パスワードを設定して下さい"));
-    return true;
+    return DeleteFile(sourcePath) ? Outcome::Done : Outcome::SourceKept;
 }
 
 // Encrypting under the code page's '?' would make different passwords one and the same.
-bool RefuseUnusablePassword(Host& host, std::u16string_view password) {
-    if (PasswordFitsCodePage(password)) return false;
-    Tell(host, kUnusablePasswordMessage);
-    return true;
+std::optional<Outcome> RefusedPassword(std::u16string_view password) {
+    if (password.empty()) return Outcome::EmptyPassword;
+    if (!PasswordFitsCodePage(password)) return Outcome::UnusablePassword;
+    return std::nullopt;
 }
 
 }  // namespace
 
-bool EncryptPictureFile(Host& host, Picture& picture, std::u16string_view plainPath,
-                        std::u16string_view encryptedPath, std::u16string_view password) {
-    if (RefuseEmptyPassword(host, password) || RefuseUnusablePassword(host, password)) return false;
+CipherOutcome EncryptPictureFile(Picture& picture, std::u16string_view plainPath,
+                                 std::u16string_view encryptedPath, std::u16string_view password) {
+    if (!ContainerCanHold(plainPath)) return Outcome::TypeNotHeld;
+    if (const auto refused = RefusedPassword(password)) return *refused;
     RememberFileTimes(picture, plainPath);
     const Outcome outcome = EncipherFile(plainPath, encryptedPath, password);
-    if (outcome != Outcome::Done) {
-        Tell(host, CommandMessage(outcome));
-        return false;
-    }
-    ReplaceSource(host, picture, plainPath, encryptedPath);
-    return true;
+    if (outcome != Outcome::Done) return outcome;
+    return ReplaceSource(picture, plainPath, encryptedPath);
 }
 
-bool DecryptPictureFile(Host& host, Picture& picture, std::u16string_view encryptedPath,
-                        std::u16string_view plainPath, std::u16string_view password) {
-    if (RefuseEmptyPassword(host, password) || RefuseUnusablePassword(host, password)) return false;
+CipherOutcome DecryptPictureFile(Picture& picture, std::u16string_view encryptedPath,
+                                 std::u16string_view plainPath, std::u16string_view password) {
+    if (const auto refused = RefusedPassword(password)) return *refused;
     RememberFileTimes(picture, encryptedPath);
     const Outcome outcome = DecipherFile(encryptedPath, plainPath, password, false);
-    if (outcome != Outcome::Done) {
-        Tell(host, CommandMessage(outcome));
-        return false;
-    }
-    ReplaceSource(host, picture, encryptedPath, plainPath);
-    return true;
+    if (outcome != Outcome::Done) return outcome;
+    return ReplaceSource(picture, encryptedPath, plainPath);
 }
 
-bool OpenEncryptedPicture(Picture& picture, std::u16string_view encryptedPath,
-                          std::u16string_view temporaryPath, std::u16string_view password) {
-    if (password.empty()) {
-        picture.CreateMessagePicture(u"Password Encrypted");
-        return false;
-    }
-    const Outcome outcome = PasswordFitsCodePage(password)
-                                ? DecipherFile(encryptedPath, temporaryPath, password, true)
-                                : Outcome::UnusablePassword;
-    if (outcome != Outcome::Done) {
-        picture.CreateMessagePicture(PreviewMessage(outcome));
-        return false;
-    }
-    return true;
+CipherOutcome OpenEncryptedPicture(std::u16string_view encryptedPath,
+                                   std::u16string_view temporaryPath,
+                                   std::u16string_view password) {
+    if (const auto refused = RefusedPassword(password)) return *refused;
+    return DecipherFile(encryptedPath, temporaryPath, password, true);
+}
+
+bool ContainerCanHold(std::u16string_view plainPath) {
+    return !NameTailContains(plainPath, u".PNG");
 }
 
 bool CountsAsEncrypted(std::u16string_view path) {

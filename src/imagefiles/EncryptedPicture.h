@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "picture/Picture.h"
-#include "platform/Host.h"
 #include "platform/Translation.h"
 
 namespace dorimo {
@@ -23,20 +22,50 @@ namespace dorimo {
 inline constexpr ScreenText kProtectedFileMessage =
     Tr(u"読み取り専用か他のユーザーのファイルなので変更できません");
 
-// Replaces the plain file by its container; the container gets the plain file's times. Messages
-// through the host; `picture` serves only to park the file times.
-bool EncryptPictureFile(Host& host, Picture& picture, std::u16string_view plainPath,
-                        std::u16string_view encryptedPath, std::u16string_view password);
+// The refusal of a picture the container cannot name: its inner type is JPEG, GIF or BMP, so a
+// PNG inside could never be shown again.
+inline constexpr ScreenText kTypeNotHeldMessage =
+    Tr(u"PNG画像は暗号化できません（暗号化できるのはJPEG、GIF、BMPの画像だけです）");
+
+// What came of enciphering or deciphering; the callers say it in their own words.
+enum class CipherOutcome {
+    Done,
+    SourceKept,  // the new file is complete, but the old one could not be deleted
+    EmptyPassword,
+    UnusablePassword,  // a character CP932 cannot hold (PasswordFitsCodePage)
+    SourceUnopenable,
+    SourceProtected,  // read-only, another user's or a link not followed (kProtectedFileMessage)
+    TypeNotHeld,      // a PNG, which the container cannot name (kTypeNotHeldMessage)
+    WrongPassword,
+    TargetUncreatable,
+    ReadFailed,
+    WriteFailed,
+    Incomplete,  // the deciphered picture does not reach its end: a cut container
+};
+// Whether the new file is there (the old one may be too).
+constexpr bool Succeeded(CipherOutcome outcome) {
+    return outcome == CipherOutcome::Done || outcome == CipherOutcome::SourceKept;
+}
+
+// Replaces the plain file by its container; the container gets the plain file's times. A PNG is
+// refused before anything is written.
+// `picture` serves only to park the file times.
+[[nodiscard]] CipherOutcome EncryptPictureFile(Picture& picture, std::u16string_view plainPath,
+                                               std::u16string_view encryptedPath,
+                                               std::u16string_view password);
 // Replaces the container by the plain file, with the container's times; a wrong password, or a
 // container whose picture does not reach its end (LooksWhole), creates nothing and leaves the
 // container as it was.
-bool DecryptPictureFile(Host& host, Picture& picture, std::u16string_view encryptedPath,
-                        std::u16string_view plainPath, std::u16string_view password);
-// Deciphers the container into a temporary copy (owner-only) for viewing; failures become
-// message pictures ("Password Encrypted", "File Open error", "Invalid Password", "Temp file
-// create error", "File load error").
-bool OpenEncryptedPicture(Picture& picture, std::u16string_view encryptedPath,
-                          std::u16string_view temporaryPath, std::u16string_view password);
+[[nodiscard]] CipherOutcome DecryptPictureFile(Picture& picture, std::u16string_view encryptedPath,
+                                               std::u16string_view plainPath,
+                                               std::u16string_view password);
+// Deciphers the container into a temporary copy (owner-only) for viewing.
+[[nodiscard]] CipherOutcome OpenEncryptedPicture(std::u16string_view encryptedPath,
+                                                 std::u16string_view temporaryPath,
+                                                 std::u16string_view password);
+
+// Whether a plain file may go into a container: not a PNG (kTypeNotHeldMessage).
+bool ContainerCanHold(std::u16string_view plainPath);
 
 // Names: ".ENC" among the last five characters (upper-cased) marks a container; encrypting
 // appends ".enc", decrypting drops the last four characters.

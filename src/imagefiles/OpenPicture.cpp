@@ -5,18 +5,20 @@
 #include "imagefiles/gif/GifAnimation.h"
 #include "imagefiles/gif/GifReader.h"
 #include "imagefiles/jpeg/JpegFile.h"
+#include "imagefiles/png/PngFile.h"
 
 namespace dorimo {
 
-bool OpenPictureFile(Host& host, Picture& picture, std::u16string_view path, bool countFrames,
-                     bool drawInfo, GifAnimation* animation) {
+PictureResult OpenPictureFile(Picture& picture, std::u16string_view path, bool countFrames,
+                              bool drawInfo, GifAnimation* animation) {
     if (animation) animation->Clear();
     if (IsJpegName(path) || NameTailContains(path, u".DEJ")) {
-        return ReadJpegFile(host, picture, path, drawInfo);
+        return ReadJpegFile(picture, path, drawInfo);
     }
     if (NameTailContains(path, u".BMP") || NameTailContains(path, u".DEB")) {
         return ReadBmpFile(picture, path, drawInfo);
     }
+    if (NameTailContains(path, u".PNG")) return ReadPngFile(picture, path, drawInfo);
     return ReadGifFile(picture, path, countFrames, drawInfo, animation);
 }
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "imagefiles/PictureResult.h"
 #include "picture/Picture.h"
-#include "platform/Host.h"
 
 namespace dorimo {
 
@@ -11,13 +11,14 @@ class GifAnimation;
 
 // The one entry through which pictures come into memory. The reader is chosen by the last five
 // characters of the path, upper-cased: ".JPG" or ".DEJ" the JPEG reader, ".BMP" or ".DEB" the
-// BMP reader, anything else the GIF reader (which accepts only a GIF signature). `countFrames`
-// matters for GIF files only; `drawInfo` writes the information line into the picture. Shows no
-// message itself except the JPEG library's; on false the picture may still hold its previous
-// contents (JPEG and BMP readers) or a partly drawn one (GIF): callers test `loaded`. With
-// countFrames and an animation, an animated GIF goes into the animation to be played; any other
-// picture leaves it empty.
-bool OpenPictureFile(Host& host, Picture& picture, std::u16string_view path, bool countFrames,
-                     bool drawInfo, GifAnimation* animation = nullptr);
+// BMP reader, ".PNG" the desktop's PNG reader, anything else the GIF reader (which accepts only a
+// GIF signature). `countFrames`
+// matters for GIF files only; `drawInfo` writes the information line into the picture. Shows
+// nothing: the result says what went wrong and what the JPEG library said, for the caller to
+// show. On failure the picture may still hold its previous contents (JPEG and BMP readers) or a
+// partly drawn one (GIF): callers test `loaded`. With countFrames and an animation, an animated
+// GIF goes into the animation to be played; any other picture leaves it empty.
+PictureResult OpenPictureFile(Picture& picture, std::u16string_view path, bool countFrames,
+                              bool drawInfo, GifAnimation* animation = nullptr);
 
 }  // namespace dorimo

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "imagefiles/PictureResult.h"
 #include "imagefiles/gif/GifBlocks.h"
-#include "platform/Host.h"
 
 namespace dorimo {
 
@@ -17,15 +17,15 @@ struct PictureInfo {
 };
 static_assert(sizeof(PictureInfo) == 1032);
 
-// The size of a JPEG (".JPG" in the name) or GIF file, and for a GIF with sizeOnly clear its
-// last comment and its number of frames. False for a ".BMP" name, a file that cannot be read, a
-// GIF with a block the reader does not know, or a damaged JPEG (whose library message appears
-// through the host).
-bool ReadPictureInfo(Host& host, std::u16string_view path, PictureInfo& info, bool sizeOnly);
+// The size of a JPEG (".JPG" in the name), PNG (".PNG") or GIF file, and for a GIF with sizeOnly
+// clear its last comment and its number of frames. Unsupported for a ".BMP" name; the fault of a
+// file that cannot be read, of a GIF with a block the reader does not know, or of a damaged JPEG
+// (with the library's message).
+PictureResult ReadPictureInfo(std::u16string_view path, PictureInfo& info, bool sizeOnly);
 
 // The GIF half, on bytes from where the source stands (a file is read through the source's
 // buffer, block by block, and never held), or on a file's bytes in memory.
-bool ReadGifInfo(ByteSource& source, PictureInfo& info, bool sizeOnly);
-bool ReadGifInfo(ByteSpan bytes, PictureInfo& info, bool sizeOnly);
+PictureResult ReadGifInfo(ByteSource& source, PictureInfo& info, bool sizeOnly);
+PictureResult ReadGifInfo(ByteSpan bytes, PictureInfo& info, bool sizeOnly);
 
 }  // namespace dorimo

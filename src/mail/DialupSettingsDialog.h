@@ -5,6 +5,7 @@
 
 #include "mail/Dialup.h"
 #include "platform/Host.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 
@@ -13,8 +14,8 @@ namespace dorimo {
 class DialupSettingsDialog final : public DialogModel {
   public:
     static constexpr std::u16string_view kTitle = u"Dialup Config";
-    static constexpr std::u16string_view kListLabel = u"接続先";
-    static constexpr std::u16string_view kNoCheckLabel = u"既存の接続状態をチェックしない";
+    static constexpr ScreenText kListLabel = Tr(u"接続先");
+    static constexpr ScreenText kNoCheckLabel = Tr(u"既存の接続状態をチェックしない");
     static constexpr std::size_t kMaxEntries = 20;
 
     // Lists the entries and selects `savedEntry`: the item equal to it, else the first that

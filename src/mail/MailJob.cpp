@@ -3,6 +3,7 @@
 #include "crypto/SecureWipe.h"
 #include "mail/MailText.h"
 #include "mail/ToJisConverter.h"
+#include "platform/Translation.h"
 #include "platform/Utf8.h"
 
 namespace dorimo {
@@ -30,9 +31,9 @@ bool HoldsMailbox(std::string_view line) {
 }  // namespace
 
 std::u16string_view MissingMailSetting(const MailSettings& mail) {
-    if (mail.smtpServer.empty()) return u"SMTPサーバーを設定して下さい";
-    if (mail.mailTo.empty()) return u"宛先を入れてください";
-    if (mail.mailFrom.empty()) return u"差出人を入れてください";
+    if (mail.smtpServer.empty()) return Tr(u"SMTPサーバーを設定して下さい");
+    if (mail.mailTo.empty()) return Tr(u"宛先を入れてください");
+    if (mail.mailFrom.empty()) return Tr(u"差出人を入れてください");
     return {};
 }
 

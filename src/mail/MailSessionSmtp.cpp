@@ -247,7 +247,7 @@ void MailSession::StreamMessage() {
 
 // "SMTP送信中 1024"
 void MailSession::ShowMessageTotal() {
-    SetStatus(std::u16string(texts::kSmtpSending) + MultiByteToWide(std::to_string(messageTotal_)));
+    SetStatus(FillIn(texts::kSmtpSending, MultiByteToWide(std::to_string(messageTotal_))));
 }
 
 void MailSession::FinishMessage() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/Translation.h"
 #include "settings/SettingsRecord.h"
 
 namespace dorimo {
@@ -12,10 +13,10 @@ namespace dorimo {
 // of the settings record, which "履歴C" empties at once, whatever button ends the dialog.
 class MailSettingsDialog final : public DialogModel {
   public:
-    static constexpr std::u16string_view kTitle = u"メール設定";
-    static constexpr std::u16string_view kOneEach = u"ToとCcには１件づつ指定出来ます。";
-    static constexpr std::u16string_view kPopBeforeSmtp = u"POP Before SMTP（オプション）";
-    static constexpr std::u16string_view kRequireTls = u"暗号化されない接続では送信しない";
+    static constexpr ScreenText kTitle = Tr(u"メール設定");
+    static constexpr ScreenText kOneEach = Tr(u"ToとCcには１件づつ指定出来ます。");
+    static constexpr ScreenText kPopBeforeSmtp = Tr(u"POP Before SMTP（オプション）");
+    static constexpr ScreenText kRequireTls = Tr(u"暗号化されない接続では送信しない");
     static constexpr std::size_t kFieldLimit = 254;
     // What the record's To field holds, so that no address is cut when it is stored.
     static constexpr std::size_t kToLimit = MailField::kMaxLength;

@@ -7,6 +7,7 @@
 #include "mail/MailJob.h"
 #include "mail/MailSession.h"
 #include "platform/Host.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 
@@ -15,10 +16,10 @@ namespace dorimo {
 // pressed, whatever the session was doing. The session's log stays hidden.
 class MailStatusDialog final : public DialogModel, public CloseClient {
   public:
-    static constexpr std::u16string_view kTitle = u"メール送信";
-    static constexpr std::u16string_view kHeading = u"メール送信中・・・";
-    static constexpr std::u16string_view kGroupLabel = u"Mail Status";
-    static constexpr std::u16string_view kCloseButton = u"閉じる";
+    static constexpr ScreenText kTitle = Tr(u"メール送信");
+    static constexpr ScreenText kHeading = Tr(u"メール送信中・・・");
+    static constexpr ScreenText kGroupLabel = Tr(u"Mail Status");
+    static constexpr ScreenText kCloseButton = Tr(u"閉じる");
 
     MailStatusDialog(Host& host, MailJob job);
     MailStatusDialog(const MailStatusDialog&) = delete;

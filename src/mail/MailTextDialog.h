@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Host.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 
@@ -10,7 +11,7 @@ namespace dorimo {
 // both texts on OK; "？" shows the date codes.
 class MailTextDialog final : public DialogModel {
   public:
-    static constexpr std::u16string_view kTitle = u"テキスト編集";
+    static constexpr ScreenText kTitle = Tr(u"テキスト編集");
     static constexpr std::size_t kSubjectLimit = 254;
     static constexpr std::size_t kBodyLimit = 1024;
 

@@ -15,7 +15,7 @@ namespace dorimo {
 inline constexpr ScreenText kMessageFileFailed = Tr(u"一時ファイルの作成に失敗しました");
 inline constexpr ScreenText kAttachmentFailed = Tr(u"添付データの作成に失敗しました");
 inline constexpr ScreenText kAttachmentTooLarge = Tr(u"添付ファイルが大きすぎます（16MBまで）");
-inline constexpr std::u16string_view kLineBreakInAddress = u"アドレスに改行は使えません";
+inline constexpr ScreenText kLineBreakInAddress = Tr(u"アドレスに改行は使えません");
 
 // The largest picture a mail carries: 16 MiB, some 22 MB as base64, within what mail providers
 // take.

@@ -7,18 +7,19 @@
 #include "mail/MailTextDialog.h"
 #include "mail/MessageFile.h"
 #include "mail/SessionResult.h"
+#include "platform/Translation.h"
 
 namespace dorimo {
 namespace {
 
-constexpr std::u16string_view kNoEntry = u"接続先を設定して下さい";
-constexpr std::u16string_view kDialFailed = u"ダイヤルアップに失敗しました。";
-constexpr std::u16string_view kConfirm = u"メール送信を実行しますか？";
-constexpr std::u16string_view kConfirmDialling = u"で接続しメール送信しますか？";
-constexpr std::u16string_view kDialling = u"モデム接続中";
-constexpr std::u16string_view kConnecting = u"接続中";
-constexpr std::u16string_view kComposing = u"メール作成中";
-constexpr std::u16string_view kHangingUp = u"モデム切断中";
+constexpr ScreenText kNoEntry = Tr(u"接続先を設定して下さい");
+constexpr ScreenText kDialFailed = Tr(u"ダイヤルアップに失敗しました。");
+constexpr ScreenText kConfirm = Tr(u"メール送信を実行しますか？");
+constexpr ScreenText kConfirmDialling = Tr(u"%sで接続しメール送信しますか？");
+constexpr ScreenText kDialling = Tr(u"モデム接続中");
+constexpr ScreenText kConnecting = Tr(u"接続中");
+constexpr ScreenText kComposing = Tr(u"メール作成中");
+constexpr ScreenText kHangingUp = Tr(u"モデム切断中");
 
 }  // namespace
 
@@ -44,7 +45,7 @@ void SendMailDialog::Open() {
 }
 
 std::u16string SendMailDialog::RecipientText() const {
-    return u"宛先：" + mail_.mailTo;
+    return FillIn(Tr(u"宛先：%s"), mail_.mailTo);
 }
 
 void SendMailDialog::EditMailSettings() {
@@ -87,9 +88,8 @@ void SendMailDialog::Send() {
         host_.ShowMessage(missing, MessageButtons::Ok);
         return;
     }
-    const std::u16string question = mail_.viaModem
-                                        ? mail_.dialEntry + std::u16string(kConfirmDialling)
-                                        : std::u16string(kConfirm);
+    const std::u16string question =
+        mail_.viaModem ? FillIn(kConfirmDialling, mail_.dialEntry) : std::u16string(kConfirm);
     if (host_.ShowMessage(question, MessageButtons::OkCancel, MessageIcon::Question) !=
         MessageAnswer::Ok) {
         return;

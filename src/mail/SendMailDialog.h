@@ -9,6 +9,7 @@
 #include "mail/SessionResult.h"
 #include "platform/Host.h"
 #include "platform/PixelBuffer.h"
+#include "platform/Translation.h"
 #include "settings/SettingsRecord.h"
 
 namespace dorimo {
@@ -18,8 +19,8 @@ namespace dorimo {
 // into the record afterwards), and opens the settings, dial-up and text dialogs.
 class SendMailDialog final : public DialogModel {
   public:
-    static constexpr std::u16string_view kTitle = u"メール送信";
-    static constexpr std::u16string_view kViaModem = u"モデム経由";
+    static constexpr ScreenText kTitle = Tr(u"メール送信");
+    static constexpr ScreenText kViaModem = Tr(u"モデム経由");
 
     // `picture` is the file to attach; `pictureName` the name the message gives it (its path as
     // the browser knows it). `preview` is the browser's preview, drawn unscaled; may be null.

@@ -14,7 +14,7 @@ class SessionLog {
   public:
     static constexpr std::size_t kKeptReplyUnits = 8 * 1024;
     static constexpr std::size_t kLongestReply = 1024;
-    static constexpr std::u16string_view kCut = u"（省略）";
+    static constexpr std::u16string_view kCut = u"（省略）";  // not translated: never shown
 
     void Progress(std::u16string_view message);
     void Echo(std::u16string text);

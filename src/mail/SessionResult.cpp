@@ -5,20 +5,20 @@
 namespace dorimo {
 
 std::u16string_view SessionResultText(MailStage stage) {
-    static constexpr std::array<std::u16string_view, 14> kTexts = {
+    static constexpr std::array<ScreenText, 14> kTexts = {
         kIdle,
-        u"POP Logon Err",
-        u"POP User Err",
-        u"POP Pass Err",
-        u"POP Quit Err",
-        u"SMTP Logon Err",
-        u"SMTP Conn Err",
-        u"SMTP From Err",
-        u"SMTP To Err",
-        u"SMTP Cc Err",
-        u"SMTP Data Err",
-        u"SMTP Mail Err",
-        u"SMTP Quit Err",
+        Tr(u"POP Logon Err"),
+        Tr(u"POP User Err"),
+        Tr(u"POP Pass Err"),
+        Tr(u"POP Quit Err"),
+        Tr(u"SMTP Logon Err"),
+        Tr(u"SMTP Conn Err"),
+        Tr(u"SMTP From Err"),
+        Tr(u"SMTP To Err"),
+        Tr(u"SMTP Cc Err"),
+        Tr(u"SMTP Data Err"),
+        Tr(u"SMTP Mail Err"),
+        Tr(u"SMTP Quit Err"),
         kDelivered,
     };
     const auto index = static_cast<std::size_t>(stage);

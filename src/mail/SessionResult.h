@@ -2,10 +2,14 @@
 
 #include <string_view>
 
+#include "platform/Translation.h"
+
+#include "platform/Translation.h"
+
 namespace dorimo {
 
-inline constexpr std::u16string_view kDelivered = u"送信完了";
-inline constexpr std::u16string_view kIdle = u"待機中";
+inline constexpr ScreenText kDelivered = Tr(u"送信完了");
+inline constexpr ScreenText kIdle = Tr(u"待機中");
 
 // How far a mail session came: each stage is set as its command goes out, and the last one
 // reached is the session's result. The numbers are the handheld's.

@@ -9,6 +9,7 @@
 namespace dorimo {
 namespace {
 
+// not translated: the subject is part of the mail, which never changes with the language
 constexpr std::array<std::u16string_view, 7> kWeekdayKanji = {u"日", u"月", u"火", u"水",
                                                               u"木", u"金", u"土"};
 

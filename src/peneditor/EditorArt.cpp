@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "nibwell/NibwellArt.h"
+#include "platform/Language.h"
 
 namespace dorimo {
 namespace {
@@ -17,7 +18,8 @@ void Load(Picture& buffer, const nibwellart::Bitmap& bitmap) {
 }  // namespace
 
 EditorArt::EditorArt() {
-    Load(modeButtons, nibwellart::ModeButtons());
+    Load(modeButtons,
+         ShowsJapanese() ? nibwellart::ModeButtons() : nibwellart::EnglishModeButtons());
     Load(digits, nibwellart::Digits());
 }
 

@@ -1,6 +1,7 @@
 #include "pens/PenStamp.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -226,18 +227,126 @@ __attribute__((target("ssse3"), always_inline)) inline void StampRowsVector(
     }
 }
 
-// The same code for SSSE3, and with the AVX2 processors' three-operand encoding of it.
 __attribute__((target("ssse3"))) void StampRowsSsse3(const PixelBuffer& target,
                                                      const PreparedTip& tip, int ox, int oy,
                                                      const TipRows& rows, COLORREF colour,
                                                      int fraction, PreparedTip::Axis axis) {
     StampRowsVector(target, tip, ox, oy, rows, colour, fraction, axis);
 }
+
+// AVX2's 16-bit lanes of trunc(a × b / 255), and of the spill of weights a at |fraction| m: as
+// ScaleLanes and SpillLanes above, 16 lanes at a time.
+__attribute__((target("avx2"))) inline __m256i ScaleLanes32(__m256i a, __m256i b) {
+    const __m256i product = _mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(1));
+    return _mm256_mulhi_epu16(product, _mm256_set1_epi16(257));
+}
+__attribute__((target("avx2"))) inline __m256i SpillLanes32(__m256i a, __m256i m) {
+    const __m256i quarter = _mm256_or_si256(_mm256_srli_epi16(_mm256_mullo_epi16(a, m), 2),
+                                            _mm256_slli_epi16(_mm256_mulhi_epu16(a, m), 14));
+    return _mm256_mulhi_epu16(_mm256_add_epi16(quarter, _mm256_set1_epi16(1)),
+                              _mm256_set1_epi16(257));
+}
+
+// Which pixel of a row each byte of its two 32-byte chunks belongs to, as an index into the
+// 16 weights of the 128-bit lane the shuffle reads: the first chunk (pixels 0 to 10) reads the
+// row's first 16 weights in both lanes, the second (pixels 10 to 21) its first 16 weights in the
+// low lane and the next 16 in the high lane.
+constexpr std::array<std::uint8_t, 32> SpreadOf(int chunk) {
+    std::array<std::uint8_t, 32> spread{};
+    for (int b = 0; b < 32; ++b) {
+        const int pixel = (32 * chunk + b) / 3;
+        spread[b] = static_cast<std::uint8_t>(chunk == 1 && b >= 16 ? pixel - 16 : pixel);
+    }
+    return spread;
+}
+// Which colour byte (blue 0, green 1, red 2) each byte of the two chunks takes.
+constexpr std::array<std::uint8_t, 32> ComponentOf(int chunk) {
+    std::array<std::uint8_t, 32> component{};
+    for (int b = 0; b < 32; ++b) component[b] = static_cast<std::uint8_t>((32 * chunk + b) % 3);
+    return component;
+}
+alignas(32) constexpr std::array<std::uint8_t, 32> kSpread[2] = {SpreadOf(0), SpreadOf(1)};
+alignas(32) constexpr std::array<std::uint8_t, 32> kComponent[2] = {ComponentOf(0), ComponentOf(1)};
+
+// 32 row bytes blended with weights a (one per byte), colour bytes split into 16-bit lanes.
+__attribute__((target("avx2"))) inline void BlendChunk32(std::uint8_t* bytes, __m256i a,
+                                                         __m256i colourLow, __m256i colourHigh) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+    const __m256i aLow = _mm256_unpacklo_epi8(a, zero), aHigh = _mm256_unpackhi_epi8(a, zero);
+    const __m256i low = _mm256_add_epi16(
+        ScaleLanes32(colourLow, aLow),
+        ScaleLanes32(_mm256_unpacklo_epi8(old, zero), _mm256_sub_epi16(full, aLow)));
+    const __m256i high = _mm256_add_epi16(
+        ScaleLanes32(colourHigh, aHigh),
+        ScaleLanes32(_mm256_unpackhi_epi8(old, zero), _mm256_sub_epi16(full, aHigh)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes), _mm256_packus_epi16(low, high));
+}
+
+// Each row as one or two chunks of 32 bytes (a row has at most 19 pixels, 57 bytes), over the
+// part of the row the tip's cells reach: the weights of the row's 32 cells worked out at once,
+// then spread over the chunks' bytes by one shuffle each. As in the 16-byte way, bytes past the
+// row get weight 0 and stay as they are, and only a chunk reaching past the buffer's end is
+// blended byte by byte.
 __attribute__((target("avx2"))) void StampRowsAvx2(const PixelBuffer& target,
                                                    const PreparedTip& tip, int ox, int oy,
                                                    const TipRows& rows, COLORREF colour,
                                                    int fraction, PreparedTip::Axis axis) {
-    StampRowsVector(target, tip, ox, oy, rows, colour, fraction, axis);
+    const __m256i zero = _mm256_setzero_si256();
+    const std::uint8_t components[3] = {BlueOf(colour), GreenOf(colour), RedOf(colour)};
+    const __m256i bgr = _mm256_set1_epi32(
+        static_cast<int>(components[0] | components[1] << 8 | components[2] << 16));
+    __m256i spread[2], colourLow[2], colourHigh[2];
+    for (int k = 0; k < 2; ++k) {
+        spread[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(kSpread[k].data()));
+        const __m256i bytes = _mm256_shuffle_epi8(
+            bgr, _mm256_load_si256(reinterpret_cast<const __m256i*>(kComponent[k].data())));
+        colourLow[k] = _mm256_unpacklo_epi8(bytes, zero);
+        colourHigh[k] = _mm256_unpackhi_epi8(bytes, zero);
+    }
+    const __m256i m = _mm256_set1_epi16(static_cast<short>(std::abs(fraction)));
+    const std::uint8_t* end = target.bits + target.byteSize;
+    for (int row = rows.firstRow; row <= rows.lastRow; ++row) {
+        const std::uint8_t* bytes =
+            target.bits + rowwalk::Offset(target, ox + rows.firstCol, oy + row);
+        _mm_prefetch(reinterpret_cast<const char*>(bytes), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(bytes + 3 * (rows.lastCol - rows.firstCol)),
+                     _MM_HINT_T0);
+    }
+    for (int row = rows.firstRow; row <= rows.lastRow; ++row) {
+        const int first = std::max(rows.firstCol, tip.FirstCell(axis, row));
+        const int count = std::min(rows.lastCol, tip.LastCell(axis, row)) - first + 1;
+        if (count <= 0) continue;
+        std::uint8_t* bytes = target.bits + rowwalk::Offset(target, ox + first, oy + row);
+        const __m256i level =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tip.Levels(axis, row) + first));
+        const __m256i own =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tip.Owns(axis, row) + first));
+        const __m256i spill =
+            _mm256_packus_epi16(SpillLanes32(_mm256_unpacklo_epi8(level, zero), m),
+                                SpillLanes32(_mm256_unpackhi_epi8(level, zero), m));
+        const __m256i kept = _mm256_sub_epi8(level, spill);
+        const __m256i inRow =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLaneMask + 32 - count));
+        const __m256i alpha = _mm256_and_si256(
+            _mm256_or_si256(_mm256_and_si256(own, kept), _mm256_andnot_si256(own, spill)), inRow);
+        const __m256i sources[2] = {_mm256_permute4x64_epi64(alpha, 0x44), alpha};
+        const int byteCount = 3 * count;
+        for (int k = 0; 32 * k < byteCount; ++k) {
+            std::uint8_t* chunk = bytes + 32 * k;
+            if (end - chunk < 32) {
+                alignas(32) std::uint8_t weights[32];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(weights), alpha);
+                for (int i = 32 * k; i < byteCount; ++i) {
+                    bytes[i] = BlendByte(bytes[i], components[i % 3], weights[i / 3]);
+                }
+                break;
+            }
+            BlendChunk32(chunk, _mm256_shuffle_epi8(sources[k], spread[k]), colourLow[k],
+                         colourHigh[k]);
+        }
+    }
 }
 #endif
 
@@ -261,6 +370,10 @@ PreparedTip::PreparedTip(const PenTip& tip, int density) {
         firstCol = std::min(firstCol, i % kSide);
         lastCol = std::max(lastCol, i % kSide);
     }
+    for (const Axis axis : {kVertical, kHorizontal}) {
+        std::fill(std::begin(firstCell_[axis]), std::end(firstCell_[axis]), std::int8_t{kSide});
+        std::fill(std::begin(lastCell_[axis]), std::end(lastCell_[axis]), std::int8_t{-1});
+    }
     for (int row = 0; row < kSide; ++row) {
         for (int col = 0; col < kSide; ++col) {
             const int i = row * kSide + col;
@@ -277,6 +390,8 @@ PreparedTip::PreparedTip(const PenTip& tip, int density) {
                 const std::uint16_t code = code_[axis][i];
                 const int cell = row * kRowBytes + col;
                 if (code == 0) continue;
+                firstCell_[axis][row] = std::min<std::int8_t>(firstCell_[axis][row], col);
+                lastCell_[axis][row] = static_cast<std::int8_t>(col);
                 const bool own = code <= weightCount_;
                 level_[axis][cell] = weights_[own ? code - 1 : code - 1 - weightCount_];
                 own_[axis][cell] = own ? 255 : 0;

@@ -27,6 +27,10 @@ class PreparedTip {
     // grid, so 32 bytes may be read from any cell.
     const std::uint8_t* Levels(Axis axis, int row) const { return &level_[axis][row * kRowBytes]; }
     const std::uint8_t* Owns(Axis axis, int row) const { return &own_[axis][row * kRowBytes]; }
+    // The first and last cell of a row that a stamp changes (with a weight or a spill); first >
+    // last for a row it leaves alone.
+    int FirstCell(Axis axis, int row) const { return firstCell_[axis][row]; }
+    int LastCell(Axis axis, int row) const { return lastCell_[axis][row]; }
     int WeightCount() const { return weightCount_; }
     std::uint8_t WeightAt(int k) const { return weights_[k]; }
     // Non-zero cells lie within rows [firstRow, lastRow] and columns [firstCol, lastCol];
@@ -40,6 +44,8 @@ class PreparedTip {
     std::uint16_t code_[2][PenTip::kCells];
     alignas(16) std::uint8_t level_[2][kLevelBytes] = {};
     alignas(16) std::uint8_t own_[2][kLevelBytes] = {};
+    std::int8_t firstCell_[2][PenTip::kSide];
+    std::int8_t lastCell_[2][PenTip::kSide];
     std::uint8_t weights_[256];
     int weightCount_ = 0;
 };
@@ -77,8 +83,8 @@ void StampHorizontalFraction(const PixelBuffer& target, const PreparedTip& tip, 
                              COLORREF colour);
 
 // How an anti-aliased stamp blends its rows, with the same bytes every way: a loop over the
-// cells, or 16 bytes at a time with SSSE3, the same in AVX2's encoding; the stamps above use the
-// last the processor has.
+// cells, 16 bytes at a time with SSSE3, or 32 at a time with AVX2 over the part of each row the
+// cells reach; the stamps above use the last the processor has.
 enum class StampRows { kPlain, kSsse3, kAvx2 };
 bool Available(StampRows rows);
 // StampVerticalFraction (axis kVertical) or StampHorizontalFraction blending with `rows`, which

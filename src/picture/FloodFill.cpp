@@ -233,6 +233,14 @@ class RegionWalk {
     }
 
     void MakeRow(int y) {
+        // The walk goes on to the rows above and below: ask for those not made yet while this
+        // one is, since a row of a big picture spans pages the processor does not run ahead to.
+        for (const int next : {y - 1, y + 1}) {
+            if (next < 0 || next >= picture_.height || rows_[next].ready) continue;
+            const std::uint8_t* bytes = RowOf(picture_, next);
+            for (std::int32_t at = 0; at < 3 * picture_.width; at += 64)
+                __builtin_prefetch(bytes + at);
+        }
         similar_.RowBits(RowOf(picture_, y), picture_.width, scratch_.get());
         Cell* row = cells_.get() + y;
         for (int w = 0; w < words_; ++w) row[w * column_] = {scratch_[w], 0};

@@ -3,6 +3,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <mutex>
+#include <utility>
+
 namespace dorimo {
 
 // The kernel backs only aligned ranges with huge pages: the mapping is made larger and trimmed.
@@ -29,6 +32,44 @@ std::uint8_t* MapPages(std::size_t size, std::size_t& mapped) {
 
 void UnmapPages(std::uint8_t* start, std::size_t mapped) {
     munmap(start, mapped);
+}
+
+namespace {
+
+// The pages given back last; surfaces are made and given back on more than one thread.
+struct KeptPages {
+    std::mutex lock;
+    std::uint8_t* start = nullptr;
+    std::size_t mapped = 0;
+};
+KeptPages& Kept() {
+    static KeptPages kept;
+    return kept;
+}
+
+}  // namespace
+
+std::uint8_t* TakePages(std::size_t size, std::size_t& mapped) {
+    KeptPages& kept = Kept();
+    {
+        const std::lock_guard hold(kept.lock);
+        if (kept.start != nullptr && kept.mapped >= size && kept.mapped / 2 <= size) {
+            mapped = std::exchange(kept.mapped, 0);
+            return std::exchange(kept.start, nullptr);
+        }
+    }
+    return MapPages(size, mapped);
+}
+
+void GivePagesBack(std::uint8_t* start, std::size_t mapped) {
+    if (mapped > kKeptPagesLimit) return UnmapPages(start, mapped);
+    KeptPages& kept = Kept();
+    {
+        const std::lock_guard hold(kept.lock);
+        std::swap(start, kept.start);
+        std::swap(mapped, kept.mapped);
+    }
+    if (start != nullptr) UnmapPages(start, mapped);
 }
 
 }  // namespace dorimo

@@ -14,4 +14,13 @@ inline constexpr std::size_t kHugePage = std::size_t{2} << 20;
 std::uint8_t* MapPages(std::size_t size, std::size_t& mapped);
 void UnmapPages(std::uint8_t* start, std::size_t mapped);
 
+// Pages for `size` bytes whose contents do not matter: the pages of the surface given back last
+// (see GivePagesBack) when they are enough and not more than twice as many, else fresh ones as
+// MapPages gives. A picture read after another one of about its size then costs no page faults.
+std::uint8_t* TakePages(std::size_t size, std::size_t& mapped);
+// Gives pages from MapPages or TakePages back: the last ones given back (up to kKeptPagesLimit)
+// are kept for TakePages, and those kept before them are unmapped.
+void GivePagesBack(std::uint8_t* start, std::size_t mapped);
+inline constexpr std::size_t kKeptPagesLimit = std::size_t{128} << 20;
+
 }  // namespace dorimo

@@ -16,6 +16,68 @@ struct PaletteEntry {
     std::uint8_t red = 0;
     std::uint8_t green = 0;
     std::uint8_t blue = 0;
+    friend bool operator==(const PaletteEntry&, const PaletteEntry&) = default;
+};
+
+// The colour facts that belong to a surface's pixels: the palette, its count and the
+// transparency.
+struct PictureColours {
+    std::array<PaletteEntry, 256> palette{};
+    std::int32_t paletteCount = 0;
+    bool hasTransparency = false;
+    std::uint8_t transparentRed = 0;
+    std::uint8_t transparentGreen = 0;
+    std::uint8_t transparentBlue = 0;
+    std::int32_t transparentIndex = 0;
+    friend bool operator==(const PictureColours&, const PictureColours&) = default;
+};
+
+// The bytes of one surface. They come zeroed from the system, so even a huge surface costs no
+// time until it is drawn on; from a megabyte on they are pages of their own, on huge pages where
+// the system has them, and are given back to be taken again by a surface that will be
+// overwritten whole.
+class SurfaceBytes {
+  public:
+    // Zero bytes, or any: the pages of a surface given back lately as they were.
+    enum class Contents { Zero, AnyBytes };
+    SurfaceBytes() = default;
+    // Empty when the system has no memory to give.
+    static SurfaceBytes Allocate(std::int32_t size, Contents contents);
+    std::uint8_t* get() const { return bytes_.get(); }
+    explicit operator bool() const { return bytes_ != nullptr; }
+    void reset() { bytes_.reset(); }
+
+  private:
+    // `mapped` is 0 for the small ones, which come from calloc.
+    struct Free {
+        std::size_t mapped;  // value-initialised to 0 by the empty pointer
+        void operator()(std::uint8_t* bytes) const;
+    };
+    std::unique_ptr<std::uint8_t, Free> bytes_;
+};
+
+// A surface held apart from any picture, with its size and the colours of its pixels: what an
+// undo step keeps of a whole picture, and where a command that changes the size makes the new
+// pixels before the picture takes them.
+class StoredSurface {
+  public:
+    StoredSurface() = default;
+    // Zeroed pixels of the size; Empty() when the size is not one a picture can have or no
+    // memory is left.
+    StoredSurface(std::int32_t width, std::int32_t height);
+    bool Empty() const { return !bytes_; }
+    std::int32_t width() const { return width_; }
+    std::int32_t height() const { return height_; }
+    std::size_t Bytes() const;
+    PixelBuffer View() const;
+
+    PictureColours colours;
+
+  private:
+    friend class Picture;
+    SurfaceBytes bytes_;
+    std::int32_t width_ = 0;
+    std::int32_t height_ = 0;
 };
 
 // The 40-byte bitmap header that describes both surfaces.
@@ -34,10 +96,13 @@ struct BitmapInfoHeader {
 };
 
 // The file format a picture came from.
-enum class PictureKind : std::int32_t { None = 0, Gif = 1, Jpeg = 2, Bmp = 5 };
+// The handheld's kinds, and the desktop's PNG after them.
+enum class PictureKind : std::int32_t { None = 0, Gif = 1, Jpeg = 2, Bmp = 5, Png = 7 };
 
 // The one in-memory form of a picture: a 24-bit bottom-up surface, the palette, transparency and
-// animation facts that came with the file, and a same-size undo surface while it is edited.
+// animation facts that came with the file, and a same-size undo surface while it is edited. The
+// undo surface holds the picture as the undo history last recorded it, so that a change can be
+// recorded after it was made: the history copies what the change touched from there.
 class Picture {
   public:
     // What came with the file: free to set by the readers and the colour commands. The surface's
@@ -67,8 +132,10 @@ class Picture {
     // pixels are zero bytes (black): readers may rely on it. A surface that has the size already
     // is kept and cleared, which costs less than fresh memory.
     bool CreateSurface(std::int32_t newWidth, std::int32_t newHeight);
-    // The same for readers that write every pixel: a surface kept keeps its pixels too (only the
-    // bytes that pad the rows stay zero), so a picture read again costs no clearing.
+    // The same for readers that write every pixel: a surface kept keeps its pixels too, and a new
+    // one may take the pages of a surface given back lately with their bytes as they were (only
+    // the bytes that pad the rows are zero), so a picture read again, or after another of about
+    // its size, costs no clearing and no page faults.
     bool CreateSurfaceToOverwrite(std::int32_t newWidth, std::int32_t newHeight);
     void ReleaseSurface();
     // A notice in place of a picture that cannot be shown: `text` centred in grey on a white
@@ -78,13 +145,21 @@ class Picture {
     bool CreateMessagePicture(std::u16string_view text);
     bool CreateUndoSurface();
     void ReleaseUndoSurface();
-    // Keeps the pixels with the palette, its count and the transparency, so that undoing a
-    // colour command brings back pixels and palette that belong together.
+    // Copies the pixels, with the palette, its count and the transparency, to the undo surface,
+    // so that what is undone brings back pixels and palette that belong together; the second
+    // form copies only the pixels of `area` (and the colours).
     void SnapshotForUndo();
-    // Exchanges the two surfaces' storage, not their bytes, and the colours kept with each: fetch
-    // bits() and Surface() afresh after it; nothing may keep a pointer into either surface
+    void SnapshotForUndo(const Rect& area);
+    // Moves the undo surface, its size and its colours into `into`, and makes a new undo surface
+    // that copies the picture as it is now: after a change to the whole picture, what it was.
+    // False, changing nothing, when no memory is left for the new one.
+    bool TakeUndoSurface(StoredSurface& into);
+    // Puts `other` in the place of the surface, with its size and colours, and leaves the surface
+    // and colours that were there in `other`; the undo surface becomes a copy of the new one.
+    // False, changing nothing, when `other` is empty or no undo surface of its size can be made.
+    // Fetch bits() and Surface() afresh after it: nothing may keep a pointer into the surface
     // across it.
-    void SwapWithUndo();
+    bool ExchangeSurface(StoredSurface& other);
 
     // A reader starts every file the same way: nothing on show, no frames counted yet, the path
     // of the file being read. Only FinishLoad makes the picture loaded again.
@@ -96,7 +171,7 @@ class Picture {
     void FinishLoad(PictureKind fileKind, bool fromDecrypted);
     // For what draws a picture itself (a new picture, a frame of an animation): the picture is
     // loaded only while a surface exists.
-    void SetLoaded(bool isLoaded) { loaded_ = isLoaded && bits_ != nullptr; }
+    void SetLoaded(bool isLoaded) { loaded_ = isLoaded && bits_; }
     bool IsLoaded() const { return loaded_; }
 
     std::int32_t width() const { return width_; }
@@ -106,8 +181,8 @@ class Picture {
     // The 40-byte header that describes both surfaces at the present size.
     BitmapInfoHeader Header() const;
 
-    bool HasSurface() const { return bits_ != nullptr; }
-    bool HasUndoSurface() const { return undoBits_ != nullptr; }
+    bool HasSurface() const { return static_cast<bool>(bits_); }
+    bool HasUndoSurface() const { return static_cast<bool>(undoBits_); }
     std::uint8_t* bits() const { return bits_.get(); }
     std::uint8_t* undoBits() const { return undoBits_.get(); }
     // Views of the two surfaces for the raster routines; empty views when absent.
@@ -121,40 +196,25 @@ class Picture {
     bool IsEditable() const;
     COLORREF PaletteColour(int index) const;
 
+    // The colour facts of the surface, and of the undo surface.
+    PictureColours Colours() const;
+    void SetColours(const PictureColours& colours);
+    const PictureColours& UndoColours() const { return undoColours_; }
+
   private:
-    // Surfaces come zeroed from the system, so even a huge one costs no time until it is drawn
-    // on; from a megabyte on they are pages of their own, on huge pages where the system has
-    // them. `mapped` is 0 for the small ones, which come from calloc.
-    struct FreeBits {
-        std::size_t mapped;  // value-initialised to 0 by the empty pointer
-        void operator()(std::uint8_t* bits) const;
-    };
-    using Bits = std::unique_ptr<std::uint8_t, FreeBits>;
-    static Bits AllocateBits(std::int32_t size);
+    bool MakeSurface(std::int32_t newWidth, std::int32_t newHeight,
+                     SurfaceBytes::Contents contents);
     bool KeepsSurfaceOf(std::int32_t newWidth, std::int32_t newHeight);
     void SetGeometry(std::int32_t newWidth, std::int32_t newHeight);
-
-    // The colour facts that belong to the undo surface's pixels.
-    struct Colours {
-        std::array<PaletteEntry, 256> palette{};
-        std::int32_t paletteCount = 0;
-        bool hasTransparency = false;
-        std::uint8_t transparentRed = 0;
-        std::uint8_t transparentGreen = 0;
-        std::uint8_t transparentBlue = 0;
-        std::int32_t transparentIndex = 0;
-    };
-    Colours CurrentColours() const;
-    void SwapColours(Colours& other);
 
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     std::int32_t stride_ = 0;
     std::int32_t imageSize_ = 0;
     bool loaded_ = false;
-    Bits bits_;
-    Bits undoBits_;
-    Colours undoColours_;
+    SurfaceBytes bits_;
+    SurfaceBytes undoBits_;
+    PictureColours undoColours_;  // the colours that belong to the undo surface's pixels
 };
 
 }  // namespace dorimo

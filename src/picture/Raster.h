@@ -62,6 +62,14 @@ void BlitMode(const PixelBuffer& dest, int x, int y, int w, int h, const PixelBu
 // `dest` and `source` are two different buffers.
 void BlitZoomed(const PixelBuffer& dest, int x, int y, int w, int h, int ox, int oy,
                 const PixelBuffer& source, int sx, int sy, int zoom);
+// Below 1:1: destination pixel (x + i, y + j) shows the rounded mean of the `reduction` ×
+// `reduction` source block from (sx + i × reduction, sy + j × reduction), of its pixels that lie
+// in the source (a block cut by the source's edge takes the mean of what it has; a pixel whose
+// block lies wholly outside is left alone). `reduction` runs from 2 to kMaxReduction; `dest` and
+// `source` are two different buffers.
+inline constexpr int kMaxReduction = 32;
+void BlitReduced(const PixelBuffer& dest, int x, int y, int w, int h, const PixelBuffer& source,
+                 int sx, int sy, int reduction);
 
 // Ten 5 × 5 digit glyphs side by side, digit d at (x + 5 × d, y) of `sheet`.
 struct DigitStrip {

@@ -215,9 +215,8 @@ std::optional<FoundFile> FileFinder::Next() {
     while (const dirent* entry = readdir(state_->folder)) {
         const std::string_view hostName = entry->d_name;
         if (hostName == "." || hostName == "..") continue;
-        std::u16string name = FromUtf8(hostName);
-        // A name that is not valid UTF-8 could not be opened again by its wide form.
-        if (ToUtf8(name) != hostName || !MatchesWildcard(name, state_->pattern)) continue;
+        std::u16string name = FromHostName(hostName);
+        if (!MatchesWildcard(name, state_->pattern)) continue;
         struct statx info {};
         if (!StatxAt(dirfd(state_->folder), entry->d_name, info)) continue;  // a broken link
         return FoundFile{std::move(name), AttributesOf(hostName, info),
@@ -277,6 +276,48 @@ std::optional<std::int64_t> GetFileSize(std::u16string_view devicePath) {
     struct stat info {};
     if (!StatPath(HostPath(devicePath), info) || S_ISDIR(info.st_mode)) return std::nullopt;
     return info.st_size;
+}
+
+// The directory is read in large pieces with getdents64, each entry's facts with statx asking for
+// the type, size and last-write time alone.
+constexpr std::size_t kScanBuffer = std::size_t{64} << 10;
+
+FolderScan::FolderScan(std::u16string_view deviceFolder)
+    : folder_(open(HostPath(deviceFolder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (folder_ >= 0) buffer_.reset(new char[kScanBuffer]);
+}
+
+FolderScan::~FolderScan() {
+    if (folder_ >= 0) close(folder_);
+}
+
+std::string_view FolderScan::Next() {
+    if (folder_ < 0) return {};
+    for (;;) {
+        if (at_ >= filled_) {
+            const ssize_t got = getdents64(folder_, buffer_.get(), kScanBuffer);
+            if (got <= 0) return {};
+            filled_ = static_cast<std::size_t>(got);
+            at_ = 0;
+        }
+        const auto* entry = reinterpret_cast<const dirent64*>(buffer_.get() + at_);
+        at_ += entry->d_reclen;
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        name_ = entry->d_name;
+        type_ = entry->d_type;
+        return name;
+    }
+}
+
+std::optional<FolderScan::SizeAndTime> FolderScan::Stat() const {
+    if (type_ == DT_DIR) return std::nullopt;
+    struct statx info {};
+    if (statx(folder_, name_, 0, STATX_TYPE | STATX_SIZE | STATX_MTIME, &info) != 0 ||
+        S_ISDIR(info.stx_mode)) {
+        return std::nullopt;
+    }
+    return SizeAndTime{static_cast<std::int64_t>(info.stx_size), ToTicks(info.stx_mtime)};
 }
 
 }  // namespace dorimo

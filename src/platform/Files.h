@@ -65,8 +65,8 @@ struct FoundFile {
 };
 
 // Walks the entries of one folder that match a pattern such as "\My Documents\*.jpg" ('*' and
-// '?' wildcards, matched case-insensitively as on the handheld). "." and ".." are not reported,
-// nor names that are not valid UTF-8 (their wide form would name another file).
+// '?' wildcards, matched case-insensitively as on the handheld). "." and ".." are not reported.
+// Names are given in their wide form (FromHostName), which leads back to exactly their bytes.
 class FileFinder {
   public:
     explicit FileFinder(std::u16string_view devicePattern);
@@ -80,6 +80,36 @@ class FileFinder {
   private:
     struct State;
     std::unique_ptr<State> state_;
+};
+
+// One pass over a folder for listings of many files: each entry's host name as the directory
+// holds it, and the size and last-write time only of the entries the caller asks about, read
+// beside the open folder. No memory is taken per entry.
+class FolderScan {
+  public:
+    explicit FolderScan(std::u16string_view deviceFolder);
+    ~FolderScan();
+    FolderScan(const FolderScan&) = delete;
+    FolderScan& operator=(const FolderScan&) = delete;
+
+    // The next entry's host name (never "." or ".."), valid until the next call; empty at the
+    // end, or when the folder cannot be read.
+    std::string_view Next();
+    // The size and last-write time of the entry Next gave, through a link; nothing for a folder
+    // (or a link to one) and for a broken link.
+    struct SizeAndTime {
+        std::int64_t size;
+        std::int64_t lastWrite;
+    };
+    std::optional<SizeAndTime> Stat() const;
+
+  private:
+    int folder_ = -1;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t filled_ = 0;
+    std::size_t at_ = 0;
+    const char* name_ = nullptr;
+    unsigned char type_ = 0;
 };
 
 // FileExists is true for anything that is not a folder.

@@ -266,6 +266,7 @@ std::error_code ReplaceHostFileContents(const fs::path& file, std::span<const st
 std::error_code ReplaceFileWith(std::u16string_view devicePath, const ContentWriter& write,
                                 const ReplaceOptions& options) {
     const fs::path file = devicepaths::ToHost(devicePath);
+    if (file.empty()) return Refusal(std::errc::illegal_byte_sequence);  // names no host file
     ReplaceOptions chosen = options;
     if (devicepaths::InRuntimeFolder(file)) chosen.mode = kOwnerOnlyMode;
     return ReplaceHostFileWith(file, write, chosen);

@@ -36,7 +36,7 @@ std::vector<StorageCard> ListStorageCardsIn(std::span<const fs::path> folders) {
             struct stat info {};
             if (fstatat(dirfd(entries.get()), entry->d_name, &info, 0) != 0) continue;
             if (!S_ISDIR(info.st_mode) || info.st_dev == folderInfo.st_dev) continue;
-            cards.push_back({FromUtf8(name), folder / entry->d_name});
+            cards.push_back({FromHostName(name), folder / entry->d_name});
         }
     }
     return cards;

@@ -1,5 +1,7 @@
 #include "platform/Utf8.h"
 
+#include <cstdio>
+
 namespace dorimo {
 namespace {
 
@@ -41,8 +43,8 @@ void AppendUtf16(std::u16string& out, char32_t c) {
 }
 
 // Decodes one UTF-8 sequence at `at`, rejecting overlong forms, surrogates and values past
-// U+10FFFF; advances `at` by one byte for anything invalid.
-char32_t DecodeUtf8(std::string_view bytes, std::size_t& at) {
+// U+10FFFF; nothing for anything invalid, and `at` then moves past its first byte only.
+std::optional<char32_t> DecodeUtf8(std::string_view bytes, std::size_t& at) {
     const auto lead = static_cast<unsigned char>(bytes[at]);
     int length = 0;
     char32_t c = 0;
@@ -58,26 +60,32 @@ char32_t DecodeUtf8(std::string_view bytes, std::size_t& at) {
         length = 4, c = lead & 0x07, smallest = 0x10000;
     } else {
         ++at;
-        return kReplacement;
+        return std::nullopt;
     }
     if (bytes.size() - at < static_cast<std::size_t>(length)) {
         ++at;
-        return kReplacement;
+        return std::nullopt;
     }
     for (int i = 1; i < length; ++i) {
         const auto next = static_cast<unsigned char>(bytes[at + i]);
         if ((next & 0xC0) != 0x80) {
             ++at;
-            return kReplacement;
+            return std::nullopt;
         }
         c = c << 6 | (next & 0x3F);
     }
     if (c < smallest || c > 0x10FFFF || IsHighSurrogate(c) || IsLowSurrogate(c)) {
         ++at;
-        return kReplacement;
+        return std::nullopt;
     }
     at += length;
     return c;
+}
+
+// The undecodable bytes of a host name (always 0x80 or above) as lone low surrogates.
+constexpr char16_t kEscapeBase = 0xDC00;
+bool IsEscapedByte(char16_t unit) {
+    return unit >= 0xDC80 && unit <= 0xDCFF;
 }
 
 }  // namespace
@@ -100,8 +108,73 @@ std::string ToUtf8(std::u16string_view text) {
 std::u16string FromUtf8(std::string_view bytes) {
     std::u16string out;
     out.reserve(bytes.size());
-    for (std::size_t at = 0; at < bytes.size();) AppendUtf16(out, DecodeUtf8(bytes, at));
+    for (std::size_t at = 0; at < bytes.size();) {
+        AppendUtf16(out, DecodeUtf8(bytes, at).value_or(kReplacement));
+    }
     return out;
+}
+
+std::u16string FromHostName(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t start = at;
+        const std::optional<char32_t> c = DecodeUtf8(bytes, at);
+        if (c) {
+            AppendUtf16(out, *c);
+        } else {
+            out += static_cast<char16_t>(kEscapeBase + static_cast<unsigned char>(bytes[start]));
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> ToHostName(std::u16string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char32_t c = name[i];
+        if (IsHighSurrogate(c) && i + 1 < name.size() && IsLowSurrogate(name[i + 1])) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (name[++i] - 0xDC00);
+        } else if (IsEscapedByte(name[i])) {
+            out += static_cast<char>(c - kEscapeBase);
+            continue;
+        } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+            return std::nullopt;
+        }
+        AppendUtf8(out, c);
+    }
+    // Escaped bytes that together make UTF-8 would read back as other text: that name is not
+    // the wide form of any host name.
+    if (FromHostName(out) != name) return std::nullopt;
+    return out;
+}
+
+std::u16string ShownName(std::u16string_view name) {
+    std::u16string shown;
+    shown.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char16_t unit = name[i];
+        const bool pair =
+            IsHighSurrogate(unit) && i + 1 < name.size() && IsLowSurrogate(name[i + 1]);
+        if (pair) {
+            shown += unit;
+            shown += name[++i];
+            continue;
+        }
+        if (!IsHighSurrogate(unit) && !IsLowSurrogate(unit)) {
+            shown += unit;
+            continue;
+        }
+        char escape[8];
+        if (IsEscapedByte(unit)) {
+            std::snprintf(escape, sizeof escape, "\\x%02X", unsigned(unit - kEscapeBase));
+        } else {
+            std::snprintf(escape, sizeof escape, "\\u%04X", unsigned(unit));
+        }
+        for (const char* at = escape; *at != '\0'; ++at) shown += static_cast<char16_t>(*at);
+    }
+    return shown;
 }
 
 }  // namespace dorimo

@@ -63,6 +63,10 @@ std::error_code SaveSettings(const SettingsRecord& record, const std::filesystem
     return ReplaceHostFileContents(file, EncodeSettingsFile(record), ReplaceOptions::OwnerOnly());
 }
 
+void SaveAtSavePoint(const SettingsRecord& record) {
+    static_cast<void>(SaveSettings(record));
+}
+
 void DecodeSettingsFile(SettingsRecord& record, std::span<const std::uint8_t> bytes) {
     record = SettingsRecord{};
     const std::size_t length = std::min(bytes.size(), kSettingsFileSize);

@@ -34,8 +34,15 @@ SettingsFileRead LoadSettings(SettingsRecord& record, const std::filesystem::pat
 // Writes the record to the settings file, replacing the old one only once the new one is
 // complete (owner-only: it holds the POP password). On failure the old file stays as it was and
 // the caller's record keeps its changes for the next save.
-std::error_code SaveSettings(const SettingsRecord& record);
-std::error_code SaveSettings(const SettingsRecord& record, const std::filesystem::path& file);
+[[nodiscard]] std::error_code SaveSettings(const SettingsRecord& record);
+[[nodiscard]] std::error_code SaveSettings(const SettingsRecord& record,
+                                           const std::filesystem::path& file);
+
+// SaveSettings at one of the program's save points (after a dialog that changed settings, when
+// the canvas or a mail window closes). A settings file that cannot be written is skipped without a
+// message, as on the handheld: nothing the user does in that moment can help, the record keeps the
+// changes, and the next save point writes them.
+void SaveAtSavePoint(const SettingsRecord& record);
 
 // The same in memory: a record from a file's bytes (any length; only the first kSettingsFileSize
 // count), and the bytes of the file for a record.

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
 #include "picture/Picture.h"
 #include "platform/PixelBuffer.h"
+#include "tools/ZoomStep.h"
 
 namespace dorimo {
 
@@ -30,7 +32,7 @@ struct ToolColour {
 // What the canvas shares while a picture is open: zoom, current tool, colours and flags. Owned
 // by the toolbar; all zero until its Init.
 struct DrawState {
-    std::int32_t zoom = 0;  // 1, 2, 4, 8, 16 or 32
+    std::int32_t zoom = 0;  // 1, 2, 4, 8, 16 or 32; 1 below 1:1
     bool expanded = false;
     bool editable = false;
     std::array<PaletteEntry, 256>* palette = nullptr;  // the picture's palette
@@ -47,6 +49,14 @@ struct DrawState {
     bool undoAvailable = false;
     std::int32_t toolBeforeEraser = 0;
     std::int32_t toolBeforeView = 0;
+    std::int32_t reduction = 0;  // below 1:1 the picture pixels across a screen pixel, else 1
+
+    // The zoom in force; 1:1 before the toolbar's Init gave it one.
+    ZoomStep zoomStep() const { return {std::max(zoom, 1), std::max(reduction, 1)}; }
+    void SetZoomStep(ZoomStep step) {
+        zoom = step.magnification;
+        reduction = step.reduction;
+    }
 
     bool IsPalettePicture() const { return paletteCount > 0; }
     // The eraser uses its own colour; the pen and the fill use the pen's.

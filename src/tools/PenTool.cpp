@@ -99,6 +99,18 @@ Rect PenTool::StrokeRect(int screenX, int screenY) const {
                 extent(screenY, lastScreenY_)};
 }
 
+// Tells the history what a segment's stamps can reach: a stamp's cells lie 9 pixels either side
+// of its point, its spill one further, and the DDA's carried coordinate may fall a hair short of
+// a whole point; 11 pixels of margin hold all of it.
+void PenTool::Touch(int x0, int y0, int x1, int y1) {
+    if (recording_ == nullptr) return;
+    constexpr std::int64_t kMargin = 11;
+    recording_->Touch(Rect{Saturated(std::min(x0, x1) - kMargin),
+                           Saturated(std::min(y0, y1) - kMargin),
+                           Saturated(std::abs(std::int64_t{x1} - x0) + 2 * kMargin + 1),
+                           Saturated(std::abs(std::int64_t{y1} - y0) + 2 * kMargin + 1)});
+}
+
 void PenTool::Remember(int screenX, int screenY, int pictureX, int pictureY) {
     lastScreenX_ = screenX;
     lastScreenY_ = screenY;
@@ -115,7 +127,8 @@ ActionResult PenTool::StrokeBegin(int screenX, int screenY, int pictureX, int pi
     // otherwise leave parts of its strokes unrefreshed on screen.
     width_ = TipWidth(tips_.pattern[tip]);
     prepared_ = PreparedTip(tips_.pattern[tip], density);
-    SnapshotBeforeChange(*picture_, toolbar_->State());
+    recording_ = BeginUndoableChange(*toolbar_);
+    Touch(pictureX, pictureY, pictureX, pictureY);
     StampAt(static_cast<float>(pictureX), static_cast<float>(pictureY), true);
     Remember(screenX, screenY, pictureX, pictureY);
     request_.Clear();
@@ -132,6 +145,7 @@ ActionResult PenTool::StrokeMove(int screenX, int screenY, int pictureX, int pic
         if (skipCounter_ != 0) return ActionResult::Handled;
     }
     if (pictureX == lastPictureX_ && pictureY == lastPictureY_) return ActionResult::Handled;
+    Touch(lastPictureX_, lastPictureY_, pictureX, pictureY);
     DrawSegment(lastPictureX_, lastPictureY_, pictureX, pictureY);
     request_.Clear();
     request_.Add(StrokeRect(screenX, screenY));
@@ -142,8 +156,11 @@ ActionResult PenTool::StrokeMove(int screenX, int screenY, int pictureX, int pic
 ActionResult PenTool::StrokeEnd(int screenX, int screenY, int pictureX, int pictureY) {
     if (picture_ == nullptr || toolbar_ == nullptr) return ActionResult::Handled;
     if (pictureX != lastPictureX_ || pictureY != lastPictureY_) {
+        Touch(lastPictureX_, lastPictureY_, pictureX, pictureY);
         DrawSegment(lastPictureX_, lastPictureY_, pictureX, pictureY);
     }
+    if (recording_ != nullptr) recording_->Commit();
+    recording_ = nullptr;
     toolbar_->State().modified = true;
     toolbar_->RepaintStrip();
     request_.Clear();

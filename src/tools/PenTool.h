@@ -78,6 +78,7 @@ class PenTool final : public DrawingTool {
     void StampAt(float x, float y, bool verticalFraction);
     void DrawSegment(int x0, int y0, int x1, int y1);
     Rect StrokeRect(int screenX, int screenY) const;
+    void Touch(int x0, int y0, int x1, int y1);
     void Remember(int screenX, int screenY, int pictureX, int pictureY);
     enum PanelZone { kZoneNone, kZoneDensity, kZoneAntialias, kZoneTips, kZoneLoad };
     const PenToolFields& Fields() const;
@@ -89,6 +90,7 @@ class PenTool final : public DrawingTool {
     const pattern_set& tips_;
     Picture* picture_ = nullptr;
     ToolbarLink* toolbar_ = nullptr;
+    UndoHistory* recording_ = nullptr;  // the history recording the stroke under way
     std::int32_t lastScreenX_ = 0;
     std::int32_t lastScreenY_ = 0;
     std::int32_t lastPictureX_ = 0;

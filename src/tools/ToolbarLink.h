@@ -1,17 +1,20 @@
 #pragma once
 
 #include "picture/Raster.h"
+#include "picture/UndoHistory.h"
 #include "platform/PixelBuffer.h"
 #include "tools/DrawState.h"
 
 namespace dorimo {
 
-// What the canvas's tools need from the toolbar: the shared drawing state, a repaint of the
-// strip (after the first stroke the undo cell becomes active), and for their panels the
-// toolbar's image, its digit glyphs and where it lies in the window.
+// What the canvas's tools need from the toolbar: the shared drawing state, the picture's undo
+// history (null while there is none), a repaint of the strip (after the first stroke the undo
+// cell becomes active), and for their panels the toolbar's image, its digit glyphs and where it
+// lies in the window.
 class ToolbarLink {
   public:
     virtual DrawState& State() = 0;
+    virtual UndoHistory* History() = 0;
     virtual void RepaintStrip() = 0;
     virtual PixelBuffer Image() const = 0;
     virtual DigitStrip Digits() const = 0;

@@ -227,19 +227,14 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
              EXPECT_EQ(t.Received("bluetooth-sendto"), "1\n" + t.HostFile("x.jpg").string() + "\n");
              EXPECT_TRUE(t.host.messages().empty());
          }},
-        {"BEAM without bluetooth-sendto: says it is not installed",
-         kIconBeam,
-         u"x.jpg",
+        {"BEAM without bluetooth-sendto: says it is not installed", kIconBeam, u"x.jpg",
          [](auto& t) { t.places.SetEnvironment("PATH", (t.places.top() / "none").string()); },
-         u"x.jpg",
-         before,
+         u"x.jpg", before,
          [](auto& t) {
              ASSERT_EQ(t.host.messages().size(), 1u);
              EXPECT_EQ(t.host.messages()[0].text, kNoBeamProgram);
          }},
-        {"BEAM where bluetooth-sendto cannot start: says so",
-         kIconBeam,
-         u"x.jpg",
+        {"BEAM where bluetooth-sendto cannot start: says so", kIconBeam, u"x.jpg",
          [](auto& t) {
              const fs::path bin = t.places.top() / "broken";
              fs::create_directories(bin);
@@ -247,8 +242,7 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
              fs::permissions(bin / "bluetooth-sendto", fs::perms(0755));
              t.places.SetEnvironment("PATH", bin.string());
          },
-         u"x.jpg",
-         before,
+         u"x.jpg", before,
          [](auto& t) {
              ASSERT_EQ(t.host.messages().size(), 1u);
              EXPECT_EQ(t.host.messages()[0].text, kBeamFailed);
@@ -271,9 +265,9 @@ std::vector<IconCase> BrowserFileCommandsTest::Cases() {
              });
          },
          u"a.gif", before,
-         [](auto& t) {
+         [](auto&) {
              PictureInfo info;
-             ASSERT_TRUE(ReadPictureInfo(t.host, u"\\My Documents\\a.gif", info, false));
+             ASSERT_TRUE(ReadPictureInfo(u"\\My Documents\\a.gif", info, false));
              EXPECT_EQ(std::u16string(info.comment), u"メモ");
          }},
         {"OPEN: the stored program gets the absolute path as its one argument", kIconOpen, u"x.jpg",
@@ -362,8 +356,8 @@ TEST_F(BrowserFileCommandsTest, InactiveIconsRunNothing) {
     TapIcon(kIconMemo);
     // An encrypted picture: not OPEN.
     SetPassword(u"secret");
-    ASSERT_TRUE(EncryptPictureFile(host, browser->previewPicture(), u"\\My Documents\\b.bmp",
-                                   u"\\My Documents\\b.bmp.enc", u"secret"));
+    ASSERT_TRUE(Succeeded(EncryptPictureFile(browser->previewPicture(), u"\\My Documents\\b.bmp",
+                                             u"\\My Documents\\b.bmp.enc", u"secret")));
     browser->FillFileList();
     Select(u"b.bmp.enc");
     ASSERT_TRUE(browser->previewPicture().decrypted);
@@ -390,6 +384,62 @@ TEST_F(BrowserFileCommandsTest, LockOnTheEncryptedFileDecryptsItBackAndSelectsTh
     ExpectEveryAnswerTaken();
 }
 
+// The container names JPEG, GIF and BMP only: a PNG is refused before anything is asked.
+TEST_F(BrowserFileCommandsTest, LockRefusesAPngAtOnce) {
+    WritePicture("p.png");
+    browser->FillFileList();
+    SetPassword(u"secret");
+    Select(u"p.png");
+    ASSERT_EQ(browser->previewPicture().kind, PictureKind::Png);
+    TapIcon(kIconLock);
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].text, kTypeNotHeldMessage);
+    EXPECT_EQ(browser->selectedName(), u"p.png");
+    EXPECT_FALSE(fs::exists(HostFile("p.png.enc")));
+    ExpectEveryAnswerTaken();
+}
+
+// A picture whose name is not UTF-8 is listed, shown and worked on as itself, never as the file
+// whose name reads alike once its byte becomes U+FFFD.
+TEST_F(BrowserFileCommandsTest, APictureNamedInBytesThatAreNotUtf8IsItselfToEveryCommand) {
+    const std::string name = "x\xFF.gif";
+    const std::string twin = "x\xEF\xBF\xBD.gif";
+    const std::u16string listed = FromHostName(name);
+    WritePicture("mine.gif", 60, 40);
+    WritePicture("twin.gif", 30, 20);
+    fs::rename(HostFile("mine.gif"), HostFile(name));
+    fs::rename(HostFile("twin.gif"), HostFile(twin));
+    const std::string twinBytes = ReadHostFile(HostFile(twin));
+    SetPassword(u"secret");
+    browser->FillFileList();
+    const std::vector<std::u16string> names = SortedNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), listed), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), u"x\uFFFD.gif"), names.end());
+
+    Select(listed);
+    EXPECT_EQ(browser->previewPicture().width(), 60);
+    host.QueueAnswer(MessageAnswer::Yes);
+    TapIcon(kIconLock);
+    EXPECT_EQ(browser->selectedName(), listed + u".enc");
+    EXPECT_TRUE(fs::exists(HostFile(name + ".enc")));
+    EXPECT_FALSE(fs::exists(HostFile(name)));
+    host.QueueAnswer(MessageAnswer::Yes);
+    TapIcon(kIconLock);
+    EXPECT_EQ(browser->selectedName(), listed);
+    EXPECT_TRUE(fs::exists(HostFile(name)));
+
+    host.QueueAnswer(MessageAnswer::Yes);
+    TapIcon(kIconDelete);
+    ASSERT_FALSE(host.messages().empty());
+    std::u16string question(kDeleteQuestion);
+    question.replace(question.find(u"%s"), 2, u"x\\xFF.gif");  // the byte shown as itself
+    EXPECT_EQ(host.messages().back().text, question);
+    EXPECT_FALSE(fs::exists(HostFile(name)));
+    EXPECT_TRUE(fs::exists(places.data() / "Trash" / "files" / name));
+    EXPECT_EQ(ReadHostFile(HostFile(twin)), twinBytes);
+    ExpectEveryAnswerTaken();
+}
+
 // LOCK deletes the file it enciphers or deciphers: never one the user may not replace. As an
 // ordinary user (nobody, when the tests run as root) in a folder open to all, so that only the
 // file's owner and mode stop it; root's files only where the tests run as root.
@@ -398,8 +448,8 @@ TEST_F(BrowserFileCommandsTest, LockLeavesReadOnlyAndOtherUsersFilesAsTheyAre) {
     const bool root = geteuid() == 0;
     const uid_t runner = root ? kNobody : geteuid();
     SetPassword(u"secret");
-    ASSERT_TRUE(EncryptPictureFile(host, browser->previewPicture(), u"\\My Documents\\b.bmp",
-                                   u"\\My Documents\\b.bmp.enc", u"secret"));
+    ASSERT_TRUE(Succeeded(EncryptPictureFile(browser->previewPicture(), u"\\My Documents\\b.bmp",
+                                             u"\\My Documents\\b.bmp.enc", u"secret")));
     browser->FillFileList();
     struct Protected {
         const char* name;
@@ -479,8 +529,8 @@ TEST_F(BrowserFileCommandsTest, TheRenameRulesAndTargetFoldersMenuItemsSaveWhatT
 
 TEST_F(BrowserFileCommandsTest, ClearingThePasswordDeletesTheDecipheredCopy) {
     SetPassword(u"secret");
-    ASSERT_TRUE(EncryptPictureFile(host, browser->previewPicture(), u"\\My Documents\\x.jpg",
-                                   u"\\My Documents\\x.jpg.enc", u"secret"));
+    ASSERT_TRUE(Succeeded(EncryptPictureFile(browser->previewPicture(), u"\\My Documents\\x.jpg",
+                                             u"\\My Documents\\x.jpg.enc", u"secret")));
     browser->FillFileList();
     Select(u"x.jpg.enc");
     ASSERT_TRUE(browser->previewPicture().decrypted);

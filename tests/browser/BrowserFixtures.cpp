@@ -5,6 +5,7 @@
 #include "imagefiles/bmp/BmpFile.h"
 #include "imagefiles/gif/GifWriter.h"
 #include "imagefiles/jpeg/JpegFile.h"
+#include "imagefiles/png/PngFile.h"
 #include "settings/SettingsFile.h"
 
 namespace dorimo::testing {
@@ -44,9 +45,10 @@ void BrowserTest::WritePicture(const std::string& name, int width, int height) {
         ASSERT_TRUE(WriteGifFile(picture, path));
     } else if (name.ends_with(".bmp")) {
         ASSERT_TRUE(WriteBmpFile(picture, path));
+    } else if (name.ends_with(".png")) {
+        ASSERT_TRUE(WritePngFile(picture, path));
     } else {
-        ScriptedHost writer;
-        ASSERT_TRUE(WriteJpegFile(writer, picture, path, 8));
+        ASSERT_TRUE(WriteJpegFile(picture, path, 8));
     }
 }
 

@@ -236,8 +236,8 @@ TEST_F(BrowserWindowTest, TheProgramCommandStoresTheChosenProgramAndSavesTheSett
 TEST_F(BrowserWindowTest, AnEncryptedPictureShowsWithTheRightPasswordOnly) {
     WritePicture("a.jpg", 70, 50);
     Picture scratch;
-    ASSERT_TRUE(EncryptPictureFile(host, scratch, u"\\My Documents\\a.jpg",
-                                   u"\\My Documents\\a.jpg.enc", u"secret"));
+    ASSERT_TRUE(Succeeded(EncryptPictureFile(scratch, u"\\My Documents\\a.jpg",
+                                             u"\\My Documents\\a.jpg.enc", u"secret")));
     OpenBrowser();
     std::u16string typed = u"wrong";
     host.OnDialog<PasswordDialog>([&](PasswordDialog& dialog) {
@@ -278,13 +278,18 @@ TEST_F(BrowserWindowTest, AnEncryptedNameOfNoKnownTypeShowsUnknownFileType) {
     EXPECT_EQ(browser->previewPicture().height(), 30);
 }
 
-TEST_F(BrowserWindowTest, AFileThatCannotBeReadShowsFileLoadError) {
+// The reader only says what went wrong; the browser shows the library's words in their box, and
+// the pane the message picture.
+TEST_F(BrowserWindowTest, AFileThatCannotBeReadShowsTheLibrarysBoxAndFileLoadError) {
     WriteHostFile(Folder() / "bad.jpg", "not a jpeg");
     OpenBrowser();
     host.OnDialog<PasswordDialog>([](PasswordDialog&) { return DialogResult::Cancel; });
     Select(u"bad.jpg");
     EXPECT_TRUE(browser->previewPicture().IsLoaded());
     EXPECT_EQ(browser->previewPicture().width(), 200);
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].caption, u"JPEG Library Error");
+    EXPECT_EQ(host.messages()[0].text, u"Not a JPEG file: starts with 0x6e 0x6f");
 }
 
 TEST_F(BrowserWindowTest, AnAnimatedGifPlaysOnTheManualClock) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -8,16 +9,20 @@
 #include "BrowserFixtures.h"
 #include "browser/FileListing.h"
 #include "browser/QkListview.h"
+#include "platform/FileTicks.h"
 #include "platform/Files.h"
+#include "platform/NameMatch.h"
+#include "platform/Utf8.h"
 
 namespace dorimo::testing {
 namespace {
 
 using FileListTest = BrowserTest;
 
-TEST_F(FileListTest, ListsGifJpegBmpAndEncryptedFilesGroupedInThatOrder) {
+TEST_F(FileListTest, ListsGifJpegBmpPngAndEncryptedFilesGroupedInThatOrder) {
     const auto folder = Folder();
-    for (const char* name : {"d.jpg.enc", "c.bmp", "b.jpg", "a.gif", "notes.txt", "e.jpeg"}) {
+    for (const char* name :
+         {"d.jpg.enc", "c.bmp", "b.jpg", "a.gif", "notes.txt", "e.jpeg", "0.PNG"}) {
         WriteHostFile(folder / name, "x");
     }
     std::filesystem::create_directory(folder / "f.jpg");  // a folder is no picture
@@ -25,12 +30,13 @@ TEST_F(FileListTest, ListsGifJpegBmpAndEncryptedFilesGroupedInThatOrder) {
     OpenBrowser();
     // ".jpeg" joins the JPEG group, as everywhere a name chooses the reader.
     const std::vector<std::u16string> names = Names();
-    ASSERT_EQ(names.size(), 5u);
+    ASSERT_EQ(names.size(), 6u);
     EXPECT_EQ(names[0], u"a.gif");
     EXPECT_EQ(std::set<std::u16string>(names.begin() + 1, names.begin() + 3),
               (std::set<std::u16string>{u"b.jpg", u"e.jpeg"}));  // in the file system's order
     EXPECT_EQ(names[3], u"c.bmp");
-    EXPECT_EQ(names[4], u"d.jpg.enc");
+    EXPECT_EQ(names[4], u"0.PNG");
+    EXPECT_EQ(names[5], u"d.jpg.enc");
     EXPECT_FALSE(browser->fileList().selected());
     EXPECT_FALSE(browser->previewPicture().IsLoaded());
 }
@@ -72,6 +78,109 @@ TEST_F(FileListTest, TheTimeColumnIsTheLocalLastWriteTimeToTheMinute) {
     OpenBrowser();
     ASSERT_EQ(browser->fileList().items().size(), 1u);
     EXPECT_EQ(browser->fileList().items()[0].modified, u"2006/05/17 09:03");
+}
+
+// The list as the plain walk of the folder gives it: every name FileFinder reports, each put in
+// the first group whose patterns it matches, with its size and last-write time formatted.
+std::vector<FileListItem> ListByWalking(std::u16string_view folder) {
+    const std::vector<std::vector<std::u16string_view>> groups = {
+        {u"*.gif"}, {u"*.jpg", u"*.jpeg", u"*.jpe"}, {u"*.bmp"}, {u"*.enc"}};
+    std::vector<std::vector<FileListItem>> found(groups.size());
+    FileFinder finder(std::u16string(folder) + u"*");
+    while (auto file = finder.Next()) {
+        if ((file->attributes & kAttributeDirectory) != 0) continue;
+        if (file->name.find(u'\\') != std::u16string::npos) continue;
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (std::none_of(groups[g].begin(), groups[g].end(),
+                             [&](auto p) { return MatchesWildcard(file->name, p); })) {
+                continue;
+            }
+            found[g].push_back(
+                {file->name, FormatFileSize(file->size), FormatFileTime(file->times.lastWrite)});
+            break;
+        }
+    }
+    std::vector<FileListItem> items;
+    for (const auto& group : found) items.insert(items.end(), group.begin(), group.end());
+    return items;
+}
+
+std::int64_t TicksOf(std::int64_t unixSeconds, int hundredNanoseconds = 0) {
+    return TicksOfTime(unixSeconds, std::int64_t{hundredNanoseconds} * 100);
+}
+
+// In zones a whole number of minutes from UTC, across a change to summer time, and in zones whose
+// offset held seconds (Monrovia until 1972, Abidjan until 1912), next to the walk's list.
+TEST_F(FileListTest, TheListIsWhatAPlainWalkOfTheFolderFinds) {
+    const auto folder = Folder();
+    // Names of every group in every case, names that only look like pictures, a dotless i whose
+    // capital is the I of "GIF"; times in one minute and the next, across New York's change to
+    // summer time at 2023-03-12 07:00 UTC, in Monrovia's minutes of 44:30 before 1972, before
+    // 1970 and in 2100. A name the device cannot address ("m\n.gif") and one that is not UTF-8
+    // keep the time they were made at.
+    const struct {
+        const char* name;
+        std::uintmax_t bytes;
+        std::int64_t time;
+    } files[] = {
+        {"a.gif", 0, TicksOf(1700000000)},
+        {"B.GIF", 1024, TicksOf(1700000059)},
+        {"c.Jpg", 1025, TicksOf(1700000060)},
+        {"d.JPEG", 5ull << 30, TicksOf(1700000061, 9999999)},
+        {"e.jpe", 7, TicksOf(1678604399)},
+        {"e2.jpe", 7, TicksOf(1678604400)},
+        {"f.bmp", 2048, TicksOf(-86400 * 400 - 1)},
+        {"g.jpg.enc", 3, TicksOf(4102444800)},
+        {"h.enc", 4, TicksOf(31536000 + 2640)},
+        {"h2.enc", 4, TicksOf(31536000 + 2690)},
+        {".gif", 5, TicksOf(31536000 + 2669)},
+        {"i.gif.txt", 6, TicksOf(1700000000)},
+        {"j.gi", 6, TicksOf(1700000000)},
+        {"noext", 6, TicksOf(1700000000)},
+        {"k.jpeg.bak", 6, TicksOf(1700000000)},
+        {"l.g\xc4\xb1"
+         "f",
+         8, TicksOf(1700000000)},
+        {"\xe5\x86\x99\xe7\x9c\x9f.JPG", 11, TicksOf(1199145600)},
+        {"m\\n.gif", 9, 0},
+        {"\xff\xfe.gif", 10, 0},
+    };
+    for (const auto& file : files) {
+        std::ofstream(folder / file.name).close();
+        std::filesystem::resize_file(folder / file.name, file.bytes);
+        if (file.time != 0) {
+            ASSERT_TRUE(SetFileTimes(u"\\My Documents\\" + FromUtf8(file.name), {0, 0, file.time}))
+                << file.name;
+        }
+    }
+    // Pairs that share no minute though one time lies just before the other: Abidjan left its
+    // local mean time (−0:16:08) at 1912-01-01 00:16:08 UTC, so the first minute of GMT after it
+    // began under the old time; and the last second of a minute and the first of the next.
+    // Twenty of each, in whatever order the folder holds them.
+    for (int i = 0; i < 20; ++i) {
+        const std::int64_t next = i % 2;
+        for (const auto& [name, seconds] :
+             {std::pair{"n" + std::to_string(i) + ".bmp", -1830383035 + 4 * next},
+              std::pair{"m" + std::to_string(i) + ".gif", 1700000039 + next}}) {
+            std::ofstream(folder / name).close();
+            ASSERT_TRUE(
+                SetFileTimes(u"\\My Documents\\" + FromUtf8(name), {0, 0, TicksOf(seconds)}));
+        }
+    }
+    std::filesystem::create_directory(folder / "dir.gif");
+    std::filesystem::create_symlink("a.gif", folder / "link.gif");
+    std::filesystem::create_symlink("dir.gif", folder / "dirlink.jpg");
+    std::filesystem::create_symlink("missing.bmp", folder / "broken.bmp");
+    for (const char* zone :
+         {"UTC", "Asia/Kolkata", "America/New_York", "Africa/Monrovia", "Africa/Abidjan"}) {
+        places.SetEnvironment("TZ", zone);
+        tzset();
+        const std::vector<FileListItem> expected = ListByWalking(u"\\My Documents\\");
+        EXPECT_EQ(expected.size(), 55u) << zone;  // "\xFF\xFE.gif" too, under its own bytes
+        EXPECT_EQ(ListPictures(u"\\My Documents\\"), expected) << zone;
+    }
+    places.SetEnvironment("TZ", std::nullopt);
+    tzset();
 }
 
 // Half a second before 1970 is still in its last minute of 1969, not in the first one of 1970.

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "canvas/CanvasDialog.h"
-#include "canvas/CanvasFixtures.h"
+#include "canvas/FileCanvas.h"
 #include "canvas/FilePictureReader.h"
 #include "dialogs/KeySettingsDialog.h"
 #include "imagefiles/jpeg/JpegFile.h"
@@ -25,29 +25,20 @@ bool SameBytes(const KeyTable& a, const KeyTable& b) {
 }
 
 // The canvas on a JPEG in the storage root, with the record loaded from the settings file.
-class CanvasKeysTest : public ::testing::Test {
+class CanvasKeysTest : public ::testing::Test, protected testing::FileCanvas {
   protected:
     void Open() {
         Picture art;
         testing::MakePicture(art, 100, 80, 0xC0C0C0);
-        ASSERT_TRUE(WriteJpegFile(host, art, u"\\photo.jpg", 8));
+        ASSERT_TRUE(WriteJpegFile(art, u"\\photo.jpg", 8));
         picture.path = u"\\photo.jpg";
-        dialog = std::make_unique<CanvasDialog>(host, screen, reader, picture, settings);
-        dialog->Initialise(240, 294);
+        OpenCanvas();
         ASSERT_TRUE(dialog->state().editable);
     }
     void Press(int keyCode) {
         dialog->KeyDown(keyCode);
         dialog->KeyUp(keyCode);
     }
-
-    TestPlaces places;
-    ScriptedHost host;
-    testing::RecordingScreen screen;
-    FilePictureReader reader{host};
-    Picture picture;
-    SettingsRecord settings;
-    std::unique_ptr<CanvasDialog> dialog;
 };
 
 TEST_F(CanvasKeysTest, ASettingsFileFromTheHandheldBindsTheSameKeys) {

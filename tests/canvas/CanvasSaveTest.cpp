@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "canvas/CanvasDialog.h"
-#include "canvas/CanvasFixtures.h"
+#include "canvas/FileCanvas.h"
 #include "canvas/FilePictureReader.h"
 #include "canvas/PictureFiles.h"
 #include "dialogs/SaveDialog.h"
@@ -32,7 +32,7 @@ std::string Bytes(const std::vector<std::uint8_t>& bytes) {
 
 // The canvas on a picture file in the registered folder "\pics\", saved by the toolbar's button
 // or the "保存" key, with the save dialog answered by a script.
-class CanvasSaveTest : public ::testing::Test {
+class CanvasSaveTest : public ::testing::Test, protected testing::FileCanvas {
   protected:
     void SetUp() override {
         fs::create_directories(places.root() / "pics");
@@ -44,13 +44,8 @@ class CanvasSaveTest : public ::testing::Test {
     void Open(std::u16string_view path, bool palette) {
         ASSERT_TRUE(testing::WriteSquaresPictureFile(path, 120, 90, palette));
         picture.path = path;
-        dialog = std::make_unique<CanvasDialog>(host, screen, reader, picture, settings);
-        dialog->Initialise(240, 294);
+        OpenCanvas();
         ASSERT_EQ(picture.IsEditable(), true);
-    }
-    void Tap(int x, int y) {
-        dialog->StylusDown(x, y);
-        dialog->StylusUp(x, y);
     }
     // A pen stroke across the middle of the picture.
     void Draw() {
@@ -90,13 +85,6 @@ class CanvasSaveTest : public ::testing::Test {
         return host.messages().empty() ? u"" : host.messages().back().text;
     }
 
-    TestPlaces places;
-    ScriptedHost host;
-    testing::RecordingScreen screen;
-    FilePictureReader reader{host};
-    Picture picture;
-    SettingsRecord settings;
-    std::unique_ptr<CanvasDialog> dialog;
     int saveDialogs = 0;
 };
 
@@ -160,13 +148,41 @@ TEST_F(CanvasSaveTest, ButtonAndKeyDifferInQualityRememberedQualityAndTheChanged
         }
         EXPECT_EQ(LastMessage(), CanvasSave::kSaved);
         std::vector<std::uint8_t> expected;
-        ASSERT_TRUE(EncodeJpeg(host, picture, c.writtenLevel, expected));
+        ASSERT_TRUE(EncodeJpeg(picture, c.writtenLevel, expected));
         EXPECT_EQ(FileBytes(u"\\pics\\photo.jpg"), Bytes(expected));
         EXPECT_EQ(settings.jpegQuality, c.rememberedAfter);
         EXPECT_EQ(dialog->state().modified, c.modifiedAfter);
         EXPECT_EQ(picture.path, u"\\pics\\photo.jpg");
         dialog.reset();
     }
+}
+
+// Saving keeps the undo history, and the unsaved mark follows the step that was saved: back at
+// it there is nothing to save. After a save by the key no step counts as saved: the file holds
+// none of the steps before, and the key keeps the mark as the handheld does.
+TEST_F(CanvasSaveTest, TheUnsavedMarkFollowsTheSavedStepThroughTheHistory) {
+    Open(u"\\pics\\pic.gif", true);
+    Draw();
+    AnswerSave([](SaveDialog&) {});
+    PressSaveButton();
+    ASSERT_EQ(LastMessage(), CanvasSave::kSaved);
+    EXPECT_EQ(dialog->history().StepCount(), 1u);
+    dialog->RunAction(KeyAction::FileMenu);  // closes the panel the button is on
+    const auto modifiedAfter = [this](void (CanvasDialog::*move)()) {
+        (dialog.get()->*move)();
+        return dialog->state().modified;
+    };
+    Draw();
+    EXPECT_FALSE(modifiedAfter(&CanvasDialog::StepBack));  // at the saved step
+    EXPECT_TRUE(modifiedAfter(&CanvasDialog::StepBack));   // the picture as opened
+    EXPECT_FALSE(modifiedAfter(&CanvasDialog::StepForward));
+    EXPECT_TRUE(modifiedAfter(&CanvasDialog::StepForward));
+
+    PressSaveKey();
+    ASSERT_EQ(LastMessage(), CanvasSave::kSaved);
+    EXPECT_TRUE(dialog->state().modified);
+    EXPECT_TRUE(modifiedAfter(&CanvasDialog::StepBack));
+    EXPECT_TRUE(modifiedAfter(&CanvasDialog::StepForward));
 }
 
 TEST_F(CanvasSaveTest, TheSecondFormatOfAFullColourPictureIsBmp) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "picture/PictureFixtures.h"
@@ -15,8 +17,10 @@ class ToolbarTest : public ::testing::Test {
   protected:
     void Open(int width, int height, bool editable) {
         testing::MakePicture(picture, 64, 48, 0x336699);
-        if (editable) picture.CreateUndoSurface();
-        toolbar.SetCanvas(picture, nullptr, nullptr, nullptr);
+        if (editable) {
+            ASSERT_TRUE(history.Start());
+        }
+        toolbar.SetCanvas(picture, editable ? &history : nullptr, nullptr, nullptr, nullptr);
         ASSERT_TRUE(toolbar.Init(width, height, editable, editable));
         toolbar.SetPicture(&picture.palette, picture.paletteCount);
     }
@@ -42,6 +46,7 @@ class ToolbarTest : public ::testing::Test {
     Rect Strip() const { return toolbar.Area(); }
 
     Picture picture;
+    UndoHistory history{picture};
     CanvasToolbar toolbar;
 };
 
@@ -84,7 +89,7 @@ TEST_F(ToolbarTest, ZoomDragsHalveDownwardsAndDoubleUpwards) {
         for (int y : c.moves) toolbar.PointerMove(20, top + y);
         EXPECT_EQ(toolbar.PointerUp(20, top + c.moves.back()), R::ZoomChanged) << c.name;
         EXPECT_EQ(toolbar.state().zoom, c.zoom) << c.name;
-        EXPECT_EQ(toolbar.ZoomBeforeChange(), 8) << c.name;
+        EXPECT_EQ(toolbar.ZoomBeforeChange(), ZoomStep{8}) << c.name;
         EXPECT_EQ(toolbar.state().expanded, 0) << c.name;  // a drag never opens the panel
     }
 }
@@ -122,7 +127,7 @@ TEST_F(ToolbarTest, KeyZoomWrapsAround) {
     EXPECT_EQ(toolbar.state().zoom, 1);
     EXPECT_EQ(toolbar.KeyUp(KeyAction::ZoomOut), R::ZoomChanged);
     EXPECT_EQ(toolbar.state().zoom, 32);
-    EXPECT_EQ(toolbar.ZoomBeforeChange(), 1);
+    EXPECT_EQ(toolbar.ZoomBeforeChange(), kOneToOne);
 }
 
 TEST_F(ToolbarTest, NeverLeavesTheViewAndOpensInsideNearTheRightEdge) {
@@ -238,16 +243,59 @@ TEST_F(ToolbarTest, ToolButtonsOnTheToolTabSelectTheTool) {
     EXPECT_EQ(toolbar.state().tool, kToolEraser);
 }
 
-TEST_F(ToolbarTest, UndoCellSwapsOnlyAfterASnapshot) {
+// The undo cell keeps the handheld's meaning over the history: it takes back the last step,
+// and tapped again with nothing between, does it again; after any other move it takes back the
+// step before the picture as it is now. Greyed, it does nothing.
+TEST_F(ToolbarTest, TheUndoCellTakesBackTheLastStepAndATapRightAfterDoesItAgain) {
     Open(240, 294, true);
-    const Rect s = Strip();
-    picture.SnapshotForUndo();
-    picture.WritePixel(3, 3, 0x0000FF);
-    EXPECT_EQ(Drag(20, s.y + 100, 20, s.y + 100), R::Handled);
-    EXPECT_EQ(picture.ReadPixel(3, 3), 0x0000FFu);
-    toolbar.State().undoAvailable = 1;
-    EXPECT_EQ(Drag(20, s.y + 100, 20, s.y + 100), R::RefreshAll);
-    EXPECT_EQ(picture.ReadPixel(3, 3), 0x336699u);
+    const auto tapCell = [this] {
+        const Rect s = Strip();
+        return Drag(20, s.y + 100, 20, s.y + 100);
+    };
+    // Pixel (k, 0) red in step k; the string shows which steps are on the picture.
+    const auto draw = [this](int k) {
+        history.Begin();
+        picture.WritePixel(k, 0, 0x0000FF);
+        history.Touch({k, 0, 1, 1});
+        history.Commit();
+        toolbar.RepaintStrip();
+    };
+    const auto shown = [this] {
+        std::string s;
+        for (int k = 1; k <= 4; ++k) s += picture.ReadPixel(k, 0) == 0x0000FF ? '#' : '.';
+        return s;
+    };
+    EXPECT_EQ(tapCell(), R::Handled);
+    EXPECT_FALSE(toolbar.state().undoAvailable);
+    for (int k = 1; k <= 3; ++k) draw(k);
+    EXPECT_TRUE(toolbar.state().undoAvailable);
+    struct Move {
+        const char* what;
+        std::function<R()> act;
+        const char* after;
+    };
+    const Move moves[] = {
+        {"cell", tapCell, "##.."},
+        {"cell again", tapCell, "###."},
+        {"cell a third time", tapCell, "##.."},
+        {"a step back", [this] { return toolbar.StepBack(); }, "#..."},
+        {"cell after it", tapCell, "...."},
+        {"cell again", tapCell, "#..."},
+        {"a step forward", [this] { return toolbar.StepForward(); }, "##.."},
+        {"a new step",
+         [&] {
+             draw(4);
+             return R::RefreshAll;
+         },
+         "##.#"},
+        {"cell", tapCell, "##.."},
+        {"cell again", tapCell, "##.#"},
+    };
+    for (const Move& m : moves) {
+        EXPECT_EQ(m.act(), R::RefreshAll) << m.what;
+        EXPECT_EQ(shown(), m.after) << m.what;
+        EXPECT_TRUE(toolbar.state().undoAvailable) << m.what;
+    }
 }
 
 TEST_F(ToolbarTest, TheTopLeftCornerOfTheOpenToolbarIsPicture) {

@@ -11,15 +11,18 @@ class ViewTest : public ::testing::Test {
   protected:
     void Open(int pictureW, int pictureH, int viewW = 240, int viewH = 294) {
         testing::MakeGradientPicture(picture, pictureW, pictureH);
-        toolbar.SetCanvas(picture, nullptr, nullptr, nullptr);
+        toolbar.SetCanvas(picture, nullptr, nullptr, nullptr, nullptr);
         ASSERT_TRUE(toolbar.Init(viewW, viewH, true, false));
         ASSERT_TRUE(view.Place(0, 0, viewW, viewH));
         view.LayoutInitial(picture);
     }
-    void SetZoom(int zoom) {
-        const int old = toolbar.state().zoom;
-        toolbar.State().zoom = zoom;
+    void SetZoom(ZoomStep zoom) {
+        const ZoomStep old = toolbar.state().zoomStep();
+        toolbar.State().SetZoomStep(zoom);
         view.Rezoom(picture, old, zoom);
+    }
+    std::optional<Point> PointAt(int x, int y) const {
+        return view.PicturePointAt(picture, x, y, toolbar.state().zoomStep());
     }
     COLORREF Back(int x, int y) { return ReadPixel(view.BackBuffer(), x, y); }
 
@@ -35,7 +38,7 @@ TEST_F(ViewTest, SmallPictureIsCentredAndPanningKeepsItInside) {
     EXPECT_EQ(view.picY, 97);
     EXPECT_EQ(view.scrollX, 0);
     EXPECT_EQ(view.visW, 100);
-    const PanAxes moved = view.Pan(picture, 500, -500, 1);
+    const PanAxes moved = view.Pan(picture, 500, -500, {1});
     EXPECT_TRUE(moved.x && moved.y);
     EXPECT_EQ(view.picX, 140);
     EXPECT_EQ(view.picY, 0);
@@ -54,35 +57,35 @@ TEST_F(ViewTest, LargePictureShowsItsCentre) {
 
 TEST_F(ViewTest, ZoomingKeepsTheCentrePointAndClampsThePicture) {
     Open(100, 100);
-    SetZoom(2);
+    SetZoom({2});
     EXPECT_EQ(view.visW, 200);
     EXPECT_EQ(view.picX, 20);
     EXPECT_EQ(view.picY, 47);
-    EXPECT_EQ(view.PicturePointAt(120, 147, 2), (Point{50, 50}));
-    SetZoom(4);  // 400 × 400: now it scrolls around the same centre
+    EXPECT_EQ(PointAt(120, 147), (Point{50, 50}));
+    SetZoom({4});  // 400 × 400: now it scrolls around the same centre
     EXPECT_EQ(view.picX, 0);
     EXPECT_EQ(view.visW, 240);
-    EXPECT_EQ(view.PicturePointAt(120, 147, 4), (Point{50, 50}));
+    EXPECT_EQ(PointAt(120, 147), (Point{50, 50}));
 }
 
 TEST_F(ViewTest, SlowPansAtHighZoomAccumulate) {
     Open(640, 480);
-    SetZoom(8);
+    SetZoom({8});
     const int scroll = view.scrollX;
-    PanAxes moved = view.Pan(picture, 3, 0, 8);
+    PanAxes moved = view.Pan(picture, 3, 0, {8});
     EXPECT_FALSE(moved.x);
     EXPECT_EQ(view.scrollX, scroll);
-    moved = view.Pan(picture, 8, 0, 8);  // 3 + 5 since the last accepted point
+    moved = view.Pan(picture, 8, 0, {8});  // 3 + 5 since the last accepted point
     EXPECT_TRUE(moved.x);
     EXPECT_EQ(view.scrollX, scroll - 1);
 }
 
 TEST_F(ViewTest, PointsOnTheEdgeCountAsInThePicture) {
     Open(100, 100);
-    EXPECT_EQ(view.PicturePointAt(70, 97, 1), (Point{0, 0}));
-    EXPECT_EQ(view.PicturePointAt(170, 197, 1), (Point{100, 100}));
-    EXPECT_EQ(view.PicturePointAt(69, 150, 1), std::nullopt);
-    EXPECT_EQ(view.PicturePointAt(120, 198, 1), std::nullopt);
+    EXPECT_EQ(PointAt(70, 97), (Point{0, 0}));
+    EXPECT_EQ(PointAt(170, 197), (Point{100, 100}));
+    EXPECT_EQ(PointAt(69, 150), std::nullopt);
+    EXPECT_EQ(PointAt(120, 198), std::nullopt);
 }
 
 TEST_F(ViewTest, RedrawComposesGreyPictureAndCopiesOnce) {
@@ -97,9 +100,9 @@ TEST_F(ViewTest, RedrawComposesGreyPictureAndCopiesOnce) {
 
 TEST_F(ViewTest, ZoomEightDrawsBlocksWithAGrid) {
     Open(100, 100);
-    SetZoom(8);
+    SetZoom({8});
     view.RedrawAll(picture, toolbar, screen, false);
-    const Point point = view.PicturePointAt(120, 147, 8).value();
+    const Point point = PointAt(120, 147).value();
     // Find the block holding (120, 147): its last column and row are grid grey.
     const int blockX = 120 - (120 - view.picX) % 8, blockY = 147 - (147 - view.picY) % 8;
     EXPECT_EQ(Back(blockX, blockY), picture.ReadPixel(point.x, point.y));
@@ -110,7 +113,7 @@ TEST_F(ViewTest, ZoomEightDrawsBlocksWithAGrid) {
 
 TEST_F(ViewTest, PartialRedrawMatchesTheFullOne) {
     Open(640, 480);
-    SetZoom(4);
+    SetZoom({4});
     view.RedrawAll(picture, toolbar, screen, false);
     std::vector<COLORREF> full;
     for (int y = 0; y < 294; y += 7) {

@@ -50,8 +50,8 @@ class ColourCommandsTest : public ::testing::Test {
                 }
             }
         }
-        ASSERT_TRUE(picture.CreateUndoSurface());
-        toolbar.SetCanvas(picture, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(history.Start());
+        toolbar.SetCanvas(picture, &history, nullptr, nullptr, nullptr);
         ASSERT_TRUE(toolbar.Init(240, 294, true, true));
         toolbar.SetColourCommands(&commands);
         toolbar.SetPicture(&picture.palette, picture.paletteCount);
@@ -89,6 +89,7 @@ class ColourCommandsTest : public ::testing::Test {
     ScriptedHost host;
     SettingsRecord settings;
     Picture picture;
+    UndoHistory history{picture};
     CanvasToolbar toolbar;
     ColourCommands commands{host, picture, settings, toolbar};
 };

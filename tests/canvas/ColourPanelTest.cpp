@@ -19,7 +19,7 @@ class ColourPanelTest : public ::testing::Test {
         }
         picture.palette[7] = {250, 250, 250};  // the lightest entry
         picture.paletteCount = paletteCount;
-        toolbar.SetCanvas(picture, nullptr, nullptr, nullptr);
+        toolbar.SetCanvas(picture, nullptr, nullptr, nullptr, nullptr);
         ASSERT_TRUE(toolbar.Init(240, 294, true, true));
         toolbar.SetPicture(&picture.palette, picture.paletteCount);
         toolbar.KeyUp(KeyAction::ColourMenu);  // the colour tab, open

@@ -20,16 +20,13 @@ inline bool WriteSquaresPictureFile(std::u16string_view path, int width, int hei
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) art.WritePixel(x, y, colours[1 + (x / 30 + y / 30) % 3]);
     }
-    if (!palette && path.ends_with(u".bmp")) return WriteBmpFile(art, path);
-    if (!palette) {
-        ScriptedHost writer;
-        return WriteJpegFile(writer, art, path, 10);
-    }
+    if (!palette && path.ends_with(u".bmp")) return WriteBmpFile(art, path).ok();
+    if (!palette) return WriteJpegFile(art, path, 10).ok();
     art.paletteCount = 4;
     for (int i = 0; i < 4; ++i) {
         art.palette[i] = {RedOf(colours[i]), GreenOf(colours[i]), BlueOf(colours[i])};
     }
-    return WriteGifFile(art, path);
+    return WriteGifFile(art, path).ok();
 }
 
 }  // namespace dorimo::testing

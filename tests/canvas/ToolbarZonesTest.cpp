@@ -19,17 +19,22 @@ const char* Name(Zone zone) {
     return kNames[static_cast<int>(zone)];
 }
 
+// A toolbar whose undo cell has a step to take back.
 struct Probe {
     Picture picture;
+    UndoHistory history{picture};
     CanvasToolbar toolbar;
 
     explicit Probe(bool expanded) {
         testing::MakePicture(picture, 64, 48, 0x336699);
-        picture.CreateUndoSurface();
-        toolbar.SetCanvas(picture, nullptr, nullptr, nullptr);
+        history.Start();
+        history.Begin();
+        picture.WritePixel(0, 0, 0);
+        history.Touch({0, 0, 1, 1});
+        history.Commit();
+        toolbar.SetCanvas(picture, &history, nullptr, nullptr, nullptr);
         toolbar.Init(480, 400, true, true);
         toolbar.SetPicture(&picture.palette, picture.paletteCount);
-        toolbar.State().undoAvailable = true;
         if (expanded) toolbar.KeyUp(KeyAction::FileMenu);
     }
 };

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,6 +65,50 @@ TEST_F(MailCommand, SendsThePictureWithTheStoredSettingsAndPrintsEachStatus) {
               "");
     const fs::path runtime = places.runtime() / "dorimo";
     EXPECT_TRUE(fs::is_empty(runtime)) << "the message file was left";
+}
+
+// The stored message without what differs from one send to the next: the time it was composed
+// and the port the peer saw it from.
+std::string StoredMessageApartFromItsTime(const fs::path& maildir) {
+    std::string kept;
+    for (const auto& entry : fs::directory_iterator(maildir / "new")) {
+        std::istringstream lines(ReadHostFile(entry.path()));
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.starts_with("Date: ") && !line.starts_with("X-Peer: ")) kept += line + "\n";
+        }
+    }
+    return kept;
+}
+
+TEST_F(MailCommand, TheStatusesFollowTheLanguageAndTheMessageDoesNot) {
+    struct Case {
+        const char* lang;
+        const char* composing;
+        const char* delivered;
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", "Composing the mail\nSMTP connecting\n", "Done\nSent\n"},
+        {"ja_JP.UTF-8", "メール作成中\nSMTP接続中\n", "完了\n送信完了\n"},
+    };
+    std::vector<std::string> messages;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        const fs::path box = places.top() / c.lang;
+        std::uint16_t port = 0;
+        std::string why;
+        const auto peer = testing::StartSmtpPeer(box, {}, places.top() / "smtp.out", port, why);
+        if (!peer) GTEST_SKIP() << why;
+        record.smtpServer.Assign(u"127.0.0.1:" + FromUtf8(std::to_string(port)));
+        places.SetEnvironment("LANG", c.lang);
+        const auto run = Run({"mail", picture.string()});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_THAT(run.out, ::testing::StartsWith(c.composing));
+        EXPECT_THAT(run.out, EndsWith(c.delivered));
+        messages.push_back(StoredMessageApartFromItsTime(box));
+    }
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_THAT(messages[0], HasSubstr("Subject: "));
+    EXPECT_EQ(messages[0], messages[1]);
 }
 
 TEST_F(MailCommand, FailuresExitWithTheirStatus) {

@@ -33,9 +33,8 @@ class FileCommandsTest : public testing::Test {
     void WriteJpeg(const std::string& name, int width, int height) {
         Picture picture;
         ASSERT_TRUE(picture.CreateSurface(width, height));
-        ScriptedHost writer;
         const std::string path = "\\My Documents\\" + name;
-        ASSERT_TRUE(WriteJpegFile(writer, picture, std::u16string(path.begin(), path.end()), 8));
+        ASSERT_TRUE(WriteJpegFile(picture, std::u16string(path.begin(), path.end()), 8));
     }
     void AnswerRename(std::u16string_view typed) {
         host.OnDialog<RenameDialog>([this, typed = std::u16string(typed)](RenameDialog& dialog) {
@@ -179,7 +178,7 @@ TEST_F(FileCommandsTest, NewPictureIsWhiteNeverReplacesAndWantsAFolder) {
     });
     EXPECT_EQ(NewPicture(host, kFolder, now), u"20060517_090304.jpg");
     Picture read;
-    ASSERT_TRUE(OpenPictureFile(host, read, u"\\My Documents\\20060517_090304.jpg", false, false));
+    ASSERT_TRUE(OpenPictureFile(read, u"\\My Documents\\20060517_090304.jpg", false, false));
     EXPECT_EQ(read.width(), 16);
     EXPECT_EQ(read.height(), 8);
     for (int x = 0; x < 16; x += 5) EXPECT_EQ(read.ReadPixel(x, 7), MakeColour(255, 255, 255));

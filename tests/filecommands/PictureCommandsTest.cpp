@@ -35,7 +35,7 @@ class PictureCommandsTest : public testing::Test {
     }
     // The file as the browser previews it.
     void Preview(std::u16string_view path) {
-        ASSERT_TRUE(OpenPictureFile(host, preview, path, false, true));
+        ASSERT_TRUE(OpenPictureFile(preview, path, false, true));
     }
 
     TestPlaces places;
@@ -75,7 +75,7 @@ TEST_F(PictureCommandsTest, TheCopyIsNamedUpToTheFirstDotAndAsksBeforeReplacing)
     host.QueueAnswer(MessageAnswer::Yes);
     EXPECT_EQ(MakeJpegCopy(host, kFolder, u"c.jpg.gif", preview), u"c.jpg.gif");
     PictureInfo info;
-    ASSERT_TRUE(ReadPictureInfo(host, u"\\c.jpg", info, true));
+    ASSERT_TRUE(ReadPictureInfo(u"\\c.jpg", info, true));
     EXPECT_EQ(info.width, 6);
 }
 
@@ -106,7 +106,7 @@ TEST_F(PictureCommandsTest, EncryptThenDecryptGivesTheNewNamesAndAsksBeforeRepla
     host.QueueAnswer(MessageAnswer::Yes);
     EXPECT_EQ(ToggleEncryption(host, kFolder, u"a.bmp.enc", preview, u"secret"), u"a.bmp");
     Picture back;
-    ASSERT_TRUE(OpenPictureFile(host, back, u"\\a.bmp", false, false));
+    ASSERT_TRUE(OpenPictureFile(back, u"\\a.bmp", false, false));
     EXPECT_EQ(back.ReadPixel(3, 1), MakeColour(200, 30, 30));
 }
 
@@ -121,7 +121,7 @@ TEST_F(PictureCommandsTest, TheCommentIsEditedAndWrittenBack) {
     });
     EXPECT_TRUE(EditGifComment(host, preview));
     PictureInfo info;
-    ASSERT_TRUE(ReadPictureInfo(host, u"\\m.gif", info, false));
+    ASSERT_TRUE(ReadPictureInfo(u"\\m.gif", info, false));
     EXPECT_EQ(std::u16string_view(info.comment), u"夕焼け");
 
     fs::remove(places.root() / "m.gif");  // the information cannot be read

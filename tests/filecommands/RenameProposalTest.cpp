@@ -105,7 +105,7 @@ class ProposeRenameTest : public testing::Test {
     void WriteJpeg(std::u16string_view path, int width, int height) {
         Picture picture;
         ASSERT_TRUE(picture.CreateSurface(width, height));
-        ASSERT_TRUE(WriteJpegFile(host, picture, path, 8));
+        ASSERT_TRUE(WriteJpegFile(picture, path, 8));
     }
 
     TestPlaces places;

@@ -10,7 +10,6 @@
 #include "imagefiles/PictureContainer.h"
 #include "imagefiles/jpeg/JpegFile.h"
 #include "platform/Files.h"
-#include "support/ScriptedHost.h"
 #include "support/TestPlaces.h"
 
 namespace dorimo {
@@ -32,20 +31,15 @@ class EncryptedPictureTest : public testing::Test {
     std::u16string DevicePath(const std::string& name) const {
         return u"\\" + std::u16string(name.begin(), name.end());
     }
-    std::vector<std::u16string> Messages() const {
-        std::vector<std::u16string> texts;
-        for (const auto& m : host.messages()) texts.push_back(m.text);
-        return texts;
-    }
     std::string Encrypt(const std::string& plain) {
         WriteHostFile(HostPath("p.jpg"), plain);
-        EXPECT_TRUE(EncryptPictureFile(host, scratch, DevicePath("p.jpg"), DevicePath("p.jpg.enc"),
-                                       kPassword));
+        EXPECT_EQ(
+            EncryptPictureFile(scratch, DevicePath("p.jpg"), DevicePath("p.jpg.enc"), kPassword),
+            CipherOutcome::Done);
         return ReadHostFile(HostPath("p.jpg.enc"));
     }
 
     TestPlaces places;
-    ScriptedHost host;
     Picture scratch;  // parks the file times
 };
 
@@ -68,7 +62,6 @@ TEST_P(ContainerSizeTest, Is32BytesLongerWithOnlyTheTailInClear) {
         EXPECT_NE(container.substr(32, enciphered), plain.substr(0, enciphered));
     }
     EXPECT_FALSE(fs::exists(HostPath("p.jpg")));
-    EXPECT_TRUE(host.messages().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ContainerSizeTest,
@@ -81,33 +74,30 @@ TEST_F(EncryptedPictureTest, DecryptGivesBackTheFileAndItsTimes) {
     WriteHostFile(HostPath("a.bin"), plain);
     const FileTimes times{0, 132000000000000000, 131000000000000000};
     ASSERT_TRUE(SetFileTimes(DevicePath("a.bin"), times));
-    ASSERT_TRUE(
-        EncryptPictureFile(host, scratch, DevicePath("a.bin"), DevicePath("a.bin.enc"), kPassword));
+    ASSERT_EQ(EncryptPictureFile(scratch, DevicePath("a.bin"), DevicePath("a.bin.enc"), kPassword),
+              CipherOutcome::Done);
     EXPECT_EQ(GetFileTimes(DevicePath("a.bin.enc"))->lastWrite, times.lastWrite);
-    ASSERT_TRUE(
-        DecryptPictureFile(host, scratch, DevicePath("a.bin.enc"), DevicePath("a.bin"), kPassword));
+    ASSERT_EQ(DecryptPictureFile(scratch, DevicePath("a.bin.enc"), DevicePath("a.bin"), kPassword),
+              CipherOutcome::Done);
     const auto after = GetFileTimes(DevicePath("a.bin"));  // before reading moves the access time
     EXPECT_EQ(after->lastWrite, times.lastWrite);
     EXPECT_EQ(after->lastAccess, times.lastAccess);
     EXPECT_EQ(ReadHostFile(HostPath("a.bin")), plain);
     EXPECT_FALSE(fs::exists(HostPath("a.bin.enc")));
-    EXPECT_TRUE(host.messages().empty());
 }
 
 TEST_F(EncryptedPictureTest, WrongPasswordCreatesNothing) {
     const std::string container = Encrypt(Bytes(500));
-    EXPECT_FALSE(
-        DecryptPictureFile(host, scratch, DevicePath("p.jpg.enc"), DevicePath("p.jpg"), u"other"));
-    EXPECT_EQ(Messages(), std::vector<std::u16string>{u"パスワードが間違っています"});
+    EXPECT_EQ(DecryptPictureFile(scratch, DevicePath("p.jpg.enc"), DevicePath("p.jpg"), u"other"),
+              CipherOutcome::WrongPassword);
     EXPECT_FALSE(fs::exists(HostPath("p.jpg")));
     EXPECT_EQ(ReadHostFile(HostPath("p.jpg.enc")), container);
 }
 
 TEST_F(EncryptedPictureTest, ContainerShorterThanItsHeaderIsAWrongPassword) {
     WriteHostFile(HostPath("s.jpg.enc"), std::string(31, 'x'));
-    EXPECT_FALSE(
-        DecryptPictureFile(host, scratch, DevicePath("s.jpg.enc"), DevicePath("s.jpg"), kPassword));
-    EXPECT_EQ(Messages(), std::vector<std::u16string>{u"パスワードが間違っています"});
+    EXPECT_EQ(DecryptPictureFile(scratch, DevicePath("s.jpg.enc"), DevicePath("s.jpg"), kPassword),
+              CipherOutcome::WrongPassword);
     EXPECT_FALSE(fs::exists(HostPath("s.jpg")));
 }
 
@@ -120,51 +110,46 @@ TEST_F(EncryptedPictureTest, AnyFillerAfterTheCheckStringIsAccepted) {
     cipher.encipherBuffer(header.data(), header.size());
     const std::string gif("GIF89a\1\0\1\0\0\0\0;", 14);  // a whole GIF without a picture
     WriteHostFile(HostPath("f.gif.enc"), std::string(header.begin(), header.end()) + gif);
-    ASSERT_TRUE(
-        DecryptPictureFile(host, scratch, DevicePath("f.gif.enc"), DevicePath("f.gif"), kPassword));
+    ASSERT_EQ(DecryptPictureFile(scratch, DevicePath("f.gif.enc"), DevicePath("f.gif"), kPassword),
+              CipherOutcome::Done);
     EXPECT_EQ(ReadHostFile(HostPath("f.gif")), gif);
 }
 
 TEST_F(EncryptedPictureTest, EmptyPasswordTouchesNothing) {
     WriteHostFile(HostPath("e.jpg"), "plain");
     WriteHostFile(HostPath("e.jpg.enc"), "container");
-    Picture preview;
-    EXPECT_FALSE(
-        EncryptPictureFile(host, scratch, DevicePath("e.jpg"), DevicePath("e.jpg.enc"), u""));
-    EXPECT_FALSE(
-        DecryptPictureFile(host, scratch, DevicePath("e.jpg.enc"), DevicePath("e.jpg"), u""));
-    EXPECT_FALSE(
-        OpenEncryptedPicture(preview, DevicePath("e.jpg.enc"), u"\\windows\\qkdr_tdec.dej", u""));
-    EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"パスワードを設定して下さい",
-                                                       u"パスワードを設定して下さい"}));
+    EXPECT_EQ(EncryptPictureFile(scratch, DevicePath("e.jpg"), DevicePath("e.jpg.enc"), u""),
+              CipherOutcome::EmptyPassword);
+    EXPECT_EQ(DecryptPictureFile(scratch, DevicePath("e.jpg.enc"), DevicePath("e.jpg"), u""),
+              CipherOutcome::EmptyPassword);
+    EXPECT_EQ(OpenEncryptedPicture(DevicePath("e.jpg.enc"), u"\\windows\\qkdr_tdec.dej", u""),
+              CipherOutcome::EmptyPassword);
     EXPECT_EQ(ReadHostFile(HostPath("e.jpg")), "plain");
     EXPECT_EQ(ReadHostFile(HostPath("e.jpg.enc")), "container");
-    EXPECT_TRUE(preview.IsLoaded());
-    EXPECT_EQ(preview.width(), 200);
     EXPECT_FALSE(fs::exists(places.runtime() / "dorimo" / "qkdr_tdec.dej"));
 }
 
 TEST_F(EncryptedPictureTest, MissingFilesAreReported) {
-    EXPECT_FALSE(EncryptPictureFile(host, scratch, DevicePath("none.jpg"),
-                                    DevicePath("none.jpg.enc"), kPassword));
-    EXPECT_FALSE(DecryptPictureFile(host, scratch, DevicePath("none.jpg.enc"),
-                                    DevicePath("none.jpg"), kPassword));
+    EXPECT_EQ(
+        EncryptPictureFile(scratch, DevicePath("none.jpg"), DevicePath("none.jpg.enc"), kPassword),
+        CipherOutcome::SourceUnopenable);
+    EXPECT_EQ(
+        DecryptPictureFile(scratch, DevicePath("none.jpg.enc"), DevicePath("none.jpg"), kPassword),
+        CipherOutcome::SourceUnopenable);
     WriteHostFile(HostPath("x.jpg"), "x");
-    EXPECT_FALSE(EncryptPictureFile(host, scratch, DevicePath("x.jpg"), DevicePath("no/x.jpg.enc"),
-                                    kPassword));
-    EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"ファイルを開けませんでした",
-                                                       u"ファイルを開けませんでした",
-                                                       u"出力先ファイルを開けませんでした"}));
+    EXPECT_EQ(
+        EncryptPictureFile(scratch, DevicePath("x.jpg"), DevicePath("no/x.jpg.enc"), kPassword),
+        CipherOutcome::TargetUncreatable);
     EXPECT_TRUE(fs::exists(HostPath("x.jpg")));
 }
 
 TEST_F(EncryptedPictureTest, FullDiskPartWayKeepsTheSource) {
     WriteHostFile(HostPath("big.jpg"), Bytes(100000));
     WithFileSizeLimit(50000, [&] {
-        EXPECT_FALSE(EncryptPictureFile(host, scratch, DevicePath("big.jpg"),
-                                        DevicePath("big.jpg.enc"), kPassword));
+        EXPECT_EQ(EncryptPictureFile(scratch, DevicePath("big.jpg"), DevicePath("big.jpg.enc"),
+                                     kPassword),
+                  CipherOutcome::WriteFailed);
     });
-    EXPECT_EQ(Messages(), std::vector<std::u16string>{u"保存に失敗しました"});
     EXPECT_EQ(ReadHostFile(HostPath("big.jpg")), Bytes(100000));
     EXPECT_EQ(std::distance(fs::directory_iterator(places.root()), {}), 1);
 }
@@ -173,11 +158,10 @@ TEST_F(EncryptedPictureTest, FullDiskPartWayKeepsTheSource) {
 TEST_F(EncryptedPictureTest, ExistingTargetNamesAreNeverReplaced) {
     WriteHostFile(HostPath("a.jpg"), "plain");
     fs::create_symlink(places.top() / "elsewhere", HostPath("a.jpg.enc"));
-    EXPECT_FALSE(
-        EncryptPictureFile(host, scratch, DevicePath("a.jpg"), DevicePath("a.jpg.enc"), kPassword));
+    EXPECT_EQ(EncryptPictureFile(scratch, DevicePath("a.jpg"), DevicePath("a.jpg.enc"), kPassword),
+              CipherOutcome::TargetUncreatable);
     EXPECT_FALSE(fs::exists(places.top() / "elsewhere"));
     EXPECT_EQ(ReadHostFile(HostPath("a.jpg")), "plain");
-    EXPECT_EQ(Messages(), std::vector<std::u16string>{u"出力先ファイルを開けませんでした"});
 }
 
 // The header holds no length: a cut container shows as a picture that does not reach its end.
@@ -185,31 +169,31 @@ TEST_F(EncryptedPictureTest, CutContainerIsRefusedAndKept) {
     Picture picture;
     picture.CreateSurface(64, 64);
     std::fill_n(picture.bits(), picture.imageSize(), 0x40);
-    ASSERT_TRUE(WriteJpegFile(host, picture, DevicePath("c.jpg"), 8));
+    ASSERT_TRUE(WriteJpegFile(picture, DevicePath("c.jpg"), 8));
     const std::string container = Encrypt(ReadHostFile(HostPath("c.jpg")));
     fs::remove(HostPath("p.jpg"));
     for (std::size_t cut :
          {std::size_t(1), std::size_t(2), std::size_t(300), container.size() - 40}) {
         const std::string shorter = container.substr(0, container.size() - cut);
         WriteHostFile(HostPath("p.jpg.enc"), shorter);
-        EXPECT_FALSE(DecryptPictureFile(host, scratch, DevicePath("p.jpg.enc"), DevicePath("p.jpg"),
-                                        kPassword))
+        EXPECT_EQ(
+            DecryptPictureFile(scratch, DevicePath("p.jpg.enc"), DevicePath("p.jpg"), kPassword),
+            CipherOutcome::Incomplete)
             << cut;
         EXPECT_FALSE(fs::exists(HostPath("p.jpg")));
         EXPECT_EQ(ReadHostFile(HostPath("p.jpg.enc")), shorter);
     }
-    EXPECT_EQ(host.messages().back().text, u"暗号化ファイルが壊れています");
 }
 
 TEST_F(EncryptedPictureTest, ModesCarryAcross) {
     WriteHostFile(HostPath("m.bin"), "plain");
     fs::permissions(HostPath("m.bin"), fs::perms(0600));
-    ASSERT_TRUE(
-        EncryptPictureFile(host, scratch, DevicePath("m.bin"), DevicePath("m.bin.enc"), kPassword));
+    ASSERT_EQ(EncryptPictureFile(scratch, DevicePath("m.bin"), DevicePath("m.bin.enc"), kPassword),
+              CipherOutcome::Done);
     EXPECT_EQ(PermissionsOf(HostPath("m.bin.enc")), 0600u);
     fs::permissions(HostPath("m.bin.enc"), fs::perms(0640));
-    ASSERT_TRUE(
-        DecryptPictureFile(host, scratch, DevicePath("m.bin.enc"), DevicePath("m.bin"), kPassword));
+    ASSERT_EQ(DecryptPictureFile(scratch, DevicePath("m.bin.enc"), DevicePath("m.bin"), kPassword),
+              CipherOutcome::Done);
     EXPECT_EQ(PermissionsOf(HostPath("m.bin")), 0640u);
 }
 
@@ -217,9 +201,8 @@ TEST_F(EncryptedPictureTest, PasswordTheCodePageCannotHoldIsRefused) {
     WriteHostFile(HostPath("e.jpg"), "plain");
     EXPECT_TRUE(PasswordFitsCodePage(u"ひみつ・pass"));
     EXPECT_FALSE(PasswordFitsCodePage(u"été"));
-    EXPECT_FALSE(
-        EncryptPictureFile(host, scratch, DevicePath("e.jpg"), DevicePath("e.jpg.enc"), u"été"));
-    EXPECT_EQ(Messages(), std::vector<std::u16string>{std::u16string(kUnusablePasswordMessage)});
+    EXPECT_EQ(EncryptPictureFile(scratch, DevicePath("e.jpg"), DevicePath("e.jpg.enc"), u"été"),
+              CipherOutcome::UnusablePassword);
     EXPECT_FALSE(fs::exists(HostPath("e.jpg.enc")));
 }
 
@@ -227,22 +210,23 @@ TEST_F(EncryptedPictureTest, PreviewDeciphersIntoAPrivateEncodedCopy) {
     Picture picture;
     picture.CreateSurface(240, 40);
     std::fill_n(picture.bits(), picture.imageSize(), 0x80);
-    ASSERT_TRUE(WriteJpegFile(host, picture, DevicePath("IMG_0001.JPG"), 8));
-    ASSERT_TRUE(EncryptPictureFile(host, scratch, DevicePath("IMG_0001.JPG"),
-                                   EncryptedPathFor(DevicePath("IMG_0001.JPG")), kPassword));
+    ASSERT_TRUE(WriteJpegFile(picture, DevicePath("IMG_0001.JPG"), 8));
+    ASSERT_EQ(EncryptPictureFile(scratch, DevicePath("IMG_0001.JPG"),
+                                 EncryptedPathFor(DevicePath("IMG_0001.JPG")), kPassword),
+              CipherOutcome::Done);
     const std::u16string container = DevicePath("IMG_0001.JPG.enc");
     ASSERT_TRUE(fs::exists(HostPath("IMG_0001.JPG.enc")));
     const auto temporary = TemporaryCopyFor(container);
     ASSERT_TRUE(temporary);
     EXPECT_EQ(*temporary, u"\\windows\\qkdr_tdec.dej");
 
-    Picture preview;
-    ASSERT_TRUE(OpenEncryptedPicture(preview, container, *temporary, kPassword));
+    ASSERT_EQ(OpenEncryptedPicture(container, *temporary, kPassword), CipherOutcome::Done);
     const fs::path copy = places.runtime() / "dorimo" / "qkdr_tdec.dej";
     ASSERT_TRUE(fs::exists(copy));
     EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
-    ASSERT_TRUE(OpenPictureFile(host, preview, *temporary, false, true));
+    Picture preview;
+    ASSERT_TRUE(OpenPictureFile(preview, *temporary, false, true));
     EXPECT_EQ(preview.kind, PictureKind::Jpeg);
     EXPECT_TRUE(preview.decrypted);
     EXPECT_EQ(FormatInfoText(preview, 2000, std::nullopt), u" 240 x 40 Encoded 1kb");
@@ -252,18 +236,16 @@ TEST_F(EncryptedPictureTest, PreviewDeciphersIntoAPrivateEncodedCopy) {
     EXPECT_FALSE(fs::exists(copy));
 }
 
-TEST_F(EncryptedPictureTest, PreviewFailuresBecomeMessagePictures) {
+TEST_F(EncryptedPictureTest, PreviewFailuresLeaveNoCopy) {
     Encrypt(Bytes(300));
-    Picture preview;
-    EXPECT_FALSE(OpenEncryptedPicture(preview, DevicePath("p.jpg.enc"), u"\\windows\\qkdr_tdec.dej",
-                                      u"wrong"));
-    EXPECT_TRUE(preview.IsLoaded());
-    EXPECT_EQ(preview.width(), 200);
-    EXPECT_EQ(preview.height(), 30);
+    EXPECT_EQ(OpenEncryptedPicture(DevicePath("p.jpg.enc"), u"\\windows\\qkdr_tdec.dej", u"wrong"),
+              CipherOutcome::WrongPassword);
     EXPECT_FALSE(fs::exists(places.runtime() / "dorimo" / "qkdr_tdec.dej"));
-    EXPECT_FALSE(OpenEncryptedPicture(preview, DevicePath("gone.jpg.enc"),
-                                      u"\\windows\\qkdr_tdec.dej", kPassword));
-    EXPECT_TRUE(host.messages().empty());
+    EXPECT_EQ(
+        OpenEncryptedPicture(DevicePath("gone.jpg.enc"), u"\\windows\\qkdr_tdec.dej", kPassword),
+        CipherOutcome::SourceUnopenable);
+    EXPECT_EQ(OpenEncryptedPicture(DevicePath("p.jpg.enc"), u"\\windows\\qkdr_tdec.dej", u"été"),
+              CipherOutcome::UnusablePassword);
 }
 
 TEST(EncryptedPictureNames, FollowTheNameRules) {

@@ -5,7 +5,6 @@
 #include "imagefiles/PictureInfo.h"
 #include "imagefiles/gif/GifTestFiles.h"
 #include "imagefiles/gif/GifWriter.h"
-#include "support/ScriptedHost.h"
 #include "support/TestPlaces.h"
 
 namespace dorimo {
@@ -34,13 +33,12 @@ class PictureInfoFiles : public ::testing::Test {
         WriteHostFile(places.root() / name, std::string(bytes.begin(), bytes.end()));
     }
     TestPlaces places;
-    ScriptedHost host;
     PictureInfo info;
 };
 
 TEST_F(PictureInfoFiles, TellsSizeLastCommentAndFrames) {
     Put("a.gif", Animated());
-    ASSERT_TRUE(ReadPictureInfo(host, u"\\a.gif", info, false));
+    ASSERT_TRUE(ReadPictureInfo(u"\\a.gif", info, false));
     EXPECT_EQ(info.width, 3);
     EXPECT_EQ(info.height, 2);
     EXPECT_EQ(std::u16string(info.comment), u"two");
@@ -49,7 +47,7 @@ TEST_F(PictureInfoFiles, TellsSizeLastCommentAndFrames) {
 
 TEST_F(PictureInfoFiles, SizeOnlyCountsNoFrames) {
     Put("a.gif", Animated());
-    ASSERT_TRUE(ReadPictureInfo(host, u"\\a.gif", info, true));
+    ASSERT_TRUE(ReadPictureInfo(u"\\a.gif", info, true));
     EXPECT_EQ(info.width, 3);
     EXPECT_EQ(info.frameCount, 0u);
     EXPECT_EQ(info.comment[0], u'\0');
@@ -59,18 +57,18 @@ TEST_F(PictureInfoFiles, ReportsTheWritersComment) {
     Picture picture;
     testing::MakePalettePicture(picture, 4, 4, Bytes(16, 0), kTwo);
     ASSERT_TRUE(WriteGifFile(picture, u"\\w.gif"));
-    ASSERT_TRUE(ReadPictureInfo(host, u"\\w.gif", info, false));
+    ASSERT_TRUE(ReadPictureInfo(u"\\w.gif", info, false));
     EXPECT_EQ(std::u16string(info.comment), u"Mobile Painting dori 06:05");
 }
 
 TEST_F(PictureInfoFiles, GoesByTheNameForBitmapsAndJpegs) {
     Put("x.bmp", Animated());
-    EXPECT_FALSE(ReadPictureInfo(host, u"\\x.bmp", info, false));
+    EXPECT_FALSE(ReadPictureInfo(u"\\x.bmp", info, false));
     Put("x.deg", Animated());
-    EXPECT_TRUE(ReadPictureInfo(host, u"\\x.deg", info, false));
+    EXPECT_TRUE(ReadPictureInfo(u"\\x.deg", info, false));
     Put("x.dej", {0xFF, 0xD8, 0xFF});
-    EXPECT_FALSE(ReadPictureInfo(host, u"\\x.dej", info, false));
-    EXPECT_FALSE(ReadPictureInfo(host, u"\\missing.gif", info, false));
+    EXPECT_FALSE(ReadPictureInfo(u"\\x.dej", info, false));
+    EXPECT_FALSE(ReadPictureInfo(u"\\missing.gif", info, false));
 }
 
 TEST_F(PictureInfoFiles, ReadsAJpegHeader) {
@@ -78,7 +76,7 @@ TEST_F(PictureInfoFiles, ReadsAJpegHeader) {
         "convert -size 240x320 xc:orange '" + (places.root() / "p.jpg").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     info.frameCount = 7;
-    ASSERT_TRUE(ReadPictureInfo(host, u"\\p.jpg", info, false));
+    ASSERT_TRUE(ReadPictureInfo(u"\\p.jpg", info, false));
     EXPECT_EQ(info.width, 240);
     EXPECT_EQ(info.height, 320);
     EXPECT_EQ(info.comment[0], u'\0');
@@ -98,11 +96,12 @@ TEST_F(PictureInfoFiles, ReadsAProgressiveJpegsSizeFromItsHeaderAlone) {
     WriteHostFile(places.root() / "cut.jpg", whole.substr(0, firstScan + 200));
     for (const char16_t* name : {u"\\whole.jpg", u"\\cut.jpg"}) {
         info = PictureInfo{};
-        ASSERT_TRUE(ReadPictureInfo(host, name, info, false));
+        const PictureResult read = ReadPictureInfo(name, info, false);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read.libraryMessages().empty());
         EXPECT_EQ(info.width, 320);
         EXPECT_EQ(info.height, 240);
     }
-    EXPECT_TRUE(host.messages().empty());
 }
 
 TEST_F(PictureInfoFiles, RejectsUnknownIntroducers) {
@@ -136,7 +135,7 @@ TEST_F(PictureInfoFiles, ReadsPastACommentLargerThanTheBuffer) {
                         .Image(0, 0, 1, 1, {1})
                         .Trailer()
                         .bytes());
-    ASSERT_TRUE(ReadPictureInfo(host, u"\\long.gif", info, false));
+    ASSERT_TRUE(ReadPictureInfo(u"\\long.gif", info, false));
     EXPECT_EQ(std::u16string(info.comment), std::u16string(511, u'あ'));
     EXPECT_EQ(info.frameCount, 2u);
 }
@@ -147,8 +146,8 @@ class PictureInfoOfAPhoto : public PictureInfoFiles {
     void ExpectAsInMemory(const Bytes& gif, const std::string& label) {
         Put("photo.gif", gif);
         PictureInfo fromFile, inMemory;
-        const bool read = ReadPictureInfo(host, u"\\photo.gif", fromFile, false);
-        ASSERT_EQ(read, ReadGifInfo(gif, inMemory, false)) << label;
+        const bool read = ReadPictureInfo(u"\\photo.gif", fromFile, false).ok();
+        ASSERT_EQ(read, ReadGifInfo(gif, inMemory, false).ok()) << label;
         EXPECT_TRUE(read) << label;
         EXPECT_EQ(fromFile.width, 300) << label;
         EXPECT_EQ(fromFile.height, inMemory.height) << label;

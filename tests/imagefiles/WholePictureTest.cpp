@@ -10,7 +10,6 @@
 #include "imagefiles/bmp/BmpFile.h"
 #include "imagefiles/jpeg/JpegFile.h"
 #include "imagefiles/jpeg/ManyScanJpeg.h"
-#include "support/ScriptedHost.h"
 
 namespace dorimo {
 namespace {
@@ -22,11 +21,10 @@ struct Whole {
 };
 
 std::vector<Whole> WholeFiles() {
-    ScriptedHost host;
     Picture picture;
     FillPattern(picture, 37, 21);
     std::vector<std::uint8_t> jpeg;
-    EXPECT_TRUE(EncodeJpeg(host, picture, 8, jpeg));
+    EXPECT_TRUE(EncodeJpeg(picture, 8, jpeg));
     // An application block (with its own end-of-image bytes inside) before the frame.
     std::vector<std::uint8_t> withApp = {0xFF, 0xD8, 0xFF, 0xE1, 0x00,
                                          0x06, 0xFF, 0xD9, 0xFF, 0xD9};

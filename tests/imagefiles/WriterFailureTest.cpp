@@ -11,6 +11,7 @@
 #include "imagefiles/bmp/BmpFile.h"
 #include "imagefiles/gif/GifWriter.h"
 #include "imagefiles/jpeg/JpegFile.h"
+#include "imagefiles/png/PngFile.h"
 
 namespace dorimo {
 namespace {
@@ -19,27 +20,23 @@ namespace fs = std::filesystem;
 
 struct WriterCase {
     const char* name;  // of the file written, which names the case too
-    bool (*write)(Host& host, const Picture& picture, std::u16string_view path);
-    // The boxes the writer shows when storing fails: the JPEG writer shows the library's text,
+    PictureResult (*write)(const Picture& picture, std::u16string_view path);
+    // What the codec library says when storing fails: the JPEG writer gives the library's text,
     // the others leave the telling to their callers.
-    std::vector<std::u16string> boxes;
+    std::vector<std::u16string> libraryMessages;
 };
 
 const WriterCase kWriters[] = {
     {"p.jpg",
-     [](Host& host, const Picture& picture, std::u16string_view path) {
-         return WriteJpegFile(host, picture, path, 8);
+     [](const Picture& picture, std::u16string_view path) {
+         return WriteJpegFile(picture, path, 8);
      },
      {u"Output file write error --- out of disk space?"}},
     {"p.bmp",
-     [](Host&, const Picture& picture, std::u16string_view path) {
-         return WriteBmpFile(picture, path);
-     },
+     [](const Picture& picture, std::u16string_view path) { return WriteBmpFile(picture, path); },
      {}},
     {"p.gif",
-     [](Host&, const Picture& picture, std::u16string_view path) {
-         return WriteGifFile(picture, path);
-     },
+     [](const Picture& picture, std::u16string_view path) { return WriteGifFile(picture, path); },
      {}},
 };
 
@@ -63,19 +60,14 @@ class WriterFailure : public PictureFileTest, public testing::WithParamInterface
         WriteHostFile(file, old);
     }
 
-    bool Write() {
-        return GetParam().write(host, picture,
-                                DevicePath(std::string("pictures\\") + GetParam().name));
+    PictureResult Write() {
+        return GetParam().write(picture, DevicePath(std::string("pictures\\") + GetParam().name));
     }
-    // True when the write failed and showed what it should.
+    // True when the write failed as NotWritten and said what it should.
     bool WriteFails() {
-        const std::size_t shownBefore = host.messages().size();
-        const bool written = Write();
-        std::vector<std::u16string> boxes;
-        for (std::size_t i = shownBefore; i < host.messages().size(); ++i) {
-            boxes.push_back(host.messages()[i].text);
-        }
-        return !written && boxes == GetParam().boxes;
+        const PictureResult written = Write();
+        return !written && written.fault() == PictureFault::NotWritten &&
+               written.libraryMessages() == GetParam().libraryMessages;
     }
 
     void ExpectOldFileAlone() const {

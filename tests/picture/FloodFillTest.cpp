@@ -224,7 +224,9 @@ std::vector<std::uint8_t> PaintedMask(TestBitmap bitmap, int x, int y, int toler
 TEST(FloodFill, SpansAndPaintMatchTheSweepOnTheBenchmarkShapes) {
     for (const testing::FillShape& shape :
          {testing::BigRegion(150), testing::Noise(150), testing::Noise(97, 3),
-          testing::Serpentine(150), testing::Serpentine(61)}) {
+          testing::Serpentine(150), testing::Serpentine(61), testing::HorizontalSerpentine(150),
+          testing::HorizontalSerpentine(61), testing::DitheredPhoto(150),
+          testing::DitheredPhoto(97)}) {
         TestBitmap bitmap = shape.bitmap;
         const auto expected = sweepfill::SweepFillMask(bitmap.View(), shape.seedX, shape.seedY, 0);
         EXPECT_EQ(FirstMaskDifference(expected, FillMask(bitmap, shape.seedX, shape.seedY, 0),
@@ -240,12 +242,15 @@ TEST(FloodFill, SpansAndPaintMatchTheSweepOnTheBenchmarkShapes) {
 
 TEST(FloodFill, MatchesTheSweepAcrossWordEdgesAndRowsPaintedLate) {
     // The walk keeps 64 pixels to a word: regions crossing word edges at every width around
-    // them, a comb whose teeth part a row's words; and a serpentine tall and wide enough that its
-    // later corridors come back to rows that have left the cache, which are painted at the end.
+    // them, a comb whose teeth part a row's words; and serpentines and a dithered photo tall and
+    // wide enough that their later corridors come back to rows that have left the cache, which
+    // are painted at the end.
     std::vector<testing::FillShape> shapes;
     for (int side : {63, 64, 65, 127, 128, 129}) shapes.push_back(testing::Noise(side, side));
     shapes.push_back(testing::Serpentine(129));
     shapes.push_back(testing::Serpentine(400));
+    shapes.push_back(testing::HorizontalSerpentine(400));
+    shapes.push_back(testing::DitheredPhoto(400));
     shapes.push_back(testing::BigRegion(300));
     // A comb: teeth words apart, joined along the top, so one row's words part into ranges.
     TestBitmap comb(300, 90);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "picture/Raster.h"
 
 namespace dorimo {
 namespace {
@@ -204,11 +207,46 @@ TEST_P(PictureSameSize, AnotherSizeGetsAZeroedSurfaceOfThatSize) {
     Picture picture;
     ASSERT_TRUE(picture.CreateSurface(width, height));
     std::memset(picture.bits(), 0x5A, std::size_t(picture.imageSize()));
-    ASSERT_TRUE(picture.CreateSurfaceToOverwrite(width + 1, height));
+    ASSERT_TRUE(picture.CreateSurface(width + 1, height));
     EXPECT_EQ(picture.width(), width + 1);
     EXPECT_EQ(picture.imageSize(), StrideFor(width + 1) * height);
     const std::uint8_t* bits = picture.bits();
     EXPECT_TRUE(std::all_of(bits, bits + picture.imageSize(), [](auto b) { return b == 0; }));
+}
+
+// The pages of a surface given back are taken again by the next surface that is overwritten
+// whole, bytes and all but the padding, and never by one that must start black.
+TEST_P(PictureSameSize, OnlyASurfaceToOverwriteTakesThePagesOfOneGivenBack) {
+    const auto [width, height] = GetParam();
+    const auto allAre = [](const Picture& p, std::uint8_t value) {
+        return std::all_of(p.bits(), p.bits() + p.imageSize(), [&](auto b) { return b == value; });
+    };
+    std::uint8_t* given = nullptr;
+    for (bool overwrite : {false, true}) {
+        {
+            Picture old;
+            ASSERT_TRUE(old.CreateSurface(width, height));
+            std::memset(old.bits(), 0x5A, std::size_t(old.imageSize()));
+            given = old.bits();
+        }
+        Picture next;
+        if (!overwrite) {
+            ASSERT_TRUE(next.CreateSurface(width, height));
+            EXPECT_TRUE(allAre(next, 0)) << "a new black surface";
+            continue;
+        }
+        ASSERT_TRUE(next.CreateSurfaceToOverwrite(width, height));
+        const std::size_t used = std::size_t(width) * 3;
+        for (int row = 0; row < height; ++row) {
+            const std::uint8_t* at = next.bits() + std::size_t(row) * std::size_t(next.stride());
+            ASSERT_TRUE(std::all_of(at + used, at + next.stride(), [](auto b) { return b == 0; }))
+                << row;
+        }
+        if (next.imageSize() >= (1 << 20)) {
+            EXPECT_EQ(next.bits(), given);
+            EXPECT_EQ(next.bits()[0], 0x5A);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PictureSameSize,
@@ -221,72 +259,112 @@ TEST(Picture, LargeSurfacesStartOnAHugePageBoundary) {
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(picture.bits()) % (std::uintptr_t{2} << 20), 0u);
 }
 
-TEST(Picture, SwapWithUndoExchangesEveryByteAndKeepsTheSizes) {
-    Picture picture;
-    ASSERT_TRUE(picture.CreateSurface(47, 33));  // rows padded: 144 bytes for 141
+// A loaded 47 × 33 picture (rows padded: 144 bytes for 141) of bytes that tell every place
+// apart, with an undo surface that copies it.
+void MakeNumberedPicture(Picture& picture, int width = 47, int height = 33, int seed = 13) {
+    ASSERT_TRUE(picture.CreateSurface(width, height));
     picture.SetLoaded(true);
+    for (int i = 0; i < picture.imageSize(); ++i) {
+        picture.bits()[i] = static_cast<std::uint8_t>(i * seed + 1);
+    }
     ASSERT_TRUE(picture.CreateUndoSurface());
-    const auto size = static_cast<std::size_t>(picture.imageSize());
-    for (std::size_t i = 0; i < size; ++i) picture.bits()[i] = static_cast<std::uint8_t>(i * 13);
     picture.SnapshotForUndo();
-    EXPECT_EQ(std::memcmp(picture.bits(), picture.undoBits(), size), 0);
-    for (std::size_t i = 0; i < size; ++i) picture.bits()[i] = static_cast<std::uint8_t>(i * 7 + 1);
-
-    picture.SwapWithUndo();
-    EXPECT_EQ(picture.width(), 47);
-    EXPECT_EQ(picture.height(), 33);
-    EXPECT_EQ(picture.Surface().byteSize, static_cast<std::int32_t>(size));
-    EXPECT_EQ(picture.UndoSurface().byteSize, static_cast<std::int32_t>(size));
-    EXPECT_TRUE(picture.HasUndoSurface());
-    for (std::size_t i = 0; i < size; ++i) {
-        ASSERT_EQ(picture.bits()[i], static_cast<std::uint8_t>(i * 13)) << i;
-        ASSERT_EQ(picture.undoBits()[i], static_cast<std::uint8_t>(i * 7 + 1)) << i;
-    }
-    picture.SwapWithUndo();
-    for (std::size_t i = 0; i < size; ++i) {
-        ASSERT_EQ(picture.bits()[i], static_cast<std::uint8_t>(i * 7 + 1)) << i;
-    }
 }
 
-TEST(Picture, SwapWithUndoExchangesThePaletteAndTheTransparencyWithThePixels) {
+TEST(Picture, ASnapshotOfAnAreaCopiesItsPixelsAndTheColoursOnly) {
     Picture picture;
-    ASSERT_TRUE(picture.CreateSurface(5, 3));
-    picture.SetLoaded(true);
-    ASSERT_TRUE(picture.CreateUndoSurface());
-    picture.WritePixel(0, 0, 0x123456);
-    picture.SnapshotForUndo();  // a full-colour picture
-
-    picture.WritePixel(0, 0, 0x0000FF);
-    picture.palette[0] = {255, 0, 0};
-    picture.paletteCount = 2;
+    MakeNumberedPicture(picture);
+    const auto size = static_cast<std::size_t>(picture.imageSize());
+    ASSERT_EQ(std::memcmp(picture.bits(), picture.undoBits(), size), 0);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) picture.WritePixel(x, y, 0x0000FF);
+    }
+    picture.paletteCount = 3;
     picture.hasTransparency = true;
-    picture.transparentIndex = 1;
-    picture.transparentRed = 9;
-
-    picture.SwapWithUndo();
-    EXPECT_EQ(picture.ReadPixel(0, 0), 0x123456u);
-    EXPECT_EQ(picture.paletteCount, 0);
-    EXPECT_FALSE(picture.hasTransparency);
-    EXPECT_EQ(picture.transparentIndex, 0);
-    EXPECT_EQ(picture.transparentRed, 0);
-    EXPECT_EQ(picture.palette[0].red, 0);
-
-    picture.SwapWithUndo();  // and the undo cell's second tap redoes
-    EXPECT_EQ(picture.ReadPixel(0, 0), 0x0000FFu);
-    EXPECT_EQ(picture.paletteCount, 2);
-    EXPECT_TRUE(picture.hasTransparency);
-    EXPECT_EQ(picture.transparentIndex, 1);
-    EXPECT_EQ(picture.transparentRed, 9);
-    EXPECT_EQ(picture.palette[0].red, 255);
+    picture.SnapshotForUndo({40, 30, 20, 20});  // reaches past the picture's corner
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const bool inArea = x >= 40 && y >= 30;
+            ASSERT_EQ(ReadPixel(picture.UndoSurface(), x, y) == 0x0000FF, inArea) << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(picture.UndoColours(), picture.Colours());
 }
 
-TEST(Picture, UndoWithoutUndoSurfaceDoesNothing) {
+TEST(Picture, TakingTheUndoSurfaceLeavesACopyOfThePictureInItsPlace) {
     Picture picture;
-    ASSERT_TRUE(picture.CreateSurface(3, 3));
+    MakeNumberedPicture(picture);
+    const std::vector<std::uint8_t> before(picture.bits(), picture.bits() + picture.imageSize());
+    const PictureColours coloursBefore = picture.Colours();
+    for (int i = 0; i < picture.imageSize(); ++i) picture.bits()[i] ^= 0xFF;
+    picture.paletteCount = 7;
+
+    StoredSurface taken;
+    ASSERT_TRUE(picture.TakeUndoSurface(taken));
+    EXPECT_EQ(taken.width(), 47);
+    EXPECT_EQ(taken.height(), 33);
+    EXPECT_EQ(taken.Bytes(), before.size());
+    EXPECT_EQ(std::memcmp(taken.View().bits, before.data(), before.size()), 0);
+    EXPECT_EQ(taken.colours, coloursBefore);
+    ASSERT_TRUE(picture.HasUndoSurface());
+    EXPECT_EQ(std::memcmp(picture.undoBits(), picture.bits(), before.size()), 0);
+    EXPECT_EQ(picture.UndoColours(), picture.Colours());
+}
+
+// A surface of another size takes the picture's place with its colours, the undo surface
+// follows it, and exchanging again brings back every byte.
+TEST(Picture, ExchangingTheSurfaceTakesItsSizeAndColoursAndGoesBackWhole) {
+    Picture picture;
+    MakeNumberedPicture(picture);
+    const std::vector<std::uint8_t> before(picture.bits(), picture.bits() + picture.imageSize());
+    picture.paletteCount = 2;
+    picture.palette[1] = {1, 2, 3};
+    const PictureColours coloursBefore = picture.Colours();
+
+    StoredSurface other(5, 90);
+    ASSERT_FALSE(other.Empty());
+    FillColour(other.View(), 0, 0, 5, 90, 10, 20, 30);
+    other.colours.hasTransparency = true;
+    ASSERT_TRUE(picture.ExchangeSurface(other));
+    EXPECT_EQ(picture.width(), 5);
+    EXPECT_EQ(picture.height(), 90);
+    EXPECT_EQ(picture.stride(), 16);
+    EXPECT_EQ(picture.imageSize(), 16 * 90);
+    EXPECT_EQ(picture.ReadPixel(4, 89), MakeColour(10, 20, 30));
+    EXPECT_TRUE(picture.hasTransparency);
+    EXPECT_EQ(picture.paletteCount, 0);
+    EXPECT_EQ(picture.UndoSurface().byteSize, picture.imageSize());
+    EXPECT_EQ(std::memcmp(picture.undoBits(), picture.bits(), 16 * 90), 0);
+    EXPECT_EQ(other.width(), 47);
+    EXPECT_EQ(other.colours, coloursBefore);
+
+    ASSERT_TRUE(picture.ExchangeSurface(other));
+    EXPECT_EQ(picture.width(), 47);
+    EXPECT_EQ(picture.imageSize(), static_cast<std::int32_t>(before.size()));
+    EXPECT_EQ(std::memcmp(picture.bits(), before.data(), before.size()), 0);
+    EXPECT_EQ(std::memcmp(picture.undoBits(), before.data(), before.size()), 0);
+    EXPECT_EQ(picture.Colours(), coloursBefore);
+    EXPECT_EQ(other.width(), 5);
+}
+
+TEST(Picture, NothingToExchangeOrNoUndoSurfaceChangesNothing) {
+    Picture picture;
+    MakeNumberedPicture(picture);
+    StoredSurface empty;
+    EXPECT_FALSE(picture.ExchangeSurface(empty));
+    EXPECT_EQ(picture.width(), 47);
+    EXPECT_TRUE(StoredSurface(0, 5).Empty());
+    EXPECT_TRUE(StoredSurface(5, -1).Empty());
+
+    picture.ReleaseUndoSurface();
+    StoredSurface taken;
+    EXPECT_FALSE(picture.TakeUndoSurface(taken));
+    EXPECT_TRUE(taken.Empty());
     picture.bits()[0] = 42;
     picture.SnapshotForUndo();
-    picture.SwapWithUndo();
+    picture.SnapshotForUndo({0, 0, 5, 5});
     EXPECT_EQ(picture.bits()[0], 42);
+    EXPECT_FALSE(picture.HasUndoSurface());
 }
 
 TEST(Picture, ReleaseSurfaceClearsKindAndLoaded) {

@@ -13,7 +13,7 @@ namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFF;
 
-// A 30 × 24 white JPEG open on the canvas at zoom 1, with an undo surface.
+// A 30 × 24 white JPEG open on the canvas at zoom 1, with its undo history.
 class PenToolTest : public ::testing::Test {
   protected:
     PenToolTest() {
@@ -22,7 +22,8 @@ class PenToolTest : public ::testing::Test {
         picture.kind = PictureKind::Jpeg;
         picture.SetLoaded(true);
         picture.frameCount = 1;
-        picture.CreateUndoSurface();
+        history.Start();
+        toolbar.history = &history;
         toolbar.state.zoom = 1;
         toolbar.state.editable = 1;
         toolbar.state.undoSurface = 1;
@@ -57,6 +58,7 @@ class PenToolTest : public ::testing::Test {
     }
 
     Picture picture;
+    UndoHistory history{picture};
     testing::FakeToolbar toolbar;
     RedrawRequest request;
     pattern_set tips;
@@ -78,7 +80,6 @@ TEST_F(PenToolTest, StartsWithItsDefaults) {
 TEST_F(PenToolTest, ATapStampsOnceAtFullWeightAndEndsTheStroke) {
     const std::vector<std::uint8_t> before(picture.bits(), picture.bits() + picture.imageSize());
     EXPECT_EQ(pen.StrokeBegin(100, 60, 12, 10), ActionResult::RefreshRects);
-    EXPECT_EQ(toolbar.state.undoAvailable, 1);
     EXPECT_EQ(std::memcmp(picture.undoBits(), before.data(), before.size()), 0);
     EXPECT_EQ(toolbar.state.modified, 0);
     ASSERT_EQ(request.count, 1);
@@ -91,6 +92,49 @@ TEST_F(PenToolTest, ATapStampsOnceAtFullWeightAndEndsTheStroke) {
     ASSERT_EQ(request.count, 2);
     EXPECT_EQ(request.rects[0], (Rect{99, 59, 3, 3}));
     EXPECT_EQ(request.rects[1], (Rect{20, 70, 40, 120}));  // the whole strip
+    EXPECT_EQ(history.StepCount(), 1u);
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(std::memcmp(picture.bits(), before.data(), before.size()), 0);
+}
+
+// A stroke is one step that keeps only the area its stamps reached: undoing it brings back
+// every pixel, including the spill of the widest tip anti-aliased along fractional slopes, and
+// redoing it brings back the stroke; a stroke of ten pixels keeps about a kilobyte.
+TEST_F(PenToolTest, AStrokeIsOneStepKeepingTheAreaItReached) {
+    picture.CreateSurface(120, 90);
+    std::memset(picture.bits(), 255, static_cast<std::size_t>(picture.imageSize()));
+    picture.kind = PictureKind::Jpeg;
+    picture.SetLoaded(true);
+    picture.frameCount = 1;
+    ASSERT_TRUE(history.Start());
+    int widest = 0;
+    for (int t = 0; t < pattern_set::kTipCount; ++t) {
+        if (TipWidth(tips.pattern[t]) > TipWidth(tips.pattern[widest])) widest = t;
+    }
+    pen.tip = widest;
+    struct Stroke {
+        int x0, y0, x1, y1;
+    };
+    const std::size_t bytes = picture.imageSize();
+    for (const Stroke& s : {Stroke{60, 45, 70, 45}, Stroke{60, 45, 63, 29}, Stroke{60, 45, 41, 52},
+                            Stroke{60, 45, 77, 71}, Stroke{3, 88, 0, 60}, Stroke{119, 2, 90, 0}}) {
+        const std::vector<std::uint8_t> before(picture.bits(), picture.bits() + bytes);
+        const std::size_t kept = history.Bytes();
+        pen.StrokeBegin(s.x0, s.y0, s.x0, s.y0);
+        pen.StrokeMove((s.x0 + s.x1) / 2, s.y0, (s.x0 + s.x1) / 2, s.y0);
+        pen.StrokeEnd(s.x1, s.y1, s.x1, s.y1);
+        const std::vector<std::uint8_t> after(picture.bits(), picture.bits() + bytes);
+        ASSERT_NE(before, after);
+        ASSERT_TRUE(history.Undo());
+        EXPECT_EQ(std::vector(picture.bits(), picture.bits() + bytes), before)
+            << s.x0 << ", " << s.y0 << " to " << s.x1 << ", " << s.y1;
+        ASSERT_TRUE(history.Redo());
+        EXPECT_EQ(std::vector(picture.bits(), picture.bits() + bytes), after);
+        if (s.y0 == s.y1) {
+            EXPECT_LT(history.Bytes() - kept, 2500u);
+        }
+    }
+    EXPECT_EQ(history.StepCount(), 6u);
 }
 
 TEST_F(PenToolTest, TheEraserRefreshesOnlyTheUndoCellAndUsesItsColour) {
@@ -197,12 +241,12 @@ TEST_F(PenToolTest, RefreshesTheTipsRealExtentWhateverItsStoredWidth) {
     EXPECT_EQ(request.rects[0], (Rect{96, 46, 9, 9}));
 }
 
-TEST_F(PenToolTest, NoSnapshotWhenThePictureIsNotEditable) {
+TEST_F(PenToolTest, NothingIsRecordedWhenThePictureIsNotEditable) {
     toolbar.state.editable = 0;
-    picture.bits()[0] = 7;
     pen.StrokeBegin(0, 0, 3, 3);
-    EXPECT_EQ(toolbar.state.undoAvailable, 0);
-    EXPECT_NE(picture.undoBits()[0], 7);
+    pen.StrokeEnd(0, 0, 3, 3);
+    EXPECT_EQ(history.StepCount(), 0u);
+    EXPECT_EQ(picture.undoBits()[0], 255);
 }
 
 TEST_F(PenToolTest, PenAndEraserShareOneTipSet) {

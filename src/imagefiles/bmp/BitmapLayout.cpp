@@ -148,24 +148,25 @@ bool UncompressedRowsFit(std::uint64_t fileSize, BitmapLayout& layout) {
 
 }  // namespace
 
-std::optional<BitmapLayout> ParseBitmapLayout(std::span<const std::uint8_t> file) {
+FaultOr<BitmapLayout> ParseBitmapLayout(std::span<const std::uint8_t> file) {
     return ParseBitmapLayout(file.first(std::min(file.size(), kBitmapHeadBytes)), file.size());
 }
 
-std::optional<BitmapLayout> ParseBitmapLayout(std::span<const std::uint8_t> head,
-                                              std::uint64_t fileSize) {
-    if (head.size() < kFileHeaderSize + 4 || head[0] != 'B' || head[1] != 'M') return std::nullopt;
+FaultOr<BitmapLayout> ParseBitmapLayout(std::span<const std::uint8_t> head,
+                                        std::uint64_t fileSize) {
+    if (head.size() < 2 || head[0] != 'B' || head[1] != 'M') return PictureFault::NotAPicture;
+    if (head.size() < kFileHeaderSize + 4) return PictureFault::Damaged;
     const std::uint32_t headerSize = LoadLe32(head.data() + kFileHeaderSize);
-    if (!KnownHeaderSize(headerSize) || kFileHeaderSize + headerSize > head.size()) {
-        return std::nullopt;
-    }
+    if (!KnownHeaderSize(headerSize)) return PictureFault::Unsupported;
+    if (kFileHeaderSize + headerSize > head.size()) return PictureFault::Damaged;
     InfoFields info = ReadInfoFields(head.data() + kFileHeaderSize, headerSize);
-    if (info.height == INT_MIN) return std::nullopt;
+    if (info.height == INT_MIN) return PictureFault::Damaged;
     const bool topDown = info.height < 0;
     info.height = topDown ? -info.height : info.height;
-    if (!PictureSizeAcceptable(info.width, info.height)) return std::nullopt;
+    if (info.width <= 0 || info.height <= 0) return PictureFault::Damaged;
+    if (!PictureSizeAcceptable(info.width, info.height)) return PictureFault::TooLarge;
     const std::optional<BitmapEncoding> encoding = EncodingFor(info, topDown);
-    if (!encoding) return std::nullopt;
+    if (!encoding) return PictureFault::Unsupported;
 
     BitmapLayout layout;
     layout.width = static_cast<std::int32_t>(info.width);
@@ -176,12 +177,14 @@ std::optional<BitmapLayout> ParseBitmapLayout(std::span<const std::uint8_t> head
     layout.pixelOffset = LoadLe32(head.data() + 10);
     const std::optional<std::size_t> tableStart =
         ReadMasks(head, headerSize, info, layout.pixelOffset, layout);
-    if (!tableStart) return std::nullopt;
-    if (layout.pixelOffset < *tableStart || layout.pixelOffset >= fileSize) return std::nullopt;
+    if (!tableStart) return PictureFault::Damaged;
+    if (layout.pixelOffset < *tableStart || layout.pixelOffset >= fileSize) {
+        return PictureFault::Damaged;
+    }
     ReadPalette(head, *tableStart, info, layout);
     const bool compressed =
         layout.encoding == BitmapEncoding::Rle8 || layout.encoding == BitmapEncoding::Rle4;
-    if (!compressed && !UncompressedRowsFit(fileSize, layout)) return std::nullopt;
+    if (!compressed && !UncompressedRowsFit(fileSize, layout)) return PictureFault::Damaged;
     return layout;
 }
 

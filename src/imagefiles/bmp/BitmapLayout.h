@@ -6,6 +6,8 @@
 #include <optional>
 #include <span>
 
+#include "imagefiles/PictureResult.h"
+
 namespace dorimo {
 
 enum class BitmapEncoding { Indexed, BitFields, Bgr24, Rle8, Rle4 };
@@ -40,9 +42,11 @@ constexpr std::size_t kBitmapHeadBytes = 14 + 124 + 16 + 256 * 4;
 // Reads and checks the file header and info header (core, 40-byte and V2 to V5 headers),
 // the bit masks and the colour table. Uncompressed encodings are checked to have every row in
 // the file; RLE streams are checked while they are expanded.
-std::optional<BitmapLayout> ParseBitmapLayout(std::span<const std::uint8_t> file);
+// The fault says what is wrong: no "BM" (NotAPicture), a header, bit depth or compression the
+// format does not define (Unsupported), a size beyond the limits (TooLarge), anything cut or
+// out of place (Damaged).
+FaultOr<BitmapLayout> ParseBitmapLayout(std::span<const std::uint8_t> file);
 // The same from the file's first kBitmapHeadBytes (all of it when it is shorter) and its size.
-std::optional<BitmapLayout> ParseBitmapLayout(std::span<const std::uint8_t> head,
-                                              std::uint64_t fileSize);
+FaultOr<BitmapLayout> ParseBitmapLayout(std::span<const std::uint8_t> head, std::uint64_t fileSize);
 
 }  // namespace dorimo

@@ -62,16 +62,16 @@ void ConvertBitFieldRow(const std::uint8_t* in, std::uint8_t* out, const BitmapL
 
 }  // namespace
 
-std::optional<LoadedBitmap> LoadedBitmap::Load(std::span<const std::uint8_t> file) {
-    std::optional<BitmapLayout> layout = ParseBitmapLayout(file);
-    if (!layout) return std::nullopt;
+FaultOr<LoadedBitmap> LoadedBitmap::Load(std::span<const std::uint8_t> file) {
+    FaultOr<BitmapLayout> layout = ParseBitmapLayout(file);
+    if (!layout) return layout.fault();
     LoadedBitmap bitmap;
     bitmap.layout_ = *layout;
     const std::span<const std::uint8_t> stored = file.subspan(layout->pixelOffset);
     const bool rle4 = layout->encoding == BitmapEncoding::Rle4;
     if (rle4 || layout->encoding == BitmapEncoding::Rle8) {
         if (!ExpandRle(stored, rle4, layout->width, layout->height, bitmap.expanded_)) {
-            return std::nullopt;
+            return PictureFault::Damaged;
         }
         // From here on the picture is an uncompressed 8-bit one.
         bitmap.layout_.encoding = BitmapEncoding::Indexed;

@@ -16,7 +16,7 @@ namespace dorimo {
 class LoadedBitmap {
   public:
     // The file's bytes must outlive the loaded bitmap.
-    static std::optional<LoadedBitmap> Load(std::span<const std::uint8_t> file);
+    static FaultOr<LoadedBitmap> Load(std::span<const std::uint8_t> file);
 
     // Movable only: pixels_ may point into expanded_.
     LoadedBitmap(LoadedBitmap&&) noexcept = default;

@@ -55,38 +55,44 @@ std::error_code WriteBmp(int fd, const Picture& picture) {
     return WriteAllBytes(fd, BmpRows(picture));
 }
 
-bool WriteBmpFile(const Picture& picture, std::u16string_view path) {
-    if (!picture.HasSurface()) return false;
-    return !ReplaceFileWith(
+PictureResult WriteBmpFile(const Picture& picture, std::u16string_view path) {
+    if (!picture.HasSurface()) return PictureFault::NoSurface;
+    const std::error_code error = ReplaceFileWith(
         path, [&picture](int fd) { return WriteBmp(fd, picture); }, ReplaceOptions::KeepOld());
+    if (error) return {PictureFault::NotWritten, error};
+    return {};
 }
 
-bool DecodeBmp(Picture& picture, std::span<const std::uint8_t> file) {
-    const std::optional<LoadedBitmap> bitmap = LoadedBitmap::Load(file);
-    if (!bitmap) return false;
-    if (!picture.CreateSurface(bitmap->width(), bitmap->height()) || !picture.HasSurface()) {
-        return false;
+PictureResult DecodeBmp(Picture& picture, std::span<const std::uint8_t> file) {
+    const FaultOr<LoadedBitmap> bitmap = LoadedBitmap::Load(file);
+    if (!bitmap) return bitmap.fault();
+    // Every pixel is copied or converted from the file.
+    if (!picture.CreateSurfaceToOverwrite(bitmap->width(), bitmap->height()) ||
+        !picture.HasSurface()) {
+        return PictureFault::NoMemory;
     }
     bitmap->CopyTo(picture.Surface());
-    return true;
+    return {};
 }
 
-std::optional<BitmapLayout> ReadBmpLayout(std::u16string_view path) {
+FaultOr<BitmapLayout> ReadBmpLayout(std::u16string_view path) {
     auto open = OpenWholeFile(path);
-    if (!open) return std::nullopt;
+    if (!open) return open.fault();
     auto& [file, size] = *open;
     std::array<std::uint8_t, kBitmapHeadBytes> head;
     const std::size_t got = std::min(file.Read(head.data(), head.size()), size);
     return ParseBitmapLayout(std::span(head).first(got), std::uint64_t(size));
 }
 
-bool ReadBmpFile(Picture& picture, std::u16string_view path, bool drawInfo) {
-    const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
-    if (!bytes || !DecodeBmp(picture, *bytes)) return false;  // the picture stays as it was
+PictureResult ReadBmpFile(Picture& picture, std::u16string_view path, bool drawInfo) {
+    const FaultOr<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
+    if (!bytes) return bytes.fault();
+    // On failure the picture stays as it was.
+    if (PictureResult decoded = DecodeBmp(picture, *bytes); !decoded) return decoded;
     picture.BeginLoad(path);
     picture.FinishLoad(PictureKind::Bmp, NameTailContains(path, u".DEB"));
     if (drawInfo) DrawInfoOverlay(picture, bytes->size(), std::nullopt);
-    return true;
+    return {};
 }
 
 }  // namespace dorimo

@@ -13,17 +13,19 @@ constexpr int kDisposalLeaveInPlace = 1;
 
 }  // namespace
 
-bool GifAnimation::Open(Picture& picture, std::vector<std::uint8_t> bytes,
-                        std::u16string* comment) {
+PictureResult GifAnimation::Open(Picture& picture, std::vector<std::uint8_t> bytes,
+                                 std::u16string* comment) {
     Clear();
     std::vector<std::size_t> starts;
-    if (!ReadGifBytes(picture, bytes, true, comment, &starts)) return false;
+    if (PictureResult read = ReadGifBytes(picture, bytes, true, comment, &starts); !read) {
+        return read;
+    }
     if (starts.size() >= 2) {
         screen_ = *ReadGifScreen(bytes);  // read once already: it is there
         bytes_ = std::move(bytes);
         frameStarts_ = std::move(starts);
     }
-    return true;
+    return {};
 }
 
 void GifAnimation::Clear() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "imagefiles/PictureResult.h"
 #include "imagefiles/gif/GifBlocks.h"
 #include "picture/Picture.h"
 
@@ -19,7 +20,7 @@ class GifAnimation {
   public:
     // Reads the GIF into the picture as ReadGifBytes does with its frames counted, and keeps the
     // bytes when there are two frames or more; else the animation stays empty.
-    bool Open(Picture& picture, std::vector<std::uint8_t> bytes, std::u16string* comment);
+    PictureResult Open(Picture& picture, std::vector<std::uint8_t> bytes, std::u16string* comment);
     void Clear();
     bool empty() const { return frameStarts_.size() < 2; }
 

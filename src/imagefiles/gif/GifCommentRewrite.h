@@ -15,7 +15,8 @@ namespace dorimo {
 // table, and every other block stays byte for byte in its place. The file's times are kept
 // (the picture's `fileTimes` serve as scratch). The new file replaces the old one only once it
 // is complete, so a failure at any point leaves the picture as it was.
-bool RewriteGifComment(Picture& picture, std::u16string_view path, std::u16string_view comment);
+[[nodiscard]] bool RewriteGifComment(Picture& picture, std::u16string_view path,
+                                     std::u16string_view comment);
 
 // The bytes of the rewritten file; nothing for a file that is no GIF or holds a block other than
 // graphic control, application, comment and image (a plain text block, an unknown label or

@@ -17,9 +17,13 @@ namespace {
 
 // The surface may still hold an earlier picture of the same size: the screen's background,
 // black, is drawn only where the first frame leaves it to show (BlackenUnlessCovered).
-bool StartSurface(Picture& picture, const GifScreen& screen) {
-    if (!PictureSizeAcceptable(screen.width, screen.height)) return false;
-    return picture.CreateSurfaceToOverwrite(screen.width, screen.height) && picture.HasSurface();
+PictureResult StartSurface(Picture& picture, const GifScreen& screen) {
+    if (screen.width == 0 || screen.height == 0) return PictureFault::Damaged;
+    if (!PictureSizeAcceptable(screen.width, screen.height)) return PictureFault::TooLarge;
+    if (!picture.CreateSurfaceToOverwrite(screen.width, screen.height) || !picture.HasSurface()) {
+        return PictureFault::NoMemory;
+    }
+    return {};
 }
 
 bool CoversScreen(const GifImage& image, const GifScreen& screen) {
@@ -60,11 +64,12 @@ void TakeOverFirstTransparency(Picture& picture, const GifScreen& screen,
 
 }  // namespace
 
-bool ReadGifBytes(Picture& picture, ByteSpan bytes, bool countFrames, std::u16string* comment,
-                  std::vector<std::size_t>* frameStarts) {
+PictureResult ReadGifBytes(Picture& picture, ByteSpan bytes, bool countFrames,
+                           std::u16string* comment, std::vector<std::size_t>* frameStarts) {
     picture.BeginLoad();
     const auto screen = ReadGifScreen(bytes);
-    if (!screen || !StartSurface(picture, *screen)) return false;
+    if (!screen) return HasGifSignature(bytes) ? PictureFault::Damaged : PictureFault::NotAPicture;
+    if (PictureResult started = StartSurface(picture, *screen); !started) return started;
     int transparentIndex = kNoTransparentIndex;
     bool background = false;  // the whole surface shows the screen's background
     std::u16string text;
@@ -95,7 +100,7 @@ bool ReadGifBytes(Picture& picture, ByteSpan bytes, bool countFrames, std::u16st
                     const GifFrameRest rest =
                         BlackenUnlessCovered(picture, &block.image, *screen, background);
                     if (!ShowGifFrame(picture, bytes, *screen, block, transparentIndex, rest)) {
-                        return false;
+                        return PictureFault::NoMemory;
                     }
                     reading = countFrames;
                 }
@@ -105,7 +110,7 @@ bool ReadGifBytes(Picture& picture, ByteSpan bytes, bool countFrames, std::u16st
                 reading = false;
                 break;
             case GifBlockKind::Rejected:
-                return false;
+                return PictureFault::Damaged;
         }
     }
     BlackenUnlessCovered(picture, nullptr, *screen, background);  // no frame: all background
@@ -116,24 +121,24 @@ bool ReadGifBytes(Picture& picture, ByteSpan bytes, bool countFrames, std::u16st
         starts.resize(static_cast<std::size_t>(picture.frameCount));
         *frameStarts = std::move(starts);
     }
-    return true;
+    return {};
 }
 
-bool ReadGifFile(Picture& picture, std::u16string_view path, bool countFrames, bool drawInfo,
-                 GifAnimation* animation) {
+PictureResult ReadGifFile(Picture& picture, std::u16string_view path, bool countFrames,
+                          bool drawInfo, GifAnimation* animation) {
     picture.BeginLoad(path);
     if (animation) animation->Clear();
     auto bytes = ReadFileBytes(path);
-    if (!bytes) return false;
+    if (!bytes) return bytes.fault();
     const std::size_t fileSize = bytes->size();
     std::u16string comment;
-    const bool read = countFrames && animation
-                          ? animation->Open(picture, std::move(*bytes), &comment)
-                          : ReadGifBytes(picture, *bytes, countFrames, &comment);
-    if (!read) return false;
+    PictureResult read = countFrames && animation
+                             ? animation->Open(picture, std::move(*bytes), &comment)
+                             : ReadGifBytes(picture, *bytes, countFrames, &comment);
+    if (!read) return read;
     picture.FinishLoad(PictureKind::Gif, NameTailContains(path, u".DEG"));
     if (drawInfo) DrawInfoOverlay(picture, fileSize, comment);
-    return true;
+    return read;
 }
 
 }  // namespace dorimo

@@ -96,9 +96,16 @@ std::optional<Bytes> EncodeGif(const Picture& picture) {
     }
 }
 
-bool WriteGifFile(const Picture& picture, std::u16string_view path) {
+PictureResult WriteGifFile(const Picture& picture, std::u16string_view path) {
+    if (!picture.HasSurface()) return PictureFault::NoSurface;
+    if (picture.paletteCount == 0) return PictureFault::NeedsPalette;
     const auto bytes = EncodeGif(picture);
-    return bytes && !ReplaceFileContents(path, *bytes, ReplaceOptions::KeepOld());
+    if (!bytes) return PictureFault::NoMemory;  // or a side the format cannot hold
+    if (const std::error_code error =
+            ReplaceFileContents(path, *bytes, ReplaceOptions::KeepOld())) {
+        return {PictureFault::NotWritten, error};
+    }
+    return {};
 }
 
 }  // namespace dorimo

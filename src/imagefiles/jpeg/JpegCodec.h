@@ -10,7 +10,7 @@ namespace dorimo {
 template <class Info, void (*Destroy)(Info*)>
 class JpegCodec {
   public:
-    explicit JpegCodec(Host& host) { info.err = InstallJpegErrors(errors, host); }
+    JpegCodec() { info.err = InstallJpegErrors(errors); }
     ~JpegCodec() { Destroy(&info); }
     JpegCodec(const JpegCodec&) = delete;
     JpegCodec& operator=(const JpegCodec&) = delete;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "imagefiles/FileBytes.h"
 #include "imagefiles/FileNameRules.h"
 #include "imagefiles/InfoOverlay.h"
 #include "imagefiles/PictureLimits.h"
@@ -86,23 +87,25 @@ bool StartDecoding(JpegDecompressor& codec, jpeg_progress_mgr& progress, Attach&
 }
 
 template <class Attach>
-bool DecodeWith(Host& host, Picture& picture, Attach&& attach) {
-    JpegDecompressor codec(host);
+PictureResult DecodeWith(Picture& picture, Attach&& attach) {
+    JpegDecompressor codec;
     jpeg_progress_mgr progress{};
-    if (!StartDecoding(codec, progress, attach)) return false;
+    if (!StartDecoding(codec, progress, attach)) return JpegOutcome(codec.errors, false);
     jpeg_decompress_struct& info = codec.info;
     if (!picture.CreateSurfaceToOverwrite(std::int32_t(info.output_width),
                                           std::int32_t(info.output_height)) ||
         !picture.HasSurface()) {
-        return false;
+        return PictureResult(PictureFault::NoMemory)
+            .WithLibraryMessages(std::move(codec.errors.messages));
     }
     std::vector<JSAMPLE> cmykRow(info.out_color_space == JCS_CMYK ? info.output_width * 4 : 0);
     JSAMPLE* scratch = cmykRow.empty() ? nullptr : cmykRow.data();
     std::vector<JSAMPROW> rows = SurfaceRows(picture);
-    return JpegProtected(codec.errors, [&] {
+    const bool done = JpegProtected(codec.errors, [&] {
         ReadRows(info, rows.data(), scratch);
         jpeg_finish_decompress(&info);
     });
+    return JpegOutcome(codec.errors, done);
 }
 
 auto FileAttacher(JpegFileSource& source) {
@@ -111,34 +114,36 @@ auto FileAttacher(JpegFileSource& source) {
 
 }  // namespace
 
-bool DecodeJpeg(Host& host, Picture& picture, std::span<const std::uint8_t> file) {
-    return DecodeWith(host, picture, [file](jpeg_decompress_struct& info) {
+PictureResult DecodeJpeg(Picture& picture, std::span<const std::uint8_t> file) {
+    return DecodeWith(picture, [file](jpeg_decompress_struct& info) {
         jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
     });
 }
 
-bool ReadJpegFile(Host& host, Picture& picture, std::u16string_view path, bool drawInfo) {
-    File file = File::OpenForReading(path);
-    if (!file.IsOpen()) return false;
+PictureResult ReadJpegFile(Picture& picture, std::u16string_view path, bool drawInfo) {
+    FaultOr<File> file = OpenPictureFileForReading(path);
+    if (!file) return file.fault();
     picture.BeginLoad(path);
-    const std::int64_t fileSize = std::max<std::int64_t>(file.Size(), 0);
-    JpegFileSource source(file);
-    const bool decoded = DecodeWith(host, picture, FileAttacher(source));
-    file.Close();
-    if (!decoded) return false;
+    const std::int64_t fileSize = std::max<std::int64_t>(file->Size(), 0);
+    JpegFileSource source(*file);
+    PictureResult decoded = DecodeWith(picture, FileAttacher(source));
+    file->Close();
+    if (!decoded) return decoded;
     picture.FinishLoad(PictureKind::Jpeg, NameTailContains(path, u".DEJ"));
     if (drawInfo) DrawInfoOverlay(picture, std::uint64_t(fileSize), std::nullopt);
-    return true;
+    return decoded;
 }
 
-std::optional<JpegSize> ReadJpegSize(Host& host, std::u16string_view path) {
-    File file = File::OpenForReading(path);
-    if (!file.IsOpen()) return std::nullopt;
-    JpegFileSource source(file);
-    JpegDecompressor codec(host);
+PictureResult ReadJpegSize(std::u16string_view path, JpegSize& size) {
+    FaultOr<File> file = OpenPictureFileForReading(path);
+    if (!file) return file.fault();
+    JpegFileSource source(*file);
+    JpegDecompressor codec;
     jpeg_progress_mgr progress{};
-    if (!StartDecoding(codec, progress, FileAttacher(source), Wanted::Size)) return std::nullopt;
-    return JpegSize{std::int32_t(codec.info.output_width), std::int32_t(codec.info.output_height)};
+    const bool started = StartDecoding(codec, progress, FileAttacher(source), Wanted::Size);
+    if (started)
+        size = {std::int32_t(codec.info.output_width), std::int32_t(codec.info.output_height)};
+    return JpegOutcome(codec.errors, started);
 }
 
 }  // namespace dorimo

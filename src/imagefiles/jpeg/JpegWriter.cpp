@@ -17,11 +17,11 @@ void WriteRows(jpeg_compress_struct& info, JSAMPROW* rows) {
     }
 }
 
-bool EncodeTo(Host& host, const Picture& picture, int level, JpegMemoryDestination& destination) {
-    JpegCompressor codec(host);
+PictureResult EncodeTo(const Picture& picture, int level, JpegMemoryDestination& destination) {
+    JpegCompressor codec;
     jpeg_compress_struct& info = codec.info;
     std::vector<JSAMPROW> rows = SurfaceRows(picture);
-    return JpegProtected(codec.errors, [&] {
+    const bool done = JpegProtected(codec.errors, [&] {
         jpeg_create_compress(&info);
         info.image_width = JDIMENSION(picture.width());
         info.image_height = JDIMENSION(picture.height());
@@ -35,34 +35,31 @@ bool EncodeTo(Host& host, const Picture& picture, int level, JpegMemoryDestinati
         WriteRows(info, rows.data());
         jpeg_finish_compress(&info);
     });
-}
-
-bool ShowBitmapError(Host& host) {
-    host.ShowMessage(u"Bitmap Error", MessageButtons::Ok, MessageIcon::Error);
-    return false;
+    return JpegOutcome(codec.errors, done);
 }
 
 }  // namespace
 
-bool EncodeJpeg(Host& host, const Picture& picture, int level, std::vector<std::uint8_t>& out) {
-    if (!picture.HasSurface()) return ShowBitmapError(host);
+PictureResult EncodeJpeg(const Picture& picture, int level, std::vector<std::uint8_t>& out) {
+    if (!picture.HasSurface()) return PictureFault::NoSurface;
     const std::size_t before = out.size();
     JpegMemoryDestination destination(out);
-    if (EncodeTo(host, picture, level, destination)) return true;
-    out.resize(before);
-    return false;
+    PictureResult encoded = EncodeTo(picture, level, destination);
+    if (!encoded) out.resize(before);
+    return encoded;
 }
 
-bool WriteJpegFile(Host& host, const Picture& picture, std::u16string_view path, int level) {
+PictureResult WriteJpegFile(const Picture& picture, std::u16string_view path, int level) {
     std::vector<std::uint8_t> file;
-    if (!EncodeJpeg(host, picture, level, file)) return false;
-    // Every way storing can fail shows the library's write-error text, as when the library wrote
+    PictureResult encoded = EncodeJpeg(picture, level, file);
+    if (!encoded) return encoded;
+    // Every way storing can fail gives the library's write-error text, as when the library wrote
     // the file itself.
-    if (ReplaceFileContents(path, file, ReplaceOptions::KeepOld())) {
-        ShowJpegMessage(host, JERR_FILE_WRITE);
-        return false;
+    if (const std::error_code error = ReplaceFileContents(path, file, ReplaceOptions::KeepOld())) {
+        return PictureResult(PictureFault::NotWritten, error)
+            .WithLibraryMessages({JpegMessageText(JERR_FILE_WRITE)});
     }
-    return true;
+    return encoded;
 }
 
 }  // namespace dorimo

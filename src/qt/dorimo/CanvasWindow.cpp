@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include "platform/Translation.h"
+#include "platform/Utf8.h"
 #include "platform/VirtualKeyCodes.h"
 #include "qt/dorimo/VirtualKeys.h"
 
@@ -75,8 +76,12 @@ void CanvasSurface::mouseReleaseEvent(QMouseEvent* event) {
 bool CanvasSurface::RunDesktopShortcut(const QKeyEvent& event) {
     if (dialog_->BindsKey(VirtualKeyFor(event.key()))) return false;
     const bool control = event.modifiers() == Qt::ControlModifier;
+    const bool controlShift = event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
     if (control && event.key() == Qt::Key_Z) {
-        dialog_->RunAction(KeyAction::Undo);
+        dialog_->StepBack();
+    } else if ((controlShift && event.key() == Qt::Key_Z) ||
+               (control && event.key() == Qt::Key_Y)) {
+        dialog_->StepForward();
     } else if (control && event.key() == Qt::Key_S) {
         dialog_->RunAction(KeyAction::Save);
     } else if (control && event.key() == Qt::Key_W) {
@@ -84,9 +89,34 @@ bool CanvasSurface::RunDesktopShortcut(const QKeyEvent& event) {
     } else if (event.key() == Qt::Key_F1 && event.modifiers() == Qt::NoModifier) {
         dialog_->ShowHelp();
     } else {
-        return false;
+        return RunZoomShortcut(event);
     }
     return true;
+}
+
+bool CanvasSurface::RunZoomShortcut(const QKeyEvent& event) {
+    // Plus takes Shift on many keyboards, and the keypad's keys count too.
+    const Qt::KeyboardModifiers others =
+        event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (others != Qt::ControlModifier) return false;
+    switch (event.key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            dialog_->StepZoom(1);
+            return true;
+        case Qt::Key_Minus:
+        case Qt::Key_Underscore:
+            dialog_->StepZoom(-1);
+            return true;
+        case Qt::Key_0:
+            dialog_->ZoomToFit();
+            return true;
+        case Qt::Key_1:
+            dialog_->ZoomOneToOne();
+            return true;
+        default:
+            return false;
+    }
 }
 
 void CanvasSurface::keyPressEvent(QKeyEvent* event) {
@@ -152,14 +182,38 @@ CanvasWindow::CanvasWindow(Picture& picture, SettingsRecord& settings, QWidget* 
     settingsMenu->addSeparator();
     keysAction_ = settingsMenu->addAction(ToQString(Tr(u"キー設定(&K)")));
     connect(keysAction_, &QAction::triggered, this, [this] { dialog_->EditKeys(); });
+    AddPictureMenu();
     connect(surface_, &CanvasSurface::handled, this, &CanvasWindow::ShowFileInTitle);
     ShowFileInTitle();
     surface_->setFocus();
 }
 
+void CanvasWindow::AddPictureMenu() {
+    QMenu* menu = menuBar()->addMenu(ToQString(PictureCommands::kMenu));
+    const std::pair<PictureCommand, ScreenText> items[] = {
+        {PictureCommand::TurnLeft, PictureCommands::kTurnLeft},
+        {PictureCommand::TurnRight, PictureCommands::kTurnRight},
+        {PictureCommand::Mirror, PictureCommands::kMirror},
+        {PictureCommand::UpsideDown, PictureCommands::kUpsideDown},
+        {PictureCommand::Resize, PictureCommands::kResize}};
+    for (const auto& [command, text] : items) {
+        QAction* action = menu->addAction(ToQString(text));
+        connect(action, &QAction::triggered, this, [this, command] {
+            dialog_->RunPictureCommand(command);
+            ShowFileInTitle();
+        });
+        pictureActions_[static_cast<std::size_t>(command)] = action;
+    }
+    // Only an editable picture can be turned or resized.
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        const bool editable = dialog_->initialised() && dialog_->state().editable;
+        for (QAction* action : pictureActions_) action->setEnabled(editable);
+    });
+}
+
 void CanvasWindow::ShowFileInTitle() {
     const std::u16string_view path = picture_.path;
-    const QString name = ToQString(path.substr(path.find_last_of(u"\\/") + 1));
+    const QString name = ToQString(ShownName(path.substr(path.find_last_of(u"\\/") + 1)));
     const bool modified = dialog_->initialised() && dialog_->state().modified;
     setWindowTitle(name + (modified ? QStringLiteral(" *") : QString()) + QStringLiteral(" — ") +
                    ToQString(CanvasDialog::kTitle));

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "canvas/CanvasDialog.h"
@@ -15,9 +16,10 @@ namespace dorimo {
 
 // The view: fills the canvas window's client area, delivers stylus (mouse) and keys to the
 // canvas, and paints the composed back buffer in one call. On top of the handheld's keys it
-// takes the desktop's: Ctrl+Z undo, Ctrl+S save, Ctrl+W close and F1 help (a key the key table
-// binds keeps its action), the wheel panning (Shift+wheel sideways) and Ctrl+wheel zooming
-// around the pointer.
+// takes the desktop's: Ctrl+Z a step back through the undo history, Ctrl+Shift+Z and Ctrl+Y a
+// step forward, Ctrl+S save, Ctrl+W close, F1 help and the zoom keys (a key the key table binds
+// keeps its action), the wheel panning (Shift+wheel sideways) and Ctrl+wheel zooming around the
+// pointer.
 class CanvasSurface final : public QWidget, public CanvasScreen {
     Q_OBJECT
   public:
@@ -45,13 +47,16 @@ class CanvasSurface final : public QWidget, public CanvasScreen {
 
   private:
     bool RunDesktopShortcut(const QKeyEvent& event);
+    // Ctrl+plus and Ctrl+minus step the zoom, Ctrl+0 fits the picture, Ctrl+1 shows it 1:1.
+    bool RunZoomShortcut(const QKeyEvent& event);
 
     CanvasDialog* dialog_ = nullptr;
     QImage image_;
     QPoint wheelZoomRest_;  // wheel turn not yet a whole zoom step (touchpads send small ones)
 };
 
-// The full-screen canvas window "Dorimo": the view and the menu bar with "閉じる" and "設定".
+// The full-screen canvas window "Dorimo": the view and the menu bar with "閉じる", "設定" and
+// "画像".
 // The picture and the settings record belong to the caller.
 class CanvasWindow final : public QMainWindow {
     Q_OBJECT
@@ -64,6 +69,9 @@ class CanvasWindow final : public QMainWindow {
     QAction* closeAction() const { return closeAction_; }
     QAction* helpAction() const { return helpAction_; }
     QAction* keysAction() const { return keysAction_; }
+    QAction* pictureAction(PictureCommand command) const {
+        return pictureActions_[static_cast<std::size_t>(command)];
+    }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -71,6 +79,8 @@ class CanvasWindow final : public QMainWindow {
   private:
     // "pic.jpg * — Dorimo": the picture's file and whether it has unsaved changes.
     void ShowFileInTitle();
+    // "画像": turns, flips and a new size.
+    void AddPictureMenu();
 
     QtHost host_;
     Picture& picture_;
@@ -80,6 +90,7 @@ class CanvasWindow final : public QMainWindow {
     QAction* closeAction_ = nullptr;
     QAction* helpAction_ = nullptr;
     QAction* keysAction_ = nullptr;
+    std::array<QAction*, 5> pictureActions_{};  // the menu "画像", by PictureCommand
 };
 
 }  // namespace dorimo

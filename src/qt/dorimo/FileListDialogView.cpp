@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "platform/Utf8.h"
 #include "qt/dorimo/ButtonRow.h"
 #include "qt/host/QtHost.h"
 
@@ -13,7 +14,7 @@ FileListDialogView::FileListDialogView(FileListDialog& model, std::u16string_vie
     : QDialog(parent), model_(model), list_(new QListWidget(this)) {
     setWindowTitle(ToQString(title));
     list_->setObjectName(QStringLiteral("files"));
-    for (const std::u16string& name : model.names()) list_->addItem(ToQString(name));
+    for (const std::u16string& name : model.names()) list_->addItem(ToQString(ShownName(name)));
     connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
@@ -23,7 +24,9 @@ FileListDialogView::FileListDialogView(FileListDialog& model, std::u16string_vie
 
 void FileListDialogView::accept() {
     const QListWidgetItem* item = list_->currentItem();
-    model_.chosenName = item != nullptr && item->isSelected() ? FromQString(item->text()) : u"";
+    const int row = item != nullptr && item->isSelected() ? list_->row(item) : -1;
+    // By its row: the name shown has the escapes of bytes that are not UTF-8.
+    model_.chosenName = row >= 0 ? model_.names()[static_cast<std::size_t>(row)] : u"";
     model_.Ok();
     QDialog::accept();
 }

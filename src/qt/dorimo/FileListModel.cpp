@@ -1,5 +1,6 @@
 #include "qt/dorimo/FileListModel.h"
 
+#include "platform/Utf8.h"
 #include "qt/host/QtHost.h"
 
 namespace dorimo {
@@ -19,7 +20,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     const FileListItem& item = list_.items()[row];
     switch (index.column()) {
         case 0:
-            return ToQString(item.name);
+            return ToQString(ShownName(item.name));
         case 1:
             return ToQString(item.size);
         case 2:

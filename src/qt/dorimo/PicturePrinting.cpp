@@ -6,6 +6,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "dialogs/PictureMessages.h"
 #include "imagefiles/OpenPicture.h"
 #include "qt/host/QtHost.h"
 
@@ -67,13 +68,13 @@ void ShowPrintPreview(Host& host, QWidget* parent, const QImage& picture) {
 
 void PrintPreviewPicture(Host& host, QWidget* parent, Picture& preview) {
     const std::u16string path = preview.path;
-    OpenPictureFile(host, preview, path, false, false);
+    ShowLibraryMessages(host, OpenPictureFile(preview, path, false, false));
     if (preview.IsLoaded()) {
         const QImage copy = PrintImageOf(preview);
         preview.ReleaseSurface();  // the preview keeps its own copy while it is open
         ShowPrintPreview(host, parent, copy);
     }
-    OpenPictureFile(host, preview, path, false, true);
+    ShowLibraryMessages(host, OpenPictureFile(preview, path, false, true));
 }
 
 }  // namespace dorimo

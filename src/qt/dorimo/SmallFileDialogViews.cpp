@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "platform/Utf8.h"
 #include "qt/dorimo/ButtonRow.h"
 #include "qt/host/QtHost.h"
 
@@ -52,13 +53,18 @@ void MoveDialogView::accept() {
 }
 
 RenameDialogView::RenameDialogView(RenameDialog& model, QWidget* parent)
-    : QDialog(parent), model_(model), name_(new QLineEdit(ToQString(model.newName), this)) {
+    : QDialog(parent),
+      model_(model),
+      proposal_(model.newName),
+      name_(new QLineEdit(ToQString(ShownName(model.newName)), this)) {
     name_->setMinimumWidth(180);
     LayOut(this, RenameDialog::kTitle, Row({name_}));
 }
 
 void RenameDialogView::accept() {
-    model_.newName = FromQString(name_->text());
+    // A proposal shown with the escapes of bytes that are not UTF-8 stands for itself.
+    const QString typed = name_->text();
+    model_.newName = typed == ToQString(ShownName(proposal_)) ? proposal_ : FromQString(typed);
     if (model_.Ok()) QDialog::accept();
 }
 

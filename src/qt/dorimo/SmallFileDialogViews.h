@@ -38,6 +38,7 @@ class RenameDialogView final : public QDialog {
 
   private:
     RenameDialog& model_;
+    std::u16string proposal_;
     QLineEdit* name_;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/DevicePaths.h"
 #include "platform/Language.h"
 #include "platform/ReadableFile.h"
+#include "platform/Utf8.h"
 #include "qt/dorimo/BrowserDialogs.h"
 #include "qt/dorimo/BrowserMainWindow.h"
 #include "qt/dorimo/CanvasDialogViews.h"
@@ -39,16 +40,16 @@ const dorimo::CommandLineSpec kCommandLine{
     .maxFiles = 1 << 20,
 };
 
-// The handheld form of a file given on the command line. A file outside every mapped place is
-// reached by making its folder the storage root.
-std::u16string DevicePathOf(const QString& file) {
+// The handheld form of a file given on the command line, from its own bytes. A file outside
+// every mapped place is reached by making its folder the storage root.
+std::u16string DevicePathOf(const std::string& file) {
     std::error_code error;
-    std::filesystem::path host = std::filesystem::absolute(file.toStdU16String(), error);
+    std::filesystem::path host = std::filesystem::absolute(file, error);
     host = host.lexically_normal();
     std::u16string device = dorimo::devicepaths::ToDevice(host);
     if (device.empty()) {
         dorimo::devicepaths::SetStorageRoot(host.parent_path());
-        device = u"\\" + host.filename().u16string();
+        device = u"\\" + dorimo::FromHostName(host.filename().native());
     }
     return device;
 }
@@ -61,11 +62,9 @@ int main(int argc, char** argv) {
         return *status;
     }
     dorimo::UseLanguageOfEnvironment();
-    const QString file = commandLine.files.empty()
-                             ? QString()
-                             : QString::fromLocal8Bit(commandLine.files.front().c_str());
-    if (!file.isEmpty()) {
-        if (auto why = dorimo::WhyUnreadable(commandLine.files.front())) {
+    const std::string file = commandLine.files.empty() ? std::string() : commandLine.files.front();
+    if (!file.empty()) {
+        if (auto why = dorimo::WhyUnreadable(file)) {
             std::fprintf(stderr, "dorimo: %s: %s\n", commandLine.files.front().c_str(),
                          why->c_str());
             return 1;
@@ -81,7 +80,7 @@ int main(int argc, char** argv) {
     }
 
     const QSize screen = commandLine.Has("--wide") ? QSize(480, 640) : QSize(240, 320);
-    if (file.isEmpty()) {
+    if (file.empty()) {
         dorimo::RegisterBrowserDialogs();
         dorimo::RegisterFileCommandDialogViews();
         dorimo::BrowserMainWindow browser;
@@ -107,6 +106,6 @@ int main(int argc, char** argv) {
         result = QApplication::exec();
     }
     // As the browser does after its canvas closed: the tools' settings reach the file.
-    dorimo::SaveSettings(settings);
+    dorimo::SaveAtSavePoint(settings);
     return result;
 }

@@ -1,12 +1,19 @@
 #include "qt/nibwell/FileDialogView.h"
 
+#include <QMessageBox>
+
 #include <filesystem>
 
 #include "platform/DevicePaths.h"
+#include "platform/Translation.h"
+#include "qt/host/HostNames.h"
 #include "qt/host/QtHost.h"
 
 namespace dorimo {
 namespace {
+
+constexpr ScreenText kNamesReadAlike =
+    Tr(u"同じ名前に見えるファイルが複数あるため、このファイルは選べません");
 
 // The patterns of a filter entry as the Qt dialog expects them: separated by spaces.
 QString QtPatterns(const QString& patterns) {
@@ -58,7 +65,12 @@ FileDialogView::FileDialogView(FileDialogModel& model, QWidget* parent)
 
 void FileDialogView::done(int result) {
     if (result == Accepted && !selectedFiles().isEmpty()) {
-        model_.path = FromQString(selectedFiles().constFirst());
+        const std::optional<std::u16string> chosen = HostPathQtChose(selectedFiles().constFirst());
+        if (!chosen) {
+            QMessageBox::warning(this, windowTitle(), ToQString(kNamesReadAlike));
+            return;  // the dialog stays open for another choice
+        }
+        model_.path = *chosen;
     }
     QFileDialog::done(result);
 }

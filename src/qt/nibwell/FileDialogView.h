@@ -15,7 +15,9 @@ namespace dorimo {
 QStringList NameFiltersFrom(std::u16string_view filter);
 
 // The standard Qt file dialog for a FileDialogModel: it offers the model's name, filters and
-// default extension, and writes the chosen path back into the model when it is accepted.
+// default extension, and writes the chosen path back into the model when it is accepted: the
+// file's own bytes also where its name is not UTF-8, and not accepted where that name reads like
+// another file's.
 class FileDialogView : public QFileDialog {
     Q_OBJECT
 

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLayout>
@@ -11,9 +10,11 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <filesystem>
 #include <vector>
 
 #include "platform/Translation.h"
+#include "platform/Utf8.h"
 #include "qt/nibwell/EditorView.h"
 #include "qt/nibwell/NibwellIcon.h"
 
@@ -23,7 +24,12 @@ namespace {
 std::vector<std::u16string> DroppedFiles(const QMimeData& data) {
     std::vector<std::u16string> paths;
     for (const QUrl& url : data.urls()) {
-        if (url.isLocalFile()) paths.push_back(FromQString(url.toLocalFile()));
+        // The path's own bytes, which toLocalFile would turn into U+FFFD where they are not UTF-8.
+        if (url.isLocalFile()) {
+            const QByteArray bytes =
+                QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+            paths.push_back(FromHostName(bytes.toStdString()));
+        }
     }
     return paths;
 }
@@ -86,7 +92,7 @@ void NibwellWindow::Run(const std::function<void()>& command) {
 void NibwellWindow::ShowFileInTitle() {
     const EditorState& state = editor_.State();
     const std::u16string_view path = state.penPath;
-    const QString name = ToQString(path.substr(path.find_last_of(u"\\/") + 1));
+    const QString name = ToQString(ShownName(path.substr(path.find_last_of(u"\\/") + 1)));
     setWindowTitle(name + (state.modified ? QStringLiteral(" *") : QString()) +
                    QString::fromUtf16(u" — Nibwell"));
 }
@@ -96,8 +102,10 @@ void NibwellWindow::ShowAbout() {
                       MessageIcon::Information, Tr(u"ﾊﾞｰｼﾞｮﾝ情報"));
 }
 
-void NibwellWindow::OpenAtStart(const QString& path) {
-    Run([&] { editor_.OpenPath(FromQString(QFileInfo(path).absoluteFilePath())); });
+void NibwellWindow::OpenAtStart(const std::string& path) {
+    std::error_code noWorkingFolder;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, noWorkingFolder);
+    Run([&] { editor_.OpenPath(FromHostName(absolute.lexically_normal().native())); });
 }
 
 void NibwellWindow::OnCloseRequest() {

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <string>
 
 #include "peneditor/PenEditor.h"
 #include "qt/host/QtHost.h"
@@ -25,8 +26,8 @@ class NibwellWindow : public QMainWindow, public CloseClient {
     ~NibwellWindow() override;
 
     PenEditor& editor() { return editor_; }
-    // Opens a pen file given when the program starts.
-    void OpenAtStart(const QString& path);
+    // Opens a pen file given when the program starts: its host path, from the working folder.
+    void OpenAtStart(const std::string& path);
 
     void OnCloseRequest() override;
 

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     dorimo::NibwellWindow window(host);
     window.show();
     if (!commandLine.files.empty()) {
-        window.OpenAtStart(QString::fromLocal8Bit(commandLine.files.front().c_str()));
+        window.OpenAtStart(commandLine.files.front());
     }
     return application.exec();
 }

@@ -17,7 +17,7 @@ using Grid = std::vector<std::uint32_t>;  // 0xRRGGBB, top row first
 constexpr std::uint32_t R = 0xFF0000, G = 0x00FF00, B = 0x0000FF, W = 0xFFFFFF, K = 0x000000;
 
 std::optional<Grid> Decode(const std::vector<std::uint8_t>& file) {
-    const std::optional<LoadedBitmap> bitmap = LoadedBitmap::Load(file);
+    const FaultOr<LoadedBitmap> bitmap = LoadedBitmap::Load(file);
     if (!bitmap) return std::nullopt;
     const std::int32_t w = bitmap->width(), h = bitmap->height();
     std::vector<std::uint8_t> bits(std::size_t(StrideFor(w)) * std::size_t(h) + 1, 0xEE);

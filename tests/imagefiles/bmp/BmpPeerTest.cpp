@@ -55,7 +55,7 @@ TEST_P(BmpPeerTest, TheHeadersAloneTellWhatTheLoaderTells) {
         WriteHostFile(HostPath("cut.bmp"), whole.substr(0, size));
         const auto layout = ReadBmpLayout(DevicePath("cut.bmp"));
         Picture picture;
-        const bool loaded = ReadBmpFile(picture, DevicePath("cut.bmp"), false);
+        const bool loaded = ReadBmpFile(picture, DevicePath("cut.bmp"), false).ok();
         if (rle && layout && !loaded) continue;
         ASSERT_EQ(layout.has_value(), loaded) << "cut to " << size;
         if (!loaded) continue;

@@ -9,7 +9,6 @@
 #include "imagefiles/gif/GifCommentRewrite.h"
 #include "imagefiles/gif/GifTestFiles.h"
 #include "platform/Files.h"
-#include "support/ScriptedHost.h"
 #include "support/TestPlaces.h"
 
 namespace dorimo {

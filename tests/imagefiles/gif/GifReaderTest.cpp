@@ -22,7 +22,7 @@ constexpr COLORREF kWhite = MakeColour(255, 255, 255);
 
 bool Read(Picture& picture, const Bytes& bytes, bool countFrames = true,
           std::u16string* comment = nullptr) {
-    return ReadGifBytes(picture, bytes, countFrames, comment);
+    return ReadGifBytes(picture, bytes, countFrames, comment).ok();
 }
 
 Bytes WithByte(Bytes bytes, std::size_t at, std::uint8_t value) {
@@ -325,7 +325,7 @@ TEST(GifReader, EveryTruncationReadsWithoutHarm) {
         const Bytes prefix(full.begin(), full.begin() + length);
         Picture picture;
         GifAnimation animation;
-        EXPECT_EQ(animation.Open(picture, prefix, nullptr), length >= 13 + 12) << length;
+        EXPECT_EQ(animation.Open(picture, prefix, nullptr).ok(), length >= 13 + 12) << length;
         for (int frame = 0; frame < 4; ++frame) animation.NextGifFrame(picture);
     }
 }
@@ -394,7 +394,7 @@ class GifPlaying : public ::testing::Test {
             .Trailer()
             .bytes();
     }
-    bool Open(const Bytes& gif) { return animation.Open(picture, gif, nullptr); }
+    bool Open(const Bytes& gif) { return animation.Open(picture, gif, nullptr).ok(); }
 
     Picture picture;
     GifAnimation animation;

@@ -127,7 +127,7 @@ TEST(GifWriter, AFullDiskLeavesTheOldFileAsItWas) {
     std::vector<Rgb> palette(256, Rgb{1, 2, 3});
     for (int i = 0; i < 256; ++i) palette[i] = {std::uint8_t(i), 0, 0};
     testing::MakePalettePicture(picture, 300, 300, testing::RandomIndices(90000, 9), palette);
-    const bool written = WriteGifFile(picture, u"\\small\\p.gif");
+    const bool written = WriteGifFile(picture, u"\\small\\p.gif").ok();
     const std::string after = ReadHostFile(folder / "p.gif");
     const auto entries = std::distance(std::filesystem::directory_iterator(folder), {});
     std::system(("umount '" + folder.string() + "'").c_str());

@@ -15,15 +15,8 @@ namespace {
 class JpegFileTest : public PictureFileTest {
   protected:
     std::string Write(const Picture& picture, const std::string& name, int level = 8) {
-        EXPECT_TRUE(WriteJpegFile(host, picture, DevicePath(name), level));
+        EXPECT_TRUE(WriteJpegFile(picture, DevicePath(name), level));
         return ReadHostFile(HostPath(name));
-    }
-    std::size_t LibraryBoxes() const {
-        std::size_t boxes = 0;
-        for (const auto& m : host.messages()) {
-            boxes += m.caption == u"JPEG Library Error" && m.icon == MessageIcon::Error;
-        }
-        return boxes;
     }
 };
 
@@ -63,7 +56,9 @@ TEST_P(JpegRoundTripTest, KeepsSizeAndColours) {
     PaintUniform(written, width, height, MakeColour(40, 120, 220));
     Write(written, "rt.jpg", 10);
     Picture read;
-    ASSERT_TRUE(ReadJpegFile(host, read, DevicePath("rt.jpg"), false));
+    const PictureResult result = ReadJpegFile(read, DevicePath("rt.jpg"), false);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result.libraryMessages().empty());
     EXPECT_EQ(read.width(), width);
     EXPECT_EQ(read.height(), height);
     EXPECT_EQ(FirstWrongPixel(TopDownRgb(written), TopDownRgb(read), width, 3), "");
@@ -76,7 +71,6 @@ TEST_P(JpegRoundTripTest, KeepsSizeAndColours) {
     EXPECT_EQ(read.paletteCount, 0);
     EXPECT_FALSE(read.hasTransparency);
     EXPECT_EQ(read.path, DevicePath("rt.jpg"));
-    EXPECT_TRUE(host.messages().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, JpegRoundTripTest,
@@ -91,16 +85,16 @@ TEST_F(JpegFileTest, ASecondPictureOfTheSameSizeIsReadIntoTheSameSurface) {
     Write(uniform, "b.jpg");
     Write(wider, "c.jpg");
     Picture read;
-    ASSERT_TRUE(ReadJpegFile(host, read, DevicePath("a.jpg"), false));
+    ASSERT_TRUE(ReadJpegFile(read, DevicePath("a.jpg"), false));
     std::uint8_t* const surface = read.bits();
-    ASSERT_TRUE(ReadJpegFile(host, read, DevicePath("b.jpg"), false));
+    ASSERT_TRUE(ReadJpegFile(read, DevicePath("b.jpg"), false));
     EXPECT_EQ(read.bits(), surface);
     Picture fresh;
-    ASSERT_TRUE(ReadJpegFile(host, fresh, DevicePath("b.jpg"), false));
+    ASSERT_TRUE(ReadJpegFile(fresh, DevicePath("b.jpg"), false));
     EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(read.bits()), read.imageSize()),
               std::string_view(reinterpret_cast<const char*>(fresh.bits()), fresh.imageSize()));
-    ASSERT_TRUE(ReadJpegFile(host, read, DevicePath("c.jpg"), false));
-    ASSERT_TRUE(ReadJpegFile(host, fresh, DevicePath("c.jpg"), false));
+    ASSERT_TRUE(ReadJpegFile(read, DevicePath("c.jpg"), false));
+    ASSERT_TRUE(ReadJpegFile(fresh, DevicePath("c.jpg"), false));
     EXPECT_EQ(read.width(), 48);
     EXPECT_EQ(read.imageSize(), fresh.imageSize());
     EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(read.bits()), read.imageSize()),
@@ -116,13 +110,15 @@ TEST_F(JpegFileTest, PureRedStaysRedInAnotherViewer) {
     EXPECT_EQ(FirstWrongPixel(TopDownRgb(red), *pixels, 16, 3), "");
 }
 
-TEST_F(JpegFileTest, GifNamedJpgShowsTheLibraryMessageAndFails) {
+TEST_F(JpegFileTest, GifNamedJpgIsNotAPictureInTheLibrarysWords) {
     WriteHostFile(HostPath("x.jpg"), "GIF89a\x01\0\x01\0\0\0\0;");
     Picture picture;
-    EXPECT_FALSE(ReadJpegFile(host, picture, DevicePath("x.jpg"), true));
+    const PictureResult read = ReadJpegFile(picture, DevicePath("x.jpg"), true);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.fault(), PictureFault::NotAPicture);
     EXPECT_FALSE(picture.IsLoaded());
-    ASSERT_EQ(LibraryBoxes(), 1u);
-    EXPECT_EQ(host.messages()[0].text, u"Not a JPEG file: starts with 0x47 0x49");
+    EXPECT_EQ(read.libraryMessages(),
+              std::vector<std::u16string>{u"Not a JPEG file: starts with 0x47 0x49"});
 }
 
 TEST_F(JpegFileTest, UnopenablePathLeavesThePreviousPicture) {
@@ -133,13 +129,15 @@ TEST_F(JpegFileTest, UnopenablePathLeavesThePreviousPicture) {
     picture.frameCount = 1;
     picture.path = u"\\before.bmp";
     const RgbPixels before = TopDownRgb(picture);
-    EXPECT_FALSE(ReadJpegFile(host, picture, DevicePath("absent.jpg"), true));
+    const PictureResult read = ReadJpegFile(picture, DevicePath("absent.jpg"), true);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.fault(), PictureFault::NotFound);
+    EXPECT_TRUE(read.libraryMessages().empty());
     EXPECT_TRUE(picture.IsLoaded());
     EXPECT_EQ(picture.kind, PictureKind::Bmp);
     EXPECT_EQ(picture.frameCount, 1);
     EXPECT_EQ(picture.path, u"\\before.bmp");
     EXPECT_EQ(FirstWrongPixel(before, TopDownRgb(picture), 9), "");
-    EXPECT_TRUE(host.messages().empty());
 }
 
 TEST_F(JpegFileTest, TruncatedFileWarnsOnceAndStillOpens) {
@@ -148,9 +146,10 @@ TEST_F(JpegFileTest, TruncatedFileWarnsOnceAndStillOpens) {
     const std::string file = Write(picture, "full.jpg");
     WriteHostFile(HostPath("cut.jpg"), file.substr(0, file.size() / 2));
     Picture read;
-    EXPECT_TRUE(ReadJpegFile(host, read, DevicePath("cut.jpg"), false));
+    const PictureResult result = ReadJpegFile(read, DevicePath("cut.jpg"), false);
+    EXPECT_TRUE(result);
     EXPECT_TRUE(read.IsLoaded());
-    EXPECT_EQ(LibraryBoxes(), 1u);
+    EXPECT_EQ(result.libraryMessages().size(), 1u);
 }
 
 TEST_F(JpegFileTest, HugeSizeInTheHeaderFailsCleanly) {
@@ -162,17 +161,21 @@ TEST_F(JpegFileTest, HugeSizeInTheHeaderFailsCleanly) {
     file.replace(sof + 5, 4, "\xFF\xDC\xFF\xDC");  // 65500 × 65500
     WriteHostFile(HostPath("huge.jpg"), file);
     Picture read;
-    EXPECT_FALSE(ReadJpegFile(host, read, DevicePath("huge.jpg"), false));
+    const PictureResult result = ReadJpegFile(read, DevicePath("huge.jpg"), false);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.fault(), PictureFault::TooLarge);
     EXPECT_FALSE(read.IsLoaded());
-    EXPECT_EQ(LibraryBoxes(), 1u);
+    EXPECT_EQ(result.libraryMessages().size(), 1u);
 }
 
 TEST_F(JpegFileTest, ProgressiveFileWithEndlessScansIsRefused) {
     const std::vector<std::uint8_t> file = ManyScanGreyJpeg();
     Picture picture;
-    EXPECT_FALSE(DecodeJpeg(host, picture, file));
-    ASSERT_EQ(LibraryBoxes(), 1u);
-    EXPECT_EQ(host.messages()[0].text, u"Progressive JPEG file has more than 500 scans");
+    const PictureResult result = DecodeJpeg(picture, file);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.fault(), PictureFault::Damaged);
+    EXPECT_EQ(result.libraryMessages(),
+              std::vector<std::u16string>{u"Progressive JPEG file has more than 500 scans"});
 }
 
 TEST_F(JpegFileTest, WritingOverAFileReplacesItCompletely) {
@@ -187,9 +190,12 @@ TEST_F(JpegFileTest, WritingOverAFileReplacesItCompletely) {
 TEST_F(JpegFileTest, UncreatableFileIsTheLibraryWriteError) {
     Picture picture;
     FillPattern(picture, 4, 4);
-    EXPECT_FALSE(WriteJpegFile(host, picture, DevicePath("missing/x.jpg"), 8));
-    ASSERT_EQ(LibraryBoxes(), 1u);
-    EXPECT_EQ(host.messages()[0].text, u"Output file write error --- out of disk space?");
+    const PictureResult written = WriteJpegFile(picture, DevicePath("missing/x.jpg"), 8);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.fault(), PictureFault::NotWritten);
+    EXPECT_EQ(written.why(), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(written.libraryMessages(),
+              std::vector<std::u16string>{u"Output file write error --- out of disk space?"});
     EXPECT_FALSE(std::filesystem::exists(HostPath("missing")));
 }
 
@@ -198,15 +204,17 @@ TEST_F(JpegFileTest, FullDiskIsTheLibraryWriteError) {
     std::filesystem::create_symlink("/dev/full", HostPath("full.jpg"));
     Picture picture;
     FillPattern(picture, 64, 64);
-    EXPECT_FALSE(WriteJpegFile(host, picture, DevicePath("full.jpg"), 8));
-    EXPECT_EQ(LibraryBoxes(), 1u);
+    const PictureResult written = WriteJpegFile(picture, DevicePath("full.jpg"), 8);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.fault(), PictureFault::NotWritten);
+    EXPECT_EQ(written.libraryMessages().size(), 1u);
 }
 
-TEST_F(JpegFileTest, PictureWithoutSurfaceIsABitmapError) {
+TEST_F(JpegFileTest, PictureWithoutSurfaceWritesNothing) {
     Picture empty;
-    EXPECT_FALSE(WriteJpegFile(host, empty, DevicePath("none.jpg"), 8));
-    ASSERT_EQ(host.messages().size(), 1u);
-    EXPECT_EQ(host.messages()[0].text, u"Bitmap Error");
+    const PictureResult written = WriteJpegFile(empty, DevicePath("none.jpg"), 8);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.fault(), PictureFault::NoSurface);
     EXPECT_FALSE(std::filesystem::exists(HostPath("none.jpg")));
 }
 
@@ -215,7 +223,7 @@ TEST_F(JpegFileTest, DecryptedCopyIsMarkedEncoded) {
     PaintUniform(picture, 240, 40, 0xFFFFFF);
     Write(picture, "qkdr_tdec.dej");
     Picture read;
-    ASSERT_TRUE(ReadJpegFile(host, read, DevicePath("qkdr_tdec.dej"), true));
+    ASSERT_TRUE(ReadJpegFile(read, DevicePath("qkdr_tdec.dej"), true));
     EXPECT_EQ(read.kind, PictureKind::Jpeg);
     EXPECT_TRUE(read.decrypted);
     EXPECT_EQ(FormatInfoText(read, 100, std::nullopt), u" 240 x 40 Encoded 100 bytes");
@@ -227,29 +235,29 @@ TEST_F(JpegFileTest, ReadOnlyFileOpens) {
     Write(picture, "ro.jpg");
     std::filesystem::permissions(HostPath("ro.jpg"), std::filesystem::perms::owner_read);
     Picture read;
-    EXPECT_TRUE(ReadJpegFile(host, read, DevicePath("ro.jpg"), false));
+    EXPECT_TRUE(ReadJpegFile(read, DevicePath("ro.jpg"), false));
 }
 
 TEST_F(JpegFileTest, SizeFromTheHeader) {
     Picture picture;
     FillPattern(picture, 240, 320);
     Write(picture, "size.jpg");
-    const auto size = ReadJpegSize(host, DevicePath("size.jpg"));
-    ASSERT_TRUE(size);
-    EXPECT_EQ(size->width, 240);
-    EXPECT_EQ(size->height, 320);
+    JpegSize size;
+    ASSERT_TRUE(ReadJpegSize(DevicePath("size.jpg"), size));
+    EXPECT_EQ(size.width, 240);
+    EXPECT_EQ(size.height, 320);
 }
 
 TEST_F(JpegFileTest, InMemoryHalvesMatchTheFiles) {
     Picture picture;
     FillPattern(picture, 47, 33);
     std::vector<std::uint8_t> bytes;
-    ASSERT_TRUE(EncodeJpeg(host, picture, 8, bytes));
+    ASSERT_TRUE(EncodeJpeg(picture, 8, bytes));
     const std::string file = Write(picture, "mem.jpg");
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), file);
     Picture fromMemory, fromFile;
-    ASSERT_TRUE(DecodeJpeg(host, fromMemory, bytes));
-    ASSERT_TRUE(ReadJpegFile(host, fromFile, DevicePath("mem.jpg"), false));
+    ASSERT_TRUE(DecodeJpeg(fromMemory, bytes));
+    ASSERT_TRUE(ReadJpegFile(fromFile, DevicePath("mem.jpg"), false));
     EXPECT_EQ(FirstWrongPixel(TopDownRgb(fromFile), TopDownRgb(fromMemory), 47), "");
 }
 

@@ -22,11 +22,13 @@ TEST_P(JpegPeerTest, OpensWithTheSizeAndColoursImageMagickSees) {
     const auto expected = MagickPixels(file);
     ASSERT_TRUE(expected);
     Picture picture;
-    ASSERT_TRUE(ReadJpegFile(host, picture, DevicePath(std::string(c.name) + ".jpg"), false));
+    const PictureResult read =
+        ReadJpegFile(picture, DevicePath(std::string(c.name) + ".jpg"), false);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read.libraryMessages().empty());
     EXPECT_EQ(picture.width(), 47);
     EXPECT_EQ(picture.height(), 33);
     EXPECT_EQ(FirstWrongPixel(*expected, TopDownRgb(picture), 47, c.tolerance), "");
-    EXPECT_TRUE(host.messages().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, JpegPeerTest,

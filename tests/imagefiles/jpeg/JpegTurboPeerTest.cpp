@@ -68,7 +68,7 @@ bool SameSurface(const Picture& a, const Picture& b) {
 TEST_P(JpegTurboPeerTest, EncodesTheBytesTurboJpegEncodesAfterWhatOutHolds) {
     const std::vector<std::uint8_t> before{1, 2, 3};
     std::vector<std::uint8_t> out = before;
-    ASSERT_TRUE(EncodeJpeg(host, picture, 8, out));
+    ASSERT_TRUE(EncodeJpeg(picture, 8, out));
     std::vector<std::uint8_t> expected = before;
     const auto turbo = TurboEncode(0);
     expected.insert(expected.end(), turbo.begin(), turbo.end());
@@ -81,13 +81,16 @@ TEST_P(JpegTurboPeerTest, DecodesThePixelsTurboJpegDecodes) {
         const auto jpeg = TurboEncode(flags);
         Picture expected, fromMemory, fromFile;
         TurboDecode(jpeg, expected);
-        ASSERT_TRUE(DecodeJpeg(host, fromMemory, jpeg));
+        const PictureResult decoded = DecodeJpeg(fromMemory, jpeg);
+        ASSERT_TRUE(decoded);
+        EXPECT_TRUE(decoded.libraryMessages().empty());
         EXPECT_TRUE(SameSurface(fromMemory, expected)) << "flags " << flags;
         WriteHostFile(HostPath("peer.jpg"), std::string(jpeg.begin(), jpeg.end()));
-        ASSERT_TRUE(ReadJpegFile(host, fromFile, DevicePath("peer.jpg"), false));
+        const PictureResult read = ReadJpegFile(fromFile, DevicePath("peer.jpg"), false);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read.libraryMessages().empty());
         EXPECT_TRUE(SameSurface(fromFile, expected)) << "flags " << flags;
     }
-    EXPECT_TRUE(host.messages().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, JpegTurboPeerTest,

@@ -7,9 +7,11 @@
 
 #include "InstallerTestSupport.h"
 #include "qt/carrow/InstallDialog.h"
+#include "qt/support/ScreenshotFiles.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    dorimo::qttest::UseScreenshotLanguage();
     if (argc != 2) {
         std::cerr << "usage: carrow_screenshot OUTPUT.png\n";
         return 2;

@@ -18,6 +18,7 @@
 #include "InstallerTestSupport.h"
 #include "installer/linux/AppPaths.h"
 #include "installer/linux/HostFolders.h"
+#include "platform/Language.h"
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
 
@@ -55,6 +56,25 @@ class InstallDialogTest : public ::testing::Test {
 
     InstallerSandbox sandbox;
 };
+
+TEST_F(InstallDialogTest, InEnglishTheBannerTheButtonsAndTheDefaultMessageAreEnglish) {
+    const QImage japaneseBanner = [&] {
+        InstallDialog dialog{carrow::Installer(sandbox.Places())};
+        return Find<QLabel>(dialog, "banner")->pixmap().toImage();
+    }();
+    ASSERT_EQ(dorimo::UseLanguage({.lang = "en_US.UTF-8"}, dorimo::TranslationsFolder()), "en");
+    {
+        InstallDialog dialog{carrow::Installer(sandbox.Places())};
+        EXPECT_EQ(Find<QPushButton>(dialog, "install")->text(), "Install");
+        EXPECT_EQ(Find<QPushButton>(dialog, "cancel")->text(), "Cancel");
+        EXPECT_EQ(Find<QLabel>(dialog, "message")->text(),
+                  "Press Install to start the installation.");
+        const QImage banner = Find<QLabel>(dialog, "banner")->pixmap().toImage();
+        EXPECT_EQ(banner.size(), japaneseBanner.size());
+        EXPECT_NE(banner, japaneseBanner);
+    }
+    dorimo::UseJapanese();
+}
 
 TEST_F(InstallDialogTest, ShowsBannerTitleAndMessage) {
     InstallDialog dialog{carrow::Installer(sandbox.Places())};

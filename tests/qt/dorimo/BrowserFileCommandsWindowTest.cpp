@@ -35,6 +35,7 @@
 #include "qt/support/QtTestApplication.h"
 #include "settings/SettingsFile.h"
 #include "support/TestPlaces.h"
+#include "support/TinyGif.h"
 
 namespace dorimo {
 namespace {
@@ -304,6 +305,36 @@ TEST_F(BrowserFileCommandsWindowTest, TheRulesAndFoldersOfTheSettingsMenuAreKept
     LoadSettings(saved);
     EXPECT_EQ(saved.folderCount, 3);
     EXPECT_EQ(saved.UsedRenameRules().back().namePattern.View(), u"G_%y");
+}
+
+// A name that is not UTF-8 shows its byte as "\xFF" in the list and the rename dialog, and the
+// file it names is the one renamed; its twin, whose name reads alike with U+FFFD, stays.
+TEST_F(BrowserFileCommandsWindowTest, ANameThatIsNotUtf8IsShownEscapedAndRenamedAsItself) {
+    const fs::path folder = places.root() / "My Documents";
+    const std::string twin = "x\xEF\xBF\xBD.gif";
+    WriteHostFile(folder / "x\xFF.gif", kTinyGif);  // 1 × 1: no rule renames it
+    WriteHostFile(folder / twin, "the twin");
+    window->browser().FillFileList();
+    QStringList shown;
+    for (int row = 0; row < window->fileView().model()->rowCount(); ++row) {
+        shown << window->fileView().model()->index(row, 0).data().toString();
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("x\\xFF.gif"))) << shown.join(' ').toStdString();
+    ClickRow(FromHostName("x\xFF.gif"));
+    QString proposed;
+    {
+        qttest::ModalScript script;
+        script.Then<RenameDialogView>([&proposed](RenameDialogView& view) {
+            proposed = view.nameEdit()->text();
+            view.nameEdit()->setText(QStringLiteral("plain.gif"));
+            AcceptLater(view);
+        });
+        TapIcon(kIconName);
+    }
+    EXPECT_EQ(proposed, QStringLiteral("x\\xFF.gif"));
+    EXPECT_FALSE(fs::exists(folder / "x\xFF.gif"));
+    EXPECT_TRUE(fs::exists(folder / "plain.gif"));
+    EXPECT_EQ(ReadHostFile(folder / twin), "the twin");
 }
 
 // The rename through NAME reaches the list of another browser window through its folder watcher.

@@ -52,8 +52,7 @@ class BrowserMainWindowTest : public ::testing::Test {
         ASSERT_TRUE(WriteGifFile(red, u"\\My Documents\\a.gif"));
         Picture light;
         PaintUniform(light, 200, 150, 0xE0E0E0);
-        ScriptedHost writer;
-        ASSERT_TRUE(WriteJpegFile(writer, light, u"\\My Documents\\b.jpg", 10));
+        ASSERT_TRUE(WriteJpegFile(light, u"\\My Documents\\b.jpg", 10));
     }
     std::filesystem::path Folder() const { return places.root() / "My Documents"; }
     void OpenWindow(QSize size = {240, 320}) {

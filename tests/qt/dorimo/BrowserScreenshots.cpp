@@ -12,6 +12,7 @@
 #include "imagefiles/jpeg/JpegFile.h"
 #include "qt/dorimo/BrowserDialogs.h"
 #include "qt/dorimo/BrowserMainWindow.h"
+#include "qt/support/ScreenshotFiles.h"
 #include "support/ScriptedHost.h"
 #include "support/TestPlaces.h"
 
@@ -37,8 +38,7 @@ bool WriteMeadow(const std::u16string& path, int w, int h) {
             picture.WritePixel(x, y, c);
         }
     }
-    ScriptedHost writer;
-    return WriteJpegFile(writer, picture, path, 9);
+    return WriteJpegFile(picture, path, 9).ok();
 }
 
 bool Shoot(const QString& folder, int width, int height, const std::u16string& shown) {
@@ -50,19 +50,21 @@ bool Shoot(const QString& folder, int width, int height, const std::u16string& s
     window.browser().SelectByName();
     window.browser().ShowSelection();
     QApplication::processEvents();
-    return window.grab().save(QString("%1/browser-%2x%3.png").arg(folder).arg(width).arg(height));
+    return window.grab().save(
+        qttest::ScreenshotFile(folder, QString("browser-%1x%2").arg(width).arg(height)));
 }
 
 bool SaveHelp(const QString& folder, bool wide) {
     const QImage help = IconHelpPicture(wide);
-    return help.save(
-        QString("%1/icon-help-%2x%3.png").arg(folder).arg(help.width()).arg(help.height()));
+    return help.save(qttest::ScreenshotFile(
+        folder, QString("icon-help-%1x%2").arg(help.width()).arg(help.height())));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    qttest::UseScreenshotLanguage();
     if (argc < 2) {
         std::fprintf(stderr, "usage: dorimo_browser_screenshots DIR\n");
         return 2;

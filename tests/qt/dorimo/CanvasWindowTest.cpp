@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 
 #include "imagefiles/jpeg/JpegFile.h"
+#include "qt/dorimo/LightCanvasWindow.h"
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
 #include "support/ScriptedHost.h"
@@ -21,21 +22,7 @@ const auto* const kQtApplication = qttest::AddQtApplication("dorimo_windows_test
 class CanvasWindowTest : public ::testing::Test {
   protected:
     // A 200 × 150 light JPEG in the storage root, opened in a 240 × 320 canvas window.
-    void OpenWindow() {
-        Picture light;
-        light.CreateSurface(200, 150);
-        for (int y = 0; y < 150; ++y) {
-            for (int x = 0; x < 200; ++x) light.WritePixel(x, y, 0xE0E0E0);
-        }
-        ScriptedHost writer;
-        ASSERT_TRUE(WriteJpegFile(writer, light, u"\\light.jpg", 10));
-        picture.path = u"\\light.jpg";
-        window = std::make_unique<CanvasWindow>(picture, settings);
-        window->resize(240, 320);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_TRUE(window->dialog().initialised());
-    }
+    void OpenWindow() { qttest::OpenLightCanvasWindow(picture, settings, window); }
     QWidget* Surface() { return &window->surface(); }
     // The collapsed toolbar's strip, in view coordinates.
     Rect Strip() { return window->dialog().toolbar().Area(); }
@@ -61,10 +48,11 @@ class CanvasWindowTest : public ::testing::Test {
     }
     // The picture point under window point `at`.
     QPoint PicturePointAt(QPoint at) {
-        const Point point = window->dialog()
-                                .view()
-                                .PicturePointAt(at.x(), at.y(), window->dialog().state().zoom)
-                                .value();
+        const Point point =
+            window->dialog()
+                .view()
+                .PicturePointAt(picture, at.x(), at.y(), window->dialog().state().zoomStep())
+                .value();
         return {point.x, point.y};
     }
 
@@ -99,6 +87,13 @@ TEST_F(CanvasWindowTest, DrawsAStrokeUndoesItAndAsksBeforeClosing) {
     Tap(strip.x + 20, strip.y + 100);  // the undo cell
     EXPECT_GT(RedOf(picture.ReadPixel(110, 75)), 200);
     EXPECT_GT(qRed(ScreenPixel(view.picX + 110, y)), 200);
+    // Back at the picture as opened, nothing is unsaved; the cell's second tap redoes.
+    EXPECT_EQ(window->dialog().state().modified, 0);
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf16(u"light.jpg — Dorimo"));
+    Tap(strip.x + 20, strip.y + 100);
+    EXPECT_LT(RedOf(picture.ReadPixel(110, 75)), 40);
+    EXPECT_LT(qRed(ScreenPixel(view.picX + 110, y)), 40);
+    EXPECT_EQ(window->dialog().state().modified, 1);
 
     // Closing asks; No keeps the window open and the change unsaved.
     {
@@ -165,8 +160,9 @@ TEST_F(CanvasWindowTest, TheWheelPansAndControlWheelZoomsAroundThePointer) {
     EXPECT_EQ(view.scrollX, scrollX + 10);
     EXPECT_EQ(view.scrollY, scrollY + 10);
 
-    for (int i = 0; i < 8; ++i) Wheel({0, -120}, at, Qt::ControlModifier);
-    EXPECT_EQ(window->dialog().state().zoom, 1);  // stops at 1, never wraps as the keys do
+    for (int i = 0; i < 20; ++i) Wheel({0, -120}, at, Qt::ControlModifier);
+    // Below 1:1 down to the smallest, and no further: the wheel never wraps as the keys do.
+    EXPECT_EQ(window->dialog().state().zoomStep(), (ZoomStep{1, 32}));
 }
 
 TEST_F(CanvasWindowTest, ResizingLaysTheViewOutAgain) {

@@ -11,6 +11,7 @@
 #include "qt/dorimo/RenameRulesDialogView.h"
 #include "qt/dorimo/SmallFileDialogViews.h"
 #include "qt/dorimo/TargetFoldersDialogView.h"
+#include "qt/support/ScreenshotFiles.h"
 #include "support/ScriptedHost.h"
 #include "support/TestPlaces.h"
 
@@ -47,7 +48,7 @@ bool ShootTargetFolders(const TestPlaces& places, const QString& folder) {
     for (int i = 0; i < 200 && model.Scanning(); ++i) QTest::qWait(20);
     view.candidateList()->setCurrentRow(2);
     view.registeredList()->setCurrentRow(0);
-    return Save(view, 320, folder + "/target-folders-dialog.png");
+    return Save(view, 320, qttest::ScreenshotFile(folder, "target-folders-dialog"));
 }
 
 bool ShootRenameRules(const QString& folder) {
@@ -57,7 +58,7 @@ bool ShootRenameRules(const QString& folder) {
     RenameRulesDialog model(host, settings);
     model.Select(0);
     RenameRulesDialogView view(model, nullptr);
-    return Save(view, 320, folder + "/rename-rules-dialog.png");
+    return Save(view, 320, qttest::ScreenshotFile(folder, "rename-rules-dialog"));
 }
 
 bool ShootProgramAndNewPicture(const QString& folder) {
@@ -65,17 +66,18 @@ bool ShootProgramAndNewPicture(const QString& folder) {
         {u"ST:/gimp.desktop", u"ST:/org.kde.kolourpaint.desktop", u"ST:/display-im6.q16.desktop"},
         u"ST:/gimp.desktop");
     ProgramPickerDialogView programView(programs, nullptr);
-    if (!Save(programView, 0, folder + "/program-dialog.png")) return false;
+    if (!Save(programView, 0, qttest::ScreenshotFile(folder, "program-dialog"))) return false;
     ScriptedHost host;
     NewPictureDialog newPicture(host, u"240", u"320");
     NewPictureDialogView newView(newPicture, nullptr);
-    return Save(newView, 0, folder + "/new-picture-dialog.png");
+    return Save(newView, 0, qttest::ScreenshotFile(folder, "new-picture-dialog"));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    qttest::UseScreenshotLanguage();
     if (argc < 2) {
         std::fprintf(stderr, "usage: dorimo_file_command_screenshots DIR\n");
         return 2;

@@ -13,6 +13,7 @@
 #include "qt/dorimo/MailSettingsWindow.h"
 #include "qt/dorimo/MailStatusWindow.h"
 #include "qt/dorimo/SendMailWindow.h"
+#include "qt/support/ScreenshotFiles.h"
 #include "support/ScriptedHost.h"
 #include "support/TestPlaces.h"
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
+    qttest::UseScreenshotLanguage();
     const QString folder = QString::fromLocal8Bit(argv[1]);
     TestPlaces places;
     ScriptedHost host;
@@ -77,9 +79,9 @@ int main(int argc, char** argv) {
     MailSettingsWindow settingsWindow(settings, nullptr);
     MailStatusDialog session(host, PrepareMailJob(mail, u"\\windows\\none.dat"));
     MailStatusWindow statusWindow(session, nullptr);
-    const bool saved = Save(sendWindow, folder + "/mail-send.png") &&
-                       Save(settingsWindow, folder + "/mail-settings.png") &&
-                       Save(statusWindow, folder + "/mail-status.png");
+    const bool saved = Save(sendWindow, qttest::ScreenshotFile(folder, "mail-send")) &&
+                       Save(settingsWindow, qttest::ScreenshotFile(folder, "mail-settings")) &&
+                       Save(statusWindow, qttest::ScreenshotFile(folder, "mail-status"));
     if (!saved) std::fprintf(stderr, "mail_screenshots: could not write the screenshots\n");
     return saved ? 0 : 1;
 }

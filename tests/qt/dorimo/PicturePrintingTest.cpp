@@ -115,7 +115,7 @@ TEST(PicturePrinting, ThePreviewPrintsACopyAndThePictureIsShownAgainAfterwards) 
     ASSERT_TRUE(WriteBmpFile(art, u"\\p.bmp"));
     QtHost host;
     Picture preview;
-    ASSERT_TRUE(OpenPictureFile(host, preview, u"\\p.bmp", false, true));
+    ASSERT_TRUE(OpenPictureFile(preview, u"\\p.bmp", false, true));
     qttest::ModalScript script;
     script.Then<QPrintPreviewDialog>([&preview](QPrintPreviewDialog& dialog) {
         EXPECT_FALSE(preview.HasSurface());  // released while the preview has its copy

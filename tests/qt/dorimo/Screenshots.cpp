@@ -15,6 +15,7 @@
 #include "qt/dorimo/ColourDialogViews.h"
 #include "qt/dorimo/KeySettingsDialogView.h"
 #include "qt/dorimo/SaveDialogView.h"
+#include "qt/support/ScreenshotFiles.h"
 #include "support/ScriptedHost.h"
 #include "support/TestPlaces.h"
 
@@ -56,8 +57,7 @@ void Tap(QWidget* w, int x, int y) {
 bool Shoot(const QString& folder, int width, int height) {
     Picture art;
     PaintLandscape(art, width, height - 30);
-    ScriptedHost writer;
-    if (!WriteJpegFile(writer, art, u"\\landscape.jpg", 9)) return false;
+    if (!WriteJpegFile(art, u"\\landscape.jpg", 9)) return false;
     SettingsRecord settings;
     Picture picture;
     picture.path = u"\\landscape.jpg";
@@ -86,26 +86,26 @@ bool Shoot(const QString& folder, int width, int height) {
     for (int tab = 0; tab < 3; ++tab) {
         Tap(surface, open.x + 60 + 40 * tab, open.y + 150);
         QApplication::processEvents();
-        const QString name =
-            QString("%1/canvas-%2x%3-%4.png").arg(folder).arg(width).arg(height).arg(names[tab]);
+        const QString name = qttest::ScreenshotFile(
+            folder, QString("canvas-%1x%2-%3").arg(width).arg(height).arg(names[tab]));
         if (!window.grab().save(name)) return false;
     }
     if (width != 240) return true;
     Tap(surface, open.x + 140, open.y + 150);  // the colour tab again: its button row
     QApplication::processEvents();
-    if (!window.grab().save(folder + "/canvas-colour-buttons.png")) return false;
+    if (!window.grab().save(qttest::ScreenshotFile(folder, "canvas-colour-buttons"))) return false;
     // The colour dialogs over the same picture, with the toolbar's digits.
     const CanvasToolbar& toolbar = window.dialog().toolbar();
     RgbDialog rgb(toolbar.Digits(), {70, 140, 60});
     RgbDialogView rgbView(rgb, nullptr);
     rgbView.slider(0)->setValue(200);
     rgbView.slider(2)->setValue(120);
-    if (!ShootDialog(rgbView, folder + "/rgb-dialog.png")) return false;
+    if (!ShootDialog(rgbView, qttest::ScreenshotFile(folder, "rgb-dialog"))) return false;
     HlsDialog hls(picture, 0, toolbar.Digits(), {});
     HlsDialogView hlsView(hls, nullptr);
     hlsView.slider(0)->setValue(-45);
     hlsView.slider(2)->setValue(30);
-    return ShootDialog(hlsView, folder + "/hls-dialog.png");
+    return ShootDialog(hlsView, qttest::ScreenshotFile(folder, "hls-dialog"));
 }
 
 bool ShootDialogs(const QString& folder) {
@@ -117,7 +117,7 @@ bool ShootDialogs(const QString& folder) {
     settings.jpegQuality = 9;
     SaveDialog save(host, settings, 16, u"\\My Documents\\landscape.gif");
     SaveDialogView saveView(save, nullptr);
-    if (!ShootDialog(saveView, folder + "/save-dialog.png")) return false;
+    if (!ShootDialog(saveView, qttest::ScreenshotFile(folder, "save-dialog"))) return false;
 
     KeyTable keys;
     const KeyAssignment entries[] = {
@@ -132,13 +132,14 @@ bool ShootDialogs(const QString& folder) {
     keysView.resize(240, 320);
     keysView.show();
     if (!QTest::qWaitForWindowExposed(&keysView)) return false;
-    return keysView.grab().save(folder + "/key-settings-dialog.png");
+    return keysView.grab().save(qttest::ScreenshotFile(folder, "key-settings-dialog"));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    qttest::UseScreenshotLanguage();
     if (argc < 2) {
         std::fprintf(stderr, "usage: dorimo_screenshots DIR\n");
         return 2;

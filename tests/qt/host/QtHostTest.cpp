@@ -3,17 +3,22 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
 #include <thread>
 #include <vector>
 
+#include "platform/Utf8.h"
+#include "qt/host/HostNames.h"
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
+#include "support/TestPlaces.h"
 
 namespace dorimo {
 namespace {
@@ -178,6 +183,26 @@ TEST_F(QtHostTest, ToQImageFlipsRowsAndKeepsColours) {
     EXPECT_EQ(partial.pixel(1, 2), image.pixel(1, 2));
     EXPECT_EQ(partial.pixel(3, 2), qRgb(255, 255, 255));
     EXPECT_TRUE(ToQImage(PixelBuffer{bits.data(), kWidth, kHeight, 8}).isNull());
+}
+
+// A path as Qt's file dialog gives it, with U+FFFD for each byte that is not UTF-8, back to the
+// bytes of the one file it can stand for.
+TEST(HostPathQtChoseTest, TakesTheOneFileAPathStandsForAndRefusesOneOfSeveral) {
+    TestPlaces places;
+    const std::filesystem::path folder = places.top() / "f\xFE";
+    std::filesystem::create_directory(folder);
+    for (const char* name : {"a\xFF.pen", "b\xFF.pen", "b\xEF\xBF\xBD.pen", "plain.pen"}) {
+        WriteHostFile(folder / name, "pen");
+    }
+    const auto chose = [&](const char* name) {
+        return HostPathQtChose(QFile::decodeName((folder / name).c_str()));
+    };
+    EXPECT_EQ(chose("a\xFF.pen"), FromHostName((folder / "a\xFF.pen").native()));
+    EXPECT_EQ(chose("plain.pen"), FromHostName((folder / "plain.pen").native()));
+    // "b\xFF.pen" and "b\uFFFD.pen" both read "b\uFFFD.pen": neither is picked for the other.
+    EXPECT_EQ(chose("b\xFF.pen"), std::nullopt);
+    EXPECT_EQ(chose("new\xEF\xBF\xBD.pen"),  // a new name, as typed
+              FromHostName((folder / "new\xEF\xBF\xBD.pen").native()));
 }
 
 }  // namespace

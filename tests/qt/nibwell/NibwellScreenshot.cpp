@@ -10,6 +10,7 @@
 #include "qt/host/QtHost.h"
 #include "qt/nibwell/EditorView.h"
 #include "qt/nibwell/NibwellWindow.h"
+#include "qt/support/ScreenshotFiles.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ void Drag(QWidget* view, Qt::MouseButton button, std::initializer_list<QPoint> p
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    dorimo::qttest::UseScreenshotLanguage();
     if (argc != 2) {
         std::cerr << "usage: nibwell_screenshot OUTPUT.png\n";
         return 2;

@@ -19,8 +19,12 @@
 #include <filesystem>
 #include <functional>
 
+#include "nibwell/NibwellArt.h"
+#include "peneditor/EditorLayout.h"
 #include "pens/PenFile.h"
 #include "platform/DevicePaths.h"
+#include "platform/Language.h"
+#include "platform/Utf8.h"
 #include "qt/nibwell/EditorView.h"
 #include "qt/nibwell/FileDialogView.h"
 #include "qt/support/ModalScript.h"
@@ -186,10 +190,45 @@ TEST_F(NibwellWindowTest, AFileNamedAtStartIsOpenedFromTheCurrentFolder) {
                   std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     const QString before = QDir::currentPath();
     QDir::setCurrent(Folder());
-    window_.OpenAtStart(QStringLiteral("start.pen"));
+    window_.OpenAtStart("start.pen");
     QDir::setCurrent(before);
     EXPECT_EQ(state().set.pattern[0].At(18, 18), 33);
     EXPECT_EQ(state().penPath, FromQString(Folder() + QStringLiteral("/start.pen")));
+}
+
+// A pen file whose name is not UTF-8, given at start or dropped, is that file and not its twin
+// "p\uFFFD.pen", whose name Qt's decoding would give it; the title shows the byte as "\xFF".
+TEST_F(NibwellWindowTest, APenFileNamedInBytesThatAreNotUtf8IsOpenedAsItself) {
+    const auto write = [this](const std::string& name, int value) {
+        pattern_set set = BlankPatternSet();
+        set.pattern[0].At(0, 0) = value;
+        const auto bytes = EncodePenFile(set);
+        WriteHostFile(places_.top() / name,
+                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    };
+    write("p\xFF.pen", 9);
+    write("p\xEF\xBF\xBD.pen", 5);
+    const std::u16string opened = FromHostName((places_.top() / "p\xFF.pen").native());
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(Folder());
+    window_.OpenAtStart("p\xFF.pen");
+    QDir::setCurrent(before);
+    EXPECT_EQ(state().set.pattern[0].At(0, 0), 9);
+    EXPECT_EQ(state().penPath, opened);
+    EXPECT_TRUE(window_.windowTitle().startsWith(QStringLiteral("p\\xFF.pen")))
+        << window_.windowTitle().toStdString();
+
+    window_.OpenAtStart(places_.top() / "p\xEF\xBF\xBD.pen");  // the twin, then the drop
+    EXPECT_EQ(state().set.pattern[0].At(0, 0), 5);
+    QMimeData data;
+    const QByteArray path = QByteArray::fromStdString((places_.top() / "p\xFF.pen").native());
+    data.setUrls({QUrl::fromEncoded("file://" + path.toPercentEncoding("/"))});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window_, &enter);
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window_, &drop);
+    EXPECT_EQ(state().set.pattern[0].At(0, 0), 9);
+    EXPECT_EQ(state().penPath, opened);
 }
 
 TEST_F(NibwellWindowTest, TheWheelStepsThePaintValue) {
@@ -320,6 +359,45 @@ TEST(FileDialogViewTest, OffersTheNameAndWritesBackTheChoiceOnlyWhenAccepted) {
         EXPECT_EQ(view.result(), QDialog::Accepted);
     }
     EXPECT_EQ(model.path, FromQString(folder + QStringLiteral("/other.txt")));
+}
+
+// In English the menus and the mode buttons speak English; the pen file and what is drawn are
+// the same.
+TEST(NibwellLanguage, TheMenusAndTheModeButtonsFollowTheLanguage) {
+    TestPlaces places;
+    places.SetEnvironment("LANG", "en_US.UTF-8");
+    UseLanguageOfEnvironment();
+    devicepaths::SetStorageRoot("/");
+    QtHost host;
+    NibwellWindow window(host);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList menus;
+    for (QAction* menu : window.menuBar()->actions()) menus << menu->text();
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("&File"), QStringLiteral("&Help")}));
+    QStringList items;
+    for (QAction* item : window.menuBar()->actions()[0]->menu()->actions()) {
+        if (!item->isSeparator()) items << item->text();
+    }
+    EXPECT_EQ(items, (QStringList{QStringLiteral("&New"), QStringLiteral("&Open..."),
+                                  QStringLiteral("&Save"), QStringLiteral("Save S&truct..."),
+                                  QStringLiteral("E&xit")}));
+    // The eraser button, untinted while the pen is chosen, is the English one.
+    using namespace editorlayout;
+    const QImage shown = window.findChild<EditorView*>()->grab().toImage();
+    const nibwellart::Bitmap english = nibwellart::EnglishModeButtons();
+    const int stride = (english.width * 3 + 3) / 4 * 4;
+    int differing = 0;
+    for (int y = 0; y < kButtonSize; ++y) {
+        for (int x = kButtonSize; x < 2 * kButtonSize; ++x) {
+            const std::uint8_t* bgr = &english.bits[(english.height - 1 - y) * stride + 3 * x];
+            const QRgb pixel = shown.pixel(kButtonsLeft + x, kButtonsTop + y);
+            differing += pixel != qRgb(bgr[2], bgr[1], bgr[0]);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    UseJapanese();
+    devicepaths::SetStorageRoot({});
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#include "qt/host/HostNames.h"
+
+#include <dirent.h>
+
+#include <QFile>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+#include "platform/Utf8.h"
+
+namespace dorimo {
+namespace {
+
+// The names in `folder` that Qt shows as `shown`.
+std::vector<std::string> EntriesShownAs(const std::string& folder, const QString& shown) {
+    std::vector<std::string> alike;
+    const std::unique_ptr<DIR, int (*)(DIR*)> entries(opendir(folder.c_str()), closedir);
+    if (!entries) return alike;
+    while (const dirent* entry = readdir(entries.get())) {
+        if (QFile::decodeName(entry->d_name) == shown) alike.emplace_back(entry->d_name);
+    }
+    return alike;
+}
+
+}  // namespace
+
+std::optional<std::u16string> HostPathQtChose(const QString& path) {
+    std::string host;
+    for (const QString& part : path.split(u'/', Qt::SkipEmptyParts)) {
+        const std::string folder = host.empty() ? "/" : host;
+        std::string name = QFile::encodeName(part).toStdString();
+        // Only a part with U+FFFD can stand for a name that is not UTF-8.
+        if (part.contains(QChar::ReplacementCharacter)) {
+            const std::vector<std::string> alike = EntriesShownAs(folder, part);
+            if (alike.size() > 1) return std::nullopt;
+            if (alike.size() == 1) name = alike.front();
+        }
+        host += '/' + name;
+    }
+    return FromHostName(host.empty() ? "/" : host);
+}
+
+}  // namespace dorimo

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+
+#include "picture/PixelTesting.h"
+#include "picture/Raster.h"
+
+namespace dorimo {
+namespace {
+
+using testing::FirstWrongPixel;
+using testing::TestBuffer;
+
+constexpr COLORREF kUntouched = 0x0000FF;
+
+// The plain rule: the rounded mean of each channel over the block's pixels that lie in the
+// source; nothing for a block wholly outside it.
+std::optional<COLORREF> BlockMean(TestBuffer& source, int left, int top, int r) {
+    int sum[3] = {0, 0, 0};
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(top + r, source.height()); ++y) {
+        for (int x = std::max(left, 0); x < std::min(left + r, source.width()); ++x) {
+            const COLORREF c = source.At(x, y);
+            sum[0] += RedOf(c);
+            sum[1] += GreenOf(c);
+            sum[2] += BlueOf(c);
+            ++count;
+        }
+    }
+    if (count == 0) return std::nullopt;
+    const auto mean = [&](int s) { return static_cast<std::uint8_t>((s + count / 2) / count); };
+    return MakeColour(mean(sum[0]), mean(sum[1]), mean(sum[2]));
+}
+
+// Odd sizes in every way: a source of 3 1/2 blocks by 2 1/2, read from half a block left of it
+// and one row into it, into a rectangle that runs past the destination's right edge.
+void ExpectBlockMeans(int r, std::uint32_t seed, bool twoLevels) {
+    std::mt19937 random(seed);
+    TestBuffer source(3 * r + r / 2 + 1, 2 * r + r / 2 + 1);
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+            const auto level = [&] {
+                return static_cast<std::uint8_t>(twoLevels ? (random() & 1) * 255 : random());
+            };
+            WritePixel(source.view(), x, y, MakeColour(level(), level(), level()));
+        }
+    }
+    TestBuffer dest(7, 6, kUntouched);
+    const Rect rect{2, 1, 9, 4};
+    const int sx = -(r / 2), sy = 1;
+    BlitReduced(dest.view(), rect.x, rect.y, rect.w, rect.h, source.view(), sx, sy, r);
+    EXPECT_EQ(FirstWrongPixel(
+                  dest,
+                  [&](int x, int y) {
+                      if (!rect.Contains(x, y)) return kUntouched;
+                      const int i = x - rect.x, j = y - rect.y;
+                      return BlockMean(source, sx + i * r, sy + j * r, r).value_or(kUntouched);
+                  }),
+              "")
+        << "reduction " << r;
+    EXPECT_TRUE(dest.GuardsIntact());
+}
+
+class BlitReducedCase : public ::testing::TestWithParam<int> {};
+
+TEST_P(BlitReducedCase, EachPixelIsTheRoundedMeanOfItsBlock) {
+    ExpectBlockMeans(GetParam(), 7, false);
+}
+
+// Black and white halves round up; other counts round to the nearest.
+TEST_P(BlitReducedCase, MeansOfBlackAndWhiteRoundAsThePlainRule) {
+    ExpectBlockMeans(GetParam(), 11, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryZoomBelowOneToOne, BlitReducedCase,
+                         ::testing::Values(2, 3, 4, 6, 8, 12, 16, 24, 32));
+
+TEST(BlitReduced, ASourceBesideTheRectangleAndOtherReductionsLeaveItAlone) {
+    TestBuffer source(8, 8, 0x123456);
+    TestBuffer dest(4, 4, kUntouched);
+    BlitReduced(dest.view(), 0, 0, 4, 4, source.view(), 8, 0, 2);   // wholly right of it
+    BlitReduced(dest.view(), 0, 0, 4, 4, source.view(), 0, -8, 2);  // wholly above
+    BlitReduced(dest.view(), 0, 0, 4, 4, source.view(), 0, 0, 1);
+    BlitReduced(dest.view(), 0, 0, 4, 4, source.view(), 0, 0, 33);
+    EXPECT_EQ(FirstWrongPixel(dest, [](int, int) { return kUntouched; }), "");
+}
+
+}  // namespace
+}  // namespace dorimo
