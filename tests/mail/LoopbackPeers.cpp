@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/TcpSocket.h"
+#include "support/LoopbackListener.h"
 #include "support/TestPlaces.h"
 
 extern char** environ;
@@ -40,13 +41,7 @@ sockaddr_in Loopback(std::uint16_t port) {
 }  // namespace
 
 std::uint16_t FreeLoopbackPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = Loopback(0);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
+    return LoopbackListener().port();
 }
 
 PeerProcess::PeerProcess(const std::vector<std::string>& command,

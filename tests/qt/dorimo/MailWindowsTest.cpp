@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +29,7 @@
 #include "qt/host/QtHost.h"
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
+#include "support/LoopbackListener.h"
 #include "support/TestPlaces.h"
 
 namespace dorimo {
@@ -84,31 +84,17 @@ TEST(SendMailWindow, ARealDeliveryEndsWithDelivered) {
 // An SMTP server on loopback that takes the message slowly, through a small window.
 class SlowServer {
   public:
-    SlowServer() {
-        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int small = 16384;
-        setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listener_, 1);
-        socklen_t length = sizeof address;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
+    SlowServer() : thread_([this] { Serve(); }) {}
     ~SlowServer() {
-        shutdown(listener_, SHUT_RDWR);
+        listener_.Stop();
         thread_.join();
-        close(listener_);
     }
-    std::uint16_t port() const { return port_; }
+    std::uint16_t port() const { return listener_.port(); }
     std::size_t messageBytes() const { return messageBytes_; }
 
   private:
     void Serve() {
-        const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int fd = listener_.Accept();
         if (fd < 0) return;
         const auto say = [fd](std::string_view reply) {
             [[maybe_unused]] const auto sent = write(fd, reply.data(), reply.size());
@@ -144,8 +130,7 @@ class SlowServer {
         close(fd);
     }
 
-    int listener_ = -1;
-    std::uint16_t port_ = 0;
+    testing::LoopbackListener listener_{16384};
     std::atomic<std::size_t> messageBytes_ = 0;
     std::thread thread_;
 };
