@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds the programs (no tests), and starts one of the suite:
-#   ./run.sh [--wide]            dorimo's browser on your pictures folder
+#   ./run.sh [--wide]            dorimo's browser on your pictures folder ("\My Documents\")
 #   ./run.sh FILE [--wide]       dorimo on FILE's canvas
 #   ./run.sh nibwell [FILE.pen]  the pen editor
 #   ./run.sh carrow              the installer (reads ./carrow.ini)
@@ -20,18 +20,4 @@ case "${1:-}" in
   cli) shift; exec "$bin/dorimo-cli" "$@" ;;
 esac
 
-# Without a file and without a root of your own, the browser shows your pictures: "\" is a
-# private root whose "My Documents" (the folder registered at first) is your pictures folder.
-with_file=no
-for argument in "$@"; do
-  case "$argument" in -*) ;; *) with_file=yes ;; esac
-done
-if [ "$with_file" = no ] && [ -z "${DORIMO_ROOT:-}" ]; then
-  pictures=$(xdg-user-dir PICTURES 2>/dev/null || true)
-  if [ -z "$pictures" ] || [ "$pictures" = "$HOME" ]; then pictures=$HOME/Pictures; fi
-  root=${XDG_DATA_HOME:-$HOME/.local/share}/dorimo/root
-  mkdir -p "$root"
-  [ -e "$root/My Documents" ] || [ -L "$root/My Documents" ] || ln -s "$pictures" "$root/My Documents"
-  exec "$bin/dorimo" --root "$root" "$@"
-fi
 exec "$bin/dorimo" "$@"

@@ -21,4 +21,16 @@ inline bool JpegSmallEnoughToDecode(std::span<const std::uint8_t> bytes) {
     return !read || std::uint64_t{codec.info.image_width} * codec.info.image_height <= 4u << 20;
 }
 
+// The same for a PNG, whose header chunk comes first: deflate makes a few bytes into millions of
+// pixels as readily.
+inline bool PngSmallEnoughToDecode(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t kSizesEnd = 24;  // signature, length, "IHDR", width, height
+    if (bytes.size() < kSizesEnd) return true;
+    const auto load = [&](std::size_t at) {
+        return std::uint64_t{bytes[at]} << 24 | std::uint64_t{bytes[at + 1]} << 16 |
+               std::uint64_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    };
+    return load(16) * load(20) <= 4u << 20;
+}
+
 }  // namespace dorimo

@@ -25,6 +25,7 @@ std::u16string_view PreviewMessage(CipherOutcome outcome) {
             return u"Password Encrypted";
         case CipherOutcome::SourceUnopenable:
         case CipherOutcome::SourceProtected:
+        case CipherOutcome::TypeNotHeld:
             return u"File Open error";
         case CipherOutcome::WrongPassword:
         case CipherOutcome::UnusablePassword:
@@ -74,8 +75,14 @@ void BrowserWindow::Open(const Rect& previewArea, int clientWidth) {
 void BrowserWindow::Resize(const Rect& previewArea, int clientWidth) {
     if (!initialised_ || closed_) return;
     wide_ = clientWidth >= kWideWidth;
+    const PreviewFit before = pane_.Fit();
     pane_.Release();
     pane_.Create(previewArea, wide_);
+    // A JPEG is read at the scale the pane needs: a pane of another size reads it again.
+    if (previewPicture_.IsLoaded() && previewPicture_.kind == PictureKind::Jpeg &&
+        pane_.Fit() != before && !currentPath_.empty()) {
+        ReadPreview(currentPath_);
+    }
     RedrawPreview();
 }
 
@@ -169,7 +176,7 @@ void BrowserWindow::OpenPreview() {
 bool BrowserWindow::ReadPreview(std::u16string_view path) {
     // Frames are counted so that animations play in the pane.
     const PictureResult read =
-        OpenPictureFile(previewPicture_, path, true, true, &previewAnimation_);
+        OpenPictureFile(previewPicture_, path, true, true, &previewAnimation_, pane_.Fit());
     ShowLibraryMessages(host_, read);
     return read && previewPicture_.IsLoaded();
 }

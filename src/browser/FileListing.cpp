@@ -16,9 +16,9 @@ namespace dorimo {
 namespace {
 
 // The groups of the list in order, each with its extensions in capitals; JPEG also takes the
-// desktop's ".jpeg" and ".jpe".
-const std::array<std::vector<std::u16string_view>, 4> kExtensions = {
-    {{u"GIF"}, {u"JPG", u"JPEG", u"JPE"}, {u"BMP"}, {u"ENC"}}};
+// desktop's ".jpeg" and ".jpe", and the desktop's PNG comes after the handheld's BMP.
+const std::array<std::vector<std::u16string_view>, 5> kExtensions = {
+    {{u"GIF"}, {u"JPG", u"JPEG", u"JPE"}, {u"BMP"}, {u"PNG"}, {u"ENC"}}};
 constexpr int kNoGroup = -1;
 
 // The group whose "*.EXT" the name matches (without regard to case, as the handheld's patterns

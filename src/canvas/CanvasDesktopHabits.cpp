@@ -14,6 +14,10 @@ void CanvasDialog::RunAction(KeyAction action) {
     AfterToolbar(toolbar_.KeyUp(action));
 }
 
+void CanvasDialog::RunPictureCommand(PictureCommand command) {
+    if (initialised_ && mode_ == PointerMode::Idle) AfterToolbar(pictureCommands_.Run(command));
+}
+
 void CanvasDialog::StepBack() {
     if (initialised_ && mode_ == PointerMode::Idle) AfterToolbar(toolbar_.StepBack());
 }

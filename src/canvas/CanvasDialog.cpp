@@ -22,7 +22,8 @@ CanvasDialog::CanvasDialog(Host& host, CanvasScreen& screen, PictureReader& read
       settings_(settings),
       history_(picture),
       save_(host, picture, settings, toolbar_.State(), history_),
-      colours_(host, picture, settings, toolbar_) {
+      colours_(host, picture, settings, toolbar_),
+      pictureCommands_(host, picture, toolbar_) {
     pen_.SetPenFileChooser([this] { return ChoosePenFile(); });
     eraser_.SetPenFileChooser([this] { return ChoosePenFile(); });
     pen_.Init();
@@ -60,7 +61,7 @@ void CanvasDialog::Initialise(int viewWidth, int viewHeight) {
     } else if (picture_.frameCount > 1) {
         host_.SetTimer(*this, kAnimationTimer, static_cast<unsigned>(picture_.frameDelayMs));
     }
-    view_.LayoutInitial(picture_);
+    LayOutPicture();
     // A picture larger than the window opens whole, at the zoom that fits it.
     if (picture_.width() > viewWidth || picture_.height() > viewHeight) FitToView();
     RedrawAll();
@@ -268,7 +269,17 @@ void CanvasDialog::AfterToolbar(ActionResult result) {
 }
 
 void CanvasDialog::RedrawAll(bool indicators) {
+    // A turn or a new size, or taking one back, gives the picture another size.
+    if (picture_.width() != laidOutWidth_ || picture_.height() != laidOutHeight_) LayOutPicture();
     view_.RedrawAll(picture_, toolbar_, screen_, indicators);
+}
+
+void CanvasDialog::LayOutPicture() {
+    view_.LayoutInitial(picture_);
+    const ZoomStep zoom = toolbar_.state().zoomStep();
+    if (zoom != kOneToOne) view_.Rezoom(picture_, kOneToOne, zoom);
+    laidOutWidth_ = picture_.width();
+    laidOutHeight_ = picture_.height();
 }
 
 void CanvasDialog::RestartAnimation() {
@@ -315,7 +326,7 @@ void CanvasDialog::OnTimer(int timerId) {
         return;
     }
     picture_.CreateMessagePicture(u"Load Frame Error");
-    view_.LayoutInitial(picture_);
+    LayOutPicture();
     RedrawAll();
 }
 

@@ -9,6 +9,7 @@
 #include "canvas/CanvasView.h"
 #include "canvas/ColourCommands.h"
 #include "canvas/PenSkipFilter.h"
+#include "canvas/PictureCommands.h"
 #include "canvas/PictureReader.h"
 #include "platform/Host.h"
 #include "platform/Translation.h"
@@ -71,6 +72,9 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     // The wheel does nothing while a stroke, a pan or a toolbar drag is under way.
     bool BindsKey(int keyCode) const;
     void RunAction(KeyAction action);
+    // The canvas menu's "画像": a turn, a flip or a new size of the whole picture, on an editable
+    // picture; nothing while the stylus is down.
+    void RunPictureCommand(PictureCommand command);
     // One step back or forward through the undo history; nothing while the stylus is down.
     void StepBack();
     void StepForward();
@@ -117,6 +121,8 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     void AfterTool(ActionResult result);
     void AfterToolbar(ActionResult result);
     void RedrawAll(bool indicators = false);
+    // Lays the view out afresh for the picture as it is now, at the present zoom.
+    void LayOutPicture();
     void RestartAnimation();
     KeyAction LookUpAction(int keyCode) const;
     bool ConfirmDiscard();
@@ -140,6 +146,8 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     UndoHistory history_;
     CanvasSave save_;
     ColourCommands colours_;
+    PictureCommands pictureCommands_;
+    int laidOutWidth_ = 0, laidOutHeight_ = 0;  // the picture's size the view was laid out for
     bool initialised_ = false;
     PointerMode mode_ = PointerMode::Idle;
     int lastX_ = 0, lastY_ = 0;

@@ -26,6 +26,7 @@ void CanvasSave::SaveFromCanvas(bool byKey) {
     if (host_.RunModal(dialog) != DialogResult::Ok) return;
     const std::u16string target = dialog.TargetPath();
     if (!MayWrite(target)) return;
+    devicepaths::MakeDocumentsFolder(dialog.folders().at(std::size_t(dialog.folderIndex)));
 
     int quality = kKeyJpegQuality;
     if (!byKey && dialog.Format() == SaveFormat::Jpeg) {

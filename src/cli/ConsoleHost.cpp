@@ -30,6 +30,7 @@ constexpr std::pair<ScreenText, std::string_view> kInOwnWords[] = {
     {kProtectedFileMessage,
      "it is read-only or another user's, so it is neither replaced nor deleted"},
     {kUnusablePasswordMessage, "the password has characters CP932 cannot hold"},
+    {kTypeNotHeldMessage, "the encrypted container holds JPEG, GIF and BMP pictures only"},
     {kAttachmentFailed,
      "cannot read the picture whole (a file that holds more than its size says, "
      "as a /proc file does, is refused)"},

@@ -14,6 +14,7 @@
 #include "imagefiles/bmp/BmpFile.h"
 #include "imagefiles/gif/GifWriter.h"
 #include "imagefiles/jpeg/JpegFile.h"
+#include "imagefiles/png/PngFile.h"
 #include "platform/ReplaceFile.h"
 
 namespace dorimo::cli {
@@ -21,18 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class OutputType { Jpeg, Bmp, Gif };
-
 constexpr int kDefaultLevel = 8;
-
-std::optional<OutputType> TypeOf(const fs::path& out) {
-    std::string extension = out.extension().native();
-    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (extension == ".jpg" || extension == ".jpeg" || extension == ".jpe") return OutputType::Jpeg;
-    if (extension == ".bmp") return OutputType::Bmp;
-    if (extension == ".gif") return OutputType::Gif;
-    return std::nullopt;
-}
 
 std::optional<int> ParseLevel(std::string_view text) {
     int level = 0;
@@ -45,23 +35,28 @@ std::optional<int> ParseLevel(std::string_view text) {
 
 // What writes OUT's content. JPEG and GIF files are encoded first (they are a fraction of the
 // surface); a BMP file is the surface itself, written as it stands rather than copied.
-std::optional<ContentWriter> ContentOf(Host& host, const Picture& picture, OutputType type,
+std::optional<ContentWriter> ContentOf(Host& host, const Picture& picture, PictureFormat type,
                                        int level) {
     std::optional<std::vector<std::uint8_t>> bytes;
     switch (type) {
-        case OutputType::Jpeg: {
+        case PictureFormat::Jpeg: {
             bytes.emplace();
             const PictureResult encoded = EncodeJpeg(picture, level, *bytes);
             ShowLibraryMessages(host, encoded);
             if (!encoded) return std::nullopt;
             break;
         }
-        case OutputType::Bmp:
+        case PictureFormat::Bmp:
             if (!picture.HasSurface()) return std::nullopt;
             return [&picture](int fd) { return WriteBmp(fd, picture); };
-        case OutputType::Gif:
+        case PictureFormat::Gif:
             bytes = EncodeGif(picture);
             break;
+        case PictureFormat::Png: {
+            bytes.emplace();
+            if (!EncodePng(picture, *bytes)) return std::nullopt;
+            break;
+        }
     }
     if (!bytes) return std::nullopt;
     return [encoded = std::move(*bytes)](int fd) { return WriteAllBytes(fd, encoded); };
@@ -70,7 +65,7 @@ std::optional<ContentWriter> ContentOf(Host& host, const Picture& picture, Outpu
 // OUT is written whole or not at all (a failed write never leaves a broken OUT), and an existing
 // OUT only with --force; the message says which.
 int WriteOut(std::string_view command, Host& host, const Picture& picture, const fs::path& out,
-             OutputType type, int level, Replacing replacing) {
+             PictureFormat type, int level, Replacing replacing) {
     const std::string prefix = std::string(command) + ": ";
     const std::optional<std::u16string> path = PlaceFile(out);
     if (!path) return ReportError(prefix + "cannot name " + Quoted(out));
@@ -114,9 +109,9 @@ int RunConvert(std::span<const std::string_view> arguments) {
     }
     if (files.size() != 2) return ReportUsageError("convert: give IN and OUT");
     const fs::path in(files[0]), out(files[1]);
-    const std::optional<OutputType> type = TypeOf(out);
-    if (!type) return ReportUsageError("convert: OUT must end in .jpg, .bmp or .gif");
-    if (level && *type != OutputType::Jpeg) {
+    const std::optional<PictureFormat> type = FormatOfOut(out);
+    if (!type) return ReportUsageError("convert: OUT must end in .jpg, .bmp, .gif or .png");
+    if (level && *type != PictureFormat::Jpeg) {
         return ReportUsageError("convert: --quality is for .jpg files only");
     }
     // Rewriting a file from the picture read from it loses what the reader keeps of it only
@@ -140,7 +135,7 @@ int RunConvert(std::span<const std::string_view> arguments) {
                       << ": the picture is cut short; what it holds is converted\n";
         }
     }
-    if (*type == OutputType::Gif && picture.paletteCount == 0) {
+    if (*type == PictureFormat::Gif && picture.paletteCount == 0) {
         return ReportError("convert: " + Quoted(in) +
                            " is a full-colour picture; only palette pictures (read from a GIF) "
                            "can be written as GIF");
@@ -152,9 +147,10 @@ int RunConvert(std::span<const std::string_view> arguments) {
 
 int WritePictureAs(std::string_view command, const Picture& picture, const fs::path& out,
                    Replacing replacing) {
-    const std::optional<OutputType> type = TypeOf(out);
+    const std::optional<PictureFormat> type = FormatOfOut(out);
     if (!type)
-        return ReportUsageError(std::string(command) + ": OUT must end in .jpg, .bmp or .gif");
+        return ReportUsageError(std::string(command) +
+                                ": OUT must end in .jpg, .bmp, .gif or .png");
     ConsoleHost host;
     return WriteOut(command, host, picture, out, *type, kDefaultLevel, replacing);
 }
@@ -162,8 +158,9 @@ int WritePictureAs(std::string_view command, const Picture& picture, const fs::p
 const CliCommand kConvertCommand = {
     "convert",
     "  convert IN OUT [--quality 5..10] [--force]\n"
-    "                         write a picture as OUT.jpg (quality level, default 8), OUT.bmp or\n"
-    "                         OUT.gif (palette pictures only); an existing OUT only with --force\n",
+    "                         write a picture as OUT.jpg (quality level, default 8), OUT.bmp,\n"
+    "                         OUT.png or OUT.gif (palette pictures only); an existing OUT only\n"
+    "                         with --force\n",
     RunConvert,
 };
 

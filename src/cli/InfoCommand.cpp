@@ -32,8 +32,9 @@ PictureResult Describe(std::u16string_view path, Facts& facts) {
     PictureInfo info;
     PictureResult read = ReadPictureInfo(path, info, false);
     if (!read) return read;
-    const bool jpeg = IsJpegName(path);
-    facts = {info.width, info.height, jpeg ? "JPEG" : "GIF", jpeg ? 1 : info.frameCount,
+    const bool jpeg = IsJpegName(path), png = NameTailContains(path, u".PNG");
+    const char* kind = jpeg ? "JPEG" : png ? "PNG" : "GIF";
+    facts = {info.width, info.height, kind, jpeg || png ? 1 : info.frameCount,
              std::u16string(info.comment)};
     return read;
 }

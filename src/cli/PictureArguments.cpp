@@ -108,6 +108,12 @@ bool ReportUnreadable(std::string_view command, const std::filesystem::path& fil
     return why.has_value();
 }
 
+std::optional<PictureFormat> FormatOfOut(const std::filesystem::path& out) {
+    // Byte for byte: an extension of ours is ASCII, and any other byte matches none of them.
+    const std::string extension = out.extension().native();
+    return FormatOfName(std::u16string(extension.begin(), extension.end()));
+}
+
 bool ReportUnreadablePicture(Host& host, std::string_view command,
                              const std::filesystem::path& file, const PictureResult& read) {
     ShowLibraryMessages(host, read);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imagefiles/PictureResult.h"
+#include "imagefiles/WritePicture.h"
 #include "platform/Host.h"
 
 namespace dorimo::cli {
@@ -37,6 +38,9 @@ std::string Quoted(const std::filesystem::path& path);
 // Reports why `command` cannot read `file` ("info: 'a.gif': No such file or directory") and
 // gives true, or gives false when the file can be read.
 bool ReportUnreadable(std::string_view command, const std::filesystem::path& file);
+
+// The format OUT's extension names (WritePicture.h's FormatOfName); nothing for another.
+std::optional<PictureFormat> FormatOfOut(const std::filesystem::path& out);
 
 // Shows what the JPEG library said while `file` was read (through `host`), and when the read
 // failed reports that `file` "is not a picture dorimo can read" and why; true on that failure.

@@ -16,12 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsGifOrBmp(const fs::path& out) {
-    std::string extension = out.extension().native();
-    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".gif" || extension == ".bmp";
-}
-
 // "reducing 'IN': 42%" on a terminal, rewritten in place, once the work has taken a second: a
 // quick reduction prints nothing, and neither does one whose standard error is a file.
 class ProgressLine {
@@ -61,7 +55,10 @@ int RunReduce(std::span<const std::string_view> arguments) {
     }
     if (files.size() != 2) return ReportUsageError("reduce: give IN and OUT");
     const fs::path in(files[0]), out(files[1]);
-    if (!IsGifOrBmp(out)) return ReportUsageError("reduce: OUT must end in .gif or .bmp");
+    const std::optional<PictureFormat> type = FormatOfOut(out);
+    if (!type || *type == PictureFormat::Jpeg) {
+        return ReportUsageError("reduce: OUT must end in .gif, .bmp or .png");
+    }
     if (IsSameFile(in, out)) return ReportUsageError("reduce: OUT must not be IN");
 
     ConsoleHost host;
@@ -85,8 +82,8 @@ int RunReduce(std::span<const std::string_view> arguments) {
 const CliCommand kReduceCommand = {
     "reduce",
     "  reduce IN OUT [--force]\n"
-    "                         reduce a picture to 256 colours and write it as OUT.gif or OUT.bmp;\n"
-    "                         an existing OUT only with --force\n",
+    "                         reduce a picture to 256 colours and write it as OUT.gif, OUT.bmp\n"
+    "                         or OUT.png; an existing OUT only with --force\n",
     RunReduce,
 };
 

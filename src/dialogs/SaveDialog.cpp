@@ -91,6 +91,8 @@ std::u16string SaveDialog::TargetPath() const {
             return path + u".jpg";
         case SaveFormat::Bmp:
             return path + u".bmp";
+        case SaveFormat::Png:  // not among the handheld's formats, so never chosen here
+            return path + u".png";
         case SaveFormat::Gif:
             break;
     }

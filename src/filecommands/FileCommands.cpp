@@ -131,6 +131,7 @@ std::optional<std::u16string> NewPicture(Host& host, std::u16string_view folder,
     if (host.RunModal(dialog) != DialogResult::Ok) return std::nullopt;
     const std::u16string name = NewPictureName(now);
     const std::u16string path = Joined(folder, name);
+    devicepaths::MakeDocumentsFolder(folder);
     Picture picture;
     // A picture made within the same second as another keeps the other one.
     const bool made = !FileExists(path) && picture.CreateSurface(dialog.newWidth, dialog.newHeight);

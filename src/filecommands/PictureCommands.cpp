@@ -53,6 +53,8 @@ std::u16string_view CipherMessage(CipherOutcome outcome) {
             return Tr(u"ファイルを開けませんでした");
         case CipherOutcome::SourceProtected:
             return kProtectedFileMessage;
+        case CipherOutcome::TypeNotHeld:
+            return kTypeNotHeldMessage;
         case CipherOutcome::WrongPassword:
             return Tr(u"パスワードが間違っています");
         case CipherOutcome::TargetUncreatable:
@@ -123,6 +125,11 @@ std::optional<std::u16string> ToggleEncryption(Host& host, std::u16string_view f
             return std::nullopt;
         }
         return std::u16string(name.substr(0, name.size() - 4));
+    }
+    // Said before asking: no answer would make it possible.
+    if (!ContainerCanHold(name)) {
+        ReportCipherOutcome(host, CipherOutcome::TypeNotHeld);
+        return std::nullopt;
     }
     if (!Yes(host, kEncryptQuestion)) return std::nullopt;
     const std::u16string encrypted = EncryptedPathFor(path);

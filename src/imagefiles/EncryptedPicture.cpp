@@ -149,6 +149,7 @@ std::optional<Outcome> RefusedPassword(std::u16string_view password) {
 
 CipherOutcome EncryptPictureFile(Picture& picture, std::u16string_view plainPath,
                                  std::u16string_view encryptedPath, std::u16string_view password) {
+    if (!ContainerCanHold(plainPath)) return Outcome::TypeNotHeld;
     if (const auto refused = RefusedPassword(password)) return *refused;
     RememberFileTimes(picture, plainPath);
     const Outcome outcome = EncipherFile(plainPath, encryptedPath, password);
@@ -170,6 +171,10 @@ CipherOutcome OpenEncryptedPicture(std::u16string_view encryptedPath,
                                    std::u16string_view password) {
     if (const auto refused = RefusedPassword(password)) return *refused;
     return DecipherFile(encryptedPath, temporaryPath, password, true);
+}
+
+bool ContainerCanHold(std::u16string_view plainPath) {
+    return !NameTailContains(plainPath, u".PNG");
 }
 
 bool CountsAsEncrypted(std::u16string_view path) {

@@ -22,6 +22,11 @@ namespace dorimo {
 inline constexpr ScreenText kProtectedFileMessage =
     Tr(u"読み取り専用か他のユーザーのファイルなので変更できません");
 
+// The refusal of a picture the container cannot name: its inner type is JPEG, GIF or BMP, so a
+// PNG inside could never be shown again.
+inline constexpr ScreenText kTypeNotHeldMessage =
+    Tr(u"PNG画像は暗号化できません（暗号化できるのはJPEG、GIF、BMPの画像だけです）");
+
 // What came of enciphering or deciphering; the callers say it in their own words.
 enum class CipherOutcome {
     Done,
@@ -30,6 +35,7 @@ enum class CipherOutcome {
     UnusablePassword,  // a character CP932 cannot hold (PasswordFitsCodePage)
     SourceUnopenable,
     SourceProtected,  // read-only, another user's or a link not followed (kProtectedFileMessage)
+    TypeNotHeld,      // a PNG, which the container cannot name (kTypeNotHeldMessage)
     WrongPassword,
     TargetUncreatable,
     ReadFailed,
@@ -41,7 +47,8 @@ constexpr bool Succeeded(CipherOutcome outcome) {
     return outcome == CipherOutcome::Done || outcome == CipherOutcome::SourceKept;
 }
 
-// Replaces the plain file by its container; the container gets the plain file's times.
+// Replaces the plain file by its container; the container gets the plain file's times. A PNG is
+// refused before anything is written.
 // `picture` serves only to park the file times.
 [[nodiscard]] CipherOutcome EncryptPictureFile(Picture& picture, std::u16string_view plainPath,
                                                std::u16string_view encryptedPath,
@@ -56,6 +63,9 @@ constexpr bool Succeeded(CipherOutcome outcome) {
 [[nodiscard]] CipherOutcome OpenEncryptedPicture(std::u16string_view encryptedPath,
                                                  std::u16string_view temporaryPath,
                                                  std::u16string_view password);
+
+// Whether a plain file may go into a container: not a PNG (kTypeNotHeldMessage).
+bool ContainerCanHold(std::u16string_view plainPath);
 
 // Names: ".ENC" among the last five characters (upper-cased) marks a container; encrypting
 // appends ".enc", decrypting drops the last four characters.

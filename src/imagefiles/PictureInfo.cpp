@@ -6,6 +6,7 @@
 #include "imagefiles/FileNameRules.h"
 #include "imagefiles/gif/GifCommentText.h"
 #include "imagefiles/jpeg/JpegFile.h"
+#include "imagefiles/png/PngFile.h"
 #include "platform/Files.h"
 
 namespace dorimo {
@@ -14,6 +15,19 @@ namespace {
 
 // Room to read a GIF's information through: few reads for a large file, and all of it in the cache.
 constexpr std::size_t kInfoBufferBytes = 64 * 1024;
+
+// The information of a file whose reader tells the size from its header: the size alone.
+template <class Size>
+PictureResult SizeFromHeader(PictureResult (*read)(std::u16string_view, Size&),
+                             std::u16string_view path, PictureInfo& info) {
+    Size size;
+    PictureResult result = read(path, size);
+    if (!result) return result;
+    info = PictureInfo{};
+    info.width = static_cast<std::uint16_t>(size.width);
+    info.height = static_cast<std::uint16_t>(size.height);
+    return result;
+}
 
 }  // namespace
 
@@ -58,15 +72,8 @@ PictureResult ReadGifInfo(ByteSpan bytes, PictureInfo& info, bool sizeOnly) {
 
 PictureResult ReadPictureInfo(std::u16string_view path, PictureInfo& info, bool sizeOnly) {
     if (NameTailContains(path, u".BMP")) return PictureFault::Unsupported;
-    if (IsJpegName(path)) {
-        JpegSize size;
-        PictureResult read = ReadJpegSize(path, size);
-        if (!read) return read;
-        info = PictureInfo{};
-        info.width = static_cast<std::uint16_t>(size.width);
-        info.height = static_cast<std::uint16_t>(size.height);
-        return read;
-    }
+    if (IsJpegName(path)) return SizeFromHeader<JpegSize>(ReadJpegSize, path, info);
+    if (NameTailContains(path, u".PNG")) return SizeFromHeader<PngSize>(ReadPngSize, path, info);
     FaultOr<File> file = OpenPictureFileForReading(path);
     if (!file) return file.fault();
     std::uint8_t buffer[kInfoBufferBytes];

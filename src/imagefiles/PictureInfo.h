@@ -17,10 +17,10 @@ struct PictureInfo {
 };
 static_assert(sizeof(PictureInfo) == 1032);
 
-// The size of a JPEG (".JPG" in the name) or GIF file, and for a GIF with sizeOnly clear its
-// last comment and its number of frames. Unsupported for a ".BMP" name; the fault of a file that
-// cannot be read, of a GIF with a block the reader does not know, or of a damaged JPEG (with the
-// library's message).
+// The size of a JPEG (".JPG" in the name), PNG (".PNG") or GIF file, and for a GIF with sizeOnly
+// clear its last comment and its number of frames. Unsupported for a ".BMP" name; the fault of a
+// file that cannot be read, of a GIF with a block the reader does not know, or of a damaged JPEG
+// (with the library's message).
 PictureResult ReadPictureInfo(std::u16string_view path, PictureInfo& info, bool sizeOnly);
 
 // The GIF half, on bytes from where the source stands (a file is read through the source's

@@ -1,8 +1,13 @@
 #include "imagefiles/WritePicture.h"
 
+#include <array>
+#include <utility>
+
 #include "imagefiles/bmp/BmpFile.h"
 #include "imagefiles/gif/GifWriter.h"
 #include "imagefiles/jpeg/JpegFile.h"
+#include "imagefiles/png/PngFile.h"
+#include "platform/NameMatch.h"
 
 namespace dorimo {
 
@@ -13,10 +18,48 @@ PictureResult WritePictureFile(const Picture& picture, std::u16string_view path,
             return WriteJpegFile(picture, path, jpegLevel);
         case PictureFormat::Bmp:
             return WriteBmpFile(picture, path);
+        case PictureFormat::Png:
+            return WritePngFile(picture, path);
         case PictureFormat::Gif:
             break;
     }
     return WriteGifFile(picture, path);
+}
+
+std::optional<PictureFormat> FormatOfName(std::u16string_view path) {
+    constexpr std::array<std::pair<std::u16string_view, PictureFormat>, 6> kExtensions = {{
+        {u".jpg", PictureFormat::Jpeg},
+        {u".jpeg", PictureFormat::Jpeg},
+        {u".jpe", PictureFormat::Jpeg},
+        {u".gif", PictureFormat::Gif},
+        {u".bmp", PictureFormat::Bmp},
+        {u".png", PictureFormat::Png},
+    }};
+    for (const auto& [extension, format] : kExtensions) {
+        if (path.size() >= extension.size() &&
+            EqualsIgnoringCase(path.substr(path.size() - extension.size()), extension)) {
+            return format;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<PictureFormat> OwnFormatOf(const Picture& picture) {
+    if (picture.decrypted || picture.path.empty()) return std::nullopt;
+    switch (picture.kind) {
+        case PictureKind::Jpeg:
+            return PictureFormat::Jpeg;
+        case PictureKind::Bmp:
+            return PictureFormat::Bmp;
+        case PictureKind::Png:
+            return PictureFormat::Png;
+        case PictureKind::Gif:
+            if (picture.paletteCount > 0) return PictureFormat::Gif;
+            break;
+        case PictureKind::None:
+            break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace dorimo

@@ -108,6 +108,18 @@ void UndoHistory::CommitReplaced(StoredSurface&& before) {
     }
 }
 
+void UndoHistory::CommitTurned(Turn turn) {
+    open_ = false;
+    if (!Ready()) return;
+    try {
+        Step step;
+        step.turn = Inverse(turn);
+        Push(std::move(step));
+    } catch (const std::bad_alloc&) {
+        Forget();
+    }
+}
+
 void UndoHistory::Push(Step step) {
     // A change after going back drops the steps ahead, and the saved one with them.
     while (steps_.size() > position_) {
@@ -145,6 +157,11 @@ void UndoHistory::ExchangePixels(Step& step) {
 
 bool UndoHistory::Exchange(Step& step) {
     if (step.surface) return picture_.ExchangeSurface(*step.surface);
+    if (step.turn) {
+        if (!TurnPicture(picture_, *step.turn)) return false;
+        step.turn = Inverse(*step.turn);
+        return true;
+    }
     if (step.pixels) ExchangePixels(step);
     if (step.colours) {
         const PictureColours shown = picture_.Colours();

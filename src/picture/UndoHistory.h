@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "picture/Picture.h"
+#include "picture/PictureTurns.h"
 
 namespace dorimo {
 
@@ -48,6 +49,9 @@ class UndoHistory {
     // Records the change just made (open or not) that gave the picture another surface: `before`
     // holds the one it had, with its colours, as Picture::ExchangeSurface left it.
     void CommitReplaced(StoredSurface&& before);
+    // Records the change just made (open or not) that was `turn`, made by TurnPicture: the step
+    // keeps no pixels, since the inverse turn takes it back exactly.
+    void CommitTurned(Turn turn);
 
     // One step back or forward; false when there is none or no memory is left to take it (the
     // picture is then as it was). An open change is recorded first.
@@ -76,6 +80,7 @@ class UndoHistory {
         std::unique_ptr<std::uint8_t[]> pixels;   // their rows, top-down, without padding
         std::unique_ptr<PictureColours> colours;  // the other colours, when the step changed them
         std::unique_ptr<StoredSurface> surface;   // the other surface, for a step of the whole
+        std::optional<Turn> turn;                 // the turn to make, for a step that turned
         std::size_t Bytes() const;
     };
 

@@ -12,6 +12,7 @@
 
 #include "platform/NameMatch.h"
 #include "platform/StorageCards.h"
+#include "platform/UserDirs.h"
 #include "platform/Utf8.h"
 
 namespace dorimo::devicepaths {
@@ -23,6 +24,7 @@ constexpr std::array<std::u16string_view, 2> kProgramFolderParts = {u"Program Fi
 // Subfolders of the program's own folder that hold shipped data rather than settings.
 constexpr std::array<std::u16string_view, 2> kDataSubfolders = {u"pen", u"palette"};
 constexpr std::u16string_view kRuntimePart = u"windows";
+constexpr std::u16string_view kDocumentsPart = u"My Documents";
 
 std::mutex gMutex;
 fs::path gRootOverride;
@@ -93,6 +95,13 @@ bool StartsWithParts(const std::vector<std::u16string_view>& parts,
     return true;
 }
 
+// Whether the storage root holds an entry of that name itself (even a dangling link): then
+// "\My Documents\" is that, as on the handheld, rather than the desktop's pictures folder.
+bool RootHasDocuments(std::u16string_view name) {
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(StorageRoot() / ToUtf8(name), ignored));
+}
+
 struct Place {
     fs::path base;
     std::size_t partsUsed = 0;
@@ -115,6 +124,9 @@ Place PlaceOf(std::vector<std::u16string_view>& parts, bool folder) {
     }
     if (!parts.empty()) {
         if (auto card = FindStorageCard(parts.front())) return {card->hostPath, 1};
+    }
+    if (StartsWithParts(parts, std::span(&kDocumentsPart, 1)) && !RootHasDocuments(parts.front())) {
+        return {PicturesFolder(), 1};
     }
     return {StorageRoot(), 0};
 }
@@ -184,11 +196,27 @@ std::u16string ToDevice(const fs::path& hostPath) {
     if (auto rest = Below(path, RuntimeFolder())) return finish(u"\\windows\\", *rest);
     if (auto rest = Below(path, DataFolder())) return finish(ProgramFolder(), *rest);
     if (auto rest = Below(path, ConfigFolder())) return finish(ProgramFolder(), *rest);
+    if (!RootHasDocuments(kDocumentsPart)) {
+        if (auto rest = Below(path, PicturesFolder())) {
+            return finish(u"\\" + std::u16string(kDocumentsPart) + u"\\", *rest);
+        }
+    }
     for (const StorageCard& card : ListStorageCards()) {
         if (auto rest = Below(path, card.hostPath)) return finish(card.DevicePath(), *rest);
     }
     if (auto rest = Below(path, StorageRoot())) return finish(u"\\", *rest);
     return {};
+}
+
+fs::path PicturesFolder() {
+    return NormalFolder(PicturesFolderIn(HomeFolder(), XdgFolder("XDG_CONFIG_HOME", ".config")));
+}
+
+void MakeDocumentsFolder(std::u16string_view folder) {
+    const std::vector<std::u16string_view> parts = Components(folder);
+    if (parts.size() != 1 || !EqualsIgnoringCase(parts.front(), kDocumentsPart)) return;
+    std::error_code ignored;  // a folder that cannot be made fails the save that follows
+    fs::create_directories(ToHost(folder), ignored);
 }
 
 fs::path ConfigFolder() {

@@ -14,6 +14,9 @@ namespace dorimo {
 //   ProgramFolder()     the program's own folder: its settings file in the XDG config folder,
 //                       its "pen\" and "palette\" folders in the XDG data folder
 //   "\windows\"         the private runtime folder for fixed temporary files
+//   "\My Documents\"    the storage root's own "My Documents" when it has one, else the desktop's
+//                       pictures folder (PicturesFolder), so that the folder registered at first
+//                       shows the user's pictures
 namespace devicepaths {
 
 // Replaces the storage root for this process (the --root option).
@@ -29,6 +32,13 @@ std::u16string ProgramFolder();
 std::filesystem::path ToHost(std::u16string_view devicePath);
 // The handheld form of a host path below one of the mapped places, or empty if it lies elsewhere.
 std::u16string ToDevice(const std::filesystem::path& hostPath);
+
+// The desktop's pictures folder (UserDirs.h), read afresh each time: the user may move it.
+std::filesystem::path PicturesFolder();
+// Makes the folder, with its parents, when it is "\My Documents\" and missing: on a fresh home
+// the pictures folder may not exist yet, and saving into the folder registered at first must not
+// fail for that. Any other folder is left as it is.
+void MakeDocumentsFolder(std::u16string_view folder);
 
 // Host folders behind the program's own folder and "\windows\"; created on first use
 // (the runtime folder with mode 0700).

@@ -26,8 +26,10 @@ bool UsesSourceTexts(std::string_view language) {
 }
 
 // The catalogue names to try for a locale name, as gettext tries them: "de_AT.UTF-8@euro"
-// gives de_AT@euro, de_AT, de@euro, de.
+// gives de_AT@euro, de_AT, de@euro, de. A name with a slash names no language (it would lead out
+// of the translations folder).
 std::vector<std::string> CatalogueNames(std::string_view locale) {
+    if (locale.find('/') != std::string_view::npos) return {};
     std::string_view modifier;
     if (const std::size_t at = locale.find('@'); at != std::string_view::npos) {
         modifier = locale.substr(at);

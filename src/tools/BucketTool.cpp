@@ -33,16 +33,34 @@ ActionResult BucketTool::StrokeMove(int, int, int, int) {
 
 namespace {
 
-// The window area that shows the picture pixels `area`, found from one window point and the
-// picture pixel under it: that point lies somewhere within its pixel's zoom × zoom square, so the
-// area is widened by zoom − 1 to the left and above. Worked out in 64 bits and saturated.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - (a % b < 0 ? 1 : 0);
+}
+
+// Window pixels [from, to) that show picture pixels [start, start + length) along one axis,
+// found from the window point `at` and the picture pixel `under` it. Magnified, the point lies
+// somewhere within its pixel's square, so the span is widened by the magnification − 1 towards
+// the start; reduced, a block may start on either side of a window pixel, so it is widened by
+// one pixel either way. Worked out in 64 bits and saturated.
+std::pair<int, int> ScreenSpan(std::int64_t start, std::int64_t length, int at, int under,
+                               ZoomStep zoom) {
+    const std::int64_t offset = start - under;
+    if (zoom.Reduces()) {
+        const std::int64_t r = zoom.reduction;
+        return {Saturated(at + FloorDiv(offset, r) - 1),
+                Saturated(at - FloorDiv(-(offset + length), r) + 1)};
+    }
+    const std::int64_t m = zoom.magnification;
+    return {Saturated(at - (m - 1) + offset * m), Saturated(at + (offset + length) * m)};
+}
+
+// The window area that shows the picture pixels `area`.
 Rect ScreenAreaOf(const Rect& area, int screenX, int screenY, int pictureX, int pictureY,
-                  int zoom) {
-    const std::int64_t z = std::max(zoom, 1);
-    return Rect{Saturated(screenX - (z - 1) + (std::int64_t{area.x} - pictureX) * z),
-                Saturated(screenY - (z - 1) + (std::int64_t{area.y} - pictureY) * z),
-                Saturated(std::int64_t{area.w} * z + z - 1),
-                Saturated(std::int64_t{area.h} * z + z - 1)};
+                  ZoomStep zoom) {
+    const auto [left, right] = ScreenSpan(area.x, area.w, screenX, pictureX, zoom);
+    const auto [top, bottom] = ScreenSpan(area.y, area.h, screenY, pictureY, zoom);
+    return Rect{left, top, Saturated(std::int64_t{right} - left),
+                Saturated(std::int64_t{bottom} - top)};
 }
 
 }  // namespace
@@ -56,8 +74,7 @@ ActionResult BucketTool::StrokeEnd(int screenX, int screenY, int pictureX, int p
     Rect painted;
     switch (FloodFill(surface, pictureX, pictureY, tolerance_, state.pen.colour, &painted)) {
         case FillOutcome::OutOfMemory:
-            host_.ShowMessage(Tr(u"処理用メモリ領域を確保出来ませんでした"), MessageButtons::Ok,
-                              MessageIcon::Warning);
+            host_.ShowMessage(kNoMemory, MessageButtons::Ok, MessageIcon::Warning);
             break;
         case FillOutcome::Filled:
         case FillOutcome::SeedOutside:
@@ -71,7 +88,7 @@ ActionResult BucketTool::StrokeEnd(int screenX, int screenY, int pictureX, int p
     // What was painted, and the strip whose undo cell may have become active.
     request_.Clear();
     if (!IsEmpty(painted)) {
-        request_.Add(ScreenAreaOf(painted, screenX, screenY, pictureX, pictureY, state.zoom));
+        request_.Add(ScreenAreaOf(painted, screenX, screenY, pictureX, pictureY, state.zoomStep()));
     }
     request_.Add(toolbar_->StripArea());
     return ActionResult::RefreshRects;

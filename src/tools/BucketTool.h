@@ -3,6 +3,7 @@
 #include "picture/FloodFill.h"
 #include "picture/Picture.h"
 #include "platform/Host.h"
+#include "platform/Translation.h"
 #include "settings/SettingsRecord.h"
 #include "tools/DrawingTool.h"
 #include "tools/ToolbarLink.h"
@@ -15,6 +16,9 @@ namespace dorimo {
 // approximate-colour slider (tolerance 0 to 762), remembered in the settings record.
 class BucketTool final : public DrawingTool {
   public:
+    // Shown when a change to the picture finds no memory for its work.
+    static constexpr ScreenText kNoMemory = Tr(u"処理用メモリ領域を確保出来ませんでした");
+
     // `request` is the canvas's RedrawRequest for the tools.
     BucketTool(Host& host, RedrawRequest& request) : host_(host), request_(request) {}
 

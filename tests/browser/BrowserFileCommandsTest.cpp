@@ -384,6 +384,21 @@ TEST_F(BrowserFileCommandsTest, LockOnTheEncryptedFileDecryptsItBackAndSelectsTh
     ExpectEveryAnswerTaken();
 }
 
+// The container names JPEG, GIF and BMP only: a PNG is refused before anything is asked.
+TEST_F(BrowserFileCommandsTest, LockRefusesAPngAtOnce) {
+    WritePicture("p.png");
+    browser->FillFileList();
+    SetPassword(u"secret");
+    Select(u"p.png");
+    ASSERT_EQ(browser->previewPicture().kind, PictureKind::Png);
+    TapIcon(kIconLock);
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].text, kTypeNotHeldMessage);
+    EXPECT_EQ(browser->selectedName(), u"p.png");
+    EXPECT_FALSE(fs::exists(HostFile("p.png.enc")));
+    ExpectEveryAnswerTaken();
+}
+
 // A picture whose name is not UTF-8 is listed, shown and worked on as itself, never as the file
 // whose name reads alike once its byte becomes U+FFFD.
 TEST_F(BrowserFileCommandsTest, APictureNamedInBytesThatAreNotUtf8IsItselfToEveryCommand) {

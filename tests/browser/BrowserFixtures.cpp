@@ -5,6 +5,7 @@
 #include "imagefiles/bmp/BmpFile.h"
 #include "imagefiles/gif/GifWriter.h"
 #include "imagefiles/jpeg/JpegFile.h"
+#include "imagefiles/png/PngFile.h"
 #include "settings/SettingsFile.h"
 
 namespace dorimo::testing {
@@ -44,6 +45,8 @@ void BrowserTest::WritePicture(const std::string& name, int width, int height) {
         ASSERT_TRUE(WriteGifFile(picture, path));
     } else if (name.ends_with(".bmp")) {
         ASSERT_TRUE(WriteBmpFile(picture, path));
+    } else if (name.ends_with(".png")) {
+        ASSERT_TRUE(WritePngFile(picture, path));
     } else {
         ASSERT_TRUE(WriteJpegFile(picture, path, 8));
     }

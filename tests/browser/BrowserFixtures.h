@@ -62,7 +62,8 @@ class BrowserTest : public ::testing::Test {
     void RegisterFolders(const std::vector<std::u16string>& folders);
     void OpenBrowser(int width = 240, int height = 320);
     std::vector<std::u16string> Names() const;
-    // A picture in the default folder: a 60 × 40 JPEG, BMP or (palette) GIF by the name's end.
+    // A picture in the default folder: a 60 × 40 JPEG, BMP, PNG or (palette) GIF by the name's
+    // end.
     void WritePicture(const std::string& name, int width = 60, int height = 40);
     void Select(const std::u16string& name);
     void Tap(int x, int y) {

@@ -19,9 +19,10 @@ namespace {
 
 using FileListTest = BrowserTest;
 
-TEST_F(FileListTest, ListsGifJpegBmpAndEncryptedFilesGroupedInThatOrder) {
+TEST_F(FileListTest, ListsGifJpegBmpPngAndEncryptedFilesGroupedInThatOrder) {
     const auto folder = Folder();
-    for (const char* name : {"d.jpg.enc", "c.bmp", "b.jpg", "a.gif", "notes.txt", "e.jpeg"}) {
+    for (const char* name :
+         {"d.jpg.enc", "c.bmp", "b.jpg", "a.gif", "notes.txt", "e.jpeg", "0.PNG"}) {
         WriteHostFile(folder / name, "x");
     }
     std::filesystem::create_directory(folder / "f.jpg");  // a folder is no picture
@@ -29,12 +30,13 @@ TEST_F(FileListTest, ListsGifJpegBmpAndEncryptedFilesGroupedInThatOrder) {
     OpenBrowser();
     // ".jpeg" joins the JPEG group, as everywhere a name chooses the reader.
     const std::vector<std::u16string> names = Names();
-    ASSERT_EQ(names.size(), 5u);
+    ASSERT_EQ(names.size(), 6u);
     EXPECT_EQ(names[0], u"a.gif");
     EXPECT_EQ(std::set<std::u16string>(names.begin() + 1, names.begin() + 3),
               (std::set<std::u16string>{u"b.jpg", u"e.jpeg"}));  // in the file system's order
     EXPECT_EQ(names[3], u"c.bmp");
-    EXPECT_EQ(names[4], u"d.jpg.enc");
+    EXPECT_EQ(names[4], u"0.PNG");
+    EXPECT_EQ(names[5], u"d.jpg.enc");
     EXPECT_FALSE(browser->fileList().selected());
     EXPECT_FALSE(browser->previewPicture().IsLoaded());
 }

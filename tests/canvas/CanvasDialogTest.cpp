@@ -146,35 +146,44 @@ TEST_F(CanvasDialogTest, ALiftOutsideThePictureEndsTheStroke) {
 // shows the same as after a full redraw. At zoom 4 on a scrolled picture the painted box lies
 // across zoomed pixels that the lift's window point does not start.
 TEST_F(CanvasDialogTest, AFillRefreshesWhatItPaintedAndNoMore) {
-    Bind(0x26, KeyAction::ZoomIn);
-    Open();
-    for (int i = 0; i < 3; ++i) Tap(Strip().x + 20, Strip().y + 20);  // view, pen, eraser, fill
-    ASSERT_EQ(dialog->state().tool, kToolFill);
-    for (int x = 20; x <= 40; ++x) {
-        for (int y : {20, 40}) {
-            picture.WritePixel(x, y, 0);
-            picture.WritePixel(y, x, 0);
+    struct Case {
+        int steps;  // of the zoom keys from 1:1
+        ZoomStep zoom;
+    };
+    for (const Case& c : {Case{2, {4, 1}}, Case{-1, {1, 2}}}) {
+        Open();
+        for (int i = 0; i < 3; ++i) Tap(Strip().x + 20, Strip().y + 20);  // view, pen, eraser, fill
+        ASSERT_EQ(dialog->state().tool, kToolFill);
+        for (int x = 20; x <= 40; ++x) {
+            for (int y : {20, 40}) {
+                picture.WritePixel(x, y, 0);
+                picture.WritePixel(y, x, 0);
+            }
         }
+        dialog->StepZoom(c.steps);
+        ASSERT_EQ(dialog->state().zoomStep(), c.zoom);
+        dialog->Paint();
+        // Inside the box, off the start of its pixel's zoomed square (at 1/2 the middle of a
+        // block is taken).
+        const int inside = c.zoom.magnification - 1;
+        const int x = View().picX + c.zoom.ScreenOf(30 - View().scrollX) + inside;
+        const int y = View().picY + c.zoom.ScreenOf(30 - View().scrollY) + inside / 2;
+        const std::optional<Point> at = View().PicturePointAt(picture, x, y, c.zoom);
+        ASSERT_TRUE(at && at->x > 20 && at->x < 40 && at->y > 20 && at->y < 40);
+        screen.copies.clear();
+        Tap(x, y);
+        ASSERT_EQ(picture.ReadPixel(21, 21), 0x000000u);  // the black pen colour
+        ASSERT_EQ(picture.ReadPixel(41, 41), 0xFFFFFFu);
+        for (const testing::RecordingScreen::Copy& copy : screen.copies) {
+            EXPECT_LT(copy.area.w * copy.area.h, 100 * 100)
+                << "a copy of " << copy.area.w << " × " << copy.area.h;
+        }
+        const PixelBuffer back = View().BackBuffer();
+        const std::vector<std::uint8_t> shown(back.bits, back.bits + back.byteSize);
+        dialog->Paint();
+        EXPECT_EQ(std::memcmp(shown.data(), back.bits, shown.size()), 0)
+            << "zoom " << c.zoom.magnification << "/" << c.zoom.reduction;
     }
-    dialog->KeyUp(0x26);
-    dialog->KeyUp(0x26);
-    ASSERT_EQ(dialog->state().zoom, 4);
-    dialog->Paint();
-    const int x = View().picX + (30 - View().scrollX) * 4 + 3;
-    const int y = View().picY + (30 - View().scrollY) * 4 + 2;
-    ASSERT_EQ(View().PicturePointAt(picture, x, y, {4}), (Point{30, 30}));
-    screen.copies.clear();
-    Tap(x, y);
-    ASSERT_EQ(picture.ReadPixel(21, 21), 0x000000u);  // the black pen colour
-    ASSERT_EQ(picture.ReadPixel(41, 41), 0xFFFFFFu);
-    for (const testing::RecordingScreen::Copy& copy : screen.copies) {
-        EXPECT_LT(copy.area.w * copy.area.h, 100 * 100)
-            << "a copy of " << copy.area.w << " × " << copy.area.h;
-    }
-    const PixelBuffer back = View().BackBuffer();
-    const std::vector<std::uint8_t> shown(back.bits, back.bits + back.byteSize);
-    dialog->Paint();
-    EXPECT_EQ(std::memcmp(shown.data(), back.bits, shown.size()), 0);
 }
 
 // Undo exchanges the picture's two surfaces: the view and the pen must find the new one.

@@ -17,7 +17,9 @@ class ToolbarTest : public ::testing::Test {
   protected:
     void Open(int width, int height, bool editable) {
         testing::MakePicture(picture, 64, 48, 0x336699);
-        if (editable) ASSERT_TRUE(history.Start());
+        if (editable) {
+            ASSERT_TRUE(history.Start());
+        }
         toolbar.SetCanvas(picture, editable ? &history : nullptr, nullptr, nullptr, nullptr);
         ASSERT_TRUE(toolbar.Init(width, height, editable, editable));
         toolbar.SetPicture(&picture.palette, picture.paletteCount);

@@ -1,5 +1,6 @@
-// The undo history as the canvas uses it: strokes, fills and the colour commands, each one step,
-// taken back and forward with every pixel, the palette, its count and the transparency.
+// The undo history as the canvas uses it: strokes, fills, the colour commands and the turns and
+// resizes of the picture, each one step, taken back and forward with every pixel, the size, the
+// palette, its count and the transparency.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "canvas/FilePictureReader.h"
 #include "canvas/PictureFiles.h"
 #include "dialogs/HlsDialog.h"
+#include "dialogs/ResizeDialog.h"
 #include "dialogs/RgbDialog.h"
 #include "support/ScriptedHost.h"
 #include "support/TestPlaces.h"
@@ -43,6 +45,10 @@ class CanvasUndoTest : public ::testing::Test, protected testing::FileCanvas {
         host.OnDialog<RgbDialog>([](RgbDialog& rgb) {
             rgb.SetColour(200, 30, 90);
             return DialogResult::Ok;
+        });
+        host.OnDialog<ResizeDialog>([](ResizeDialog& resize) {
+            resize.SetWidthValue(resize.widthValue() * 2 / 3);
+            return resize.Ok() ? DialogResult::Ok : DialogResult::Cancel;
         });
     }
     PictureState Shown() const {
@@ -82,6 +88,7 @@ class CanvasUndoTest : public ::testing::Test, protected testing::FileCanvas {
         ASSERT_FALSE(dialog->state().expanded);
     }
     void Yes() { host.QueueAnswer(MessageAnswer::Yes); }
+    void Picture(PictureCommand command) { dialog->RunPictureCommand(command); }
 };
 
 struct Change {
@@ -123,14 +130,23 @@ TEST_F(CanvasUndoTest, EachChangeIsOneStepBackAndForward) {
                t.Yes();
                t.ColourButton(kFullColour);
            }},
-          {"eraser stroke", [](T& t) { t.Stroke(kToolEraser, 60, 0, 60, 89); }}}},
+          {"eraser stroke", [](T& t) { t.Stroke(kToolEraser, 60, 0, 60, 89); }},
+          {"turn left", [](T& t) { t.Picture(PictureCommand::TurnLeft); }},
+          {"stroke on the turned picture", [](T& t) { t.Stroke(kToolPen, 5, 100, 80, 110); }},
+          {"mirror", [](T& t) { t.Picture(PictureCommand::Mirror); }},
+          {"resize", [](T& t) { t.Picture(PictureCommand::Resize); }}}},
         {u"\\squares.gif",
          true,
          {{"transparency", [](T& t) { t.ColourButton(kTransparency); }},
           {"stroke", [](T& t) { t.Stroke(kToolPen, 5, 5, 115, 85); }},
           {"HLS", [](T& t) { t.ColourButton(kHls); }},
           {"palette entry", [](T& t) { t.ColourButton(kEdit); }},
-          {"fill", [](T& t) { t.Fill(75, 45); }}}},
+          {"fill", [](T& t) { t.Fill(75, 45); }},
+          {"turn right", [](T& t) { t.Picture(PictureCommand::TurnRight); }},
+          {"upside down", [](T& t) { t.Picture(PictureCommand::UpsideDown); }},
+          {"stroke", [](T& t) { t.Stroke(kToolPen, 80, 5, 10, 115); }},
+          {"resize", [](T& t) { t.Picture(PictureCommand::Resize); }},
+          {"eraser after the resize", [](T& t) { t.Stroke(kToolEraser, 0, 40, 59, 40); }}}},
     };
     for (const Sequence& sequence : sequences) {
         Open(sequence.file, sequence.palette);

@@ -113,13 +113,39 @@ TEST_F(PictureCommands, ConvertWritesEachType) {
     }
 }
 
+// PNG both ways: a full-colour picture as 24-bit RGB, a palette one keeping its palette, each as
+// ImageMagick sees the picture it came from.
+TEST_F(PictureCommands, ConvertWritesAndReadsPng) {
+    MakeJpeg("a.jpg");
+    ASSERT_EQ(Run({"convert", In("a.jpg"), In("a.bmp")}).exitStatus, 0);
+    ASSERT_EQ(Run({"convert", In("a.bmp"), In("a.png")}).exitStatus, 0);
+    EXPECT_EQ(Run({"info", In("a.png")}).out, In("a.png") + ": 47 x 33, PNG, 1 frame\n");
+    const auto compare = [&](const std::string& a, const std::string& b) {
+        const std::string out = In("ae.txt");
+        std::system(
+            ("compare -metric AE '" + In(a) + "' '" + In(b) + "' null: 2> '" + out + "'").c_str());
+        return ReadHostFile(out);
+    };
+    EXPECT_EQ(compare("a.bmp", "a.png"), "0");
+    ASSERT_EQ(Run({"convert", In("a.png"), In("b.bmp")}).exitStatus, 0);
+    EXPECT_EQ(ReadHostFile(In("b.bmp")), ReadHostFile(In("a.bmp")));
+
+    WriteHostFile(In("t.gif"), kTinyGif);
+    ASSERT_EQ(Run({"convert", In("t.gif"), In("t.png")}).exitStatus, 0);
+    const std::string type = In("type.txt");
+    std::system(("identify -format %[type] '" + In("t.png") + "' > '" + type + "'").c_str());
+    EXPECT_EQ(ReadHostFile(type), "Palette");
+    ASSERT_EQ(Run({"convert", In("t.png"), In("u.gif")}).exitStatus, 0);  // still a palette
+    EXPECT_EQ(compare("t.gif", "u.gif"), "0");
+}
+
 TEST_F(PictureCommands, ConvertRefusesWhatItCannotDo) {
     MakeJpeg("a.jpg");
     const auto gif = Run({"convert", In("a.jpg"), In("a.gif")});
     EXPECT_EQ(gif.exitStatus, 1);
     EXPECT_THAT(gif.err, HasSubstr("full-colour picture"));
     EXPECT_FALSE(fs::exists(In("a.gif")));
-    EXPECT_EQ(Run({"convert", In("a.jpg"), In("a.png")}).exitStatus, 2);
+    EXPECT_EQ(Run({"convert", In("a.jpg"), In("a.tif")}).exitStatus, 2);
     EXPECT_EQ(Run({"convert", In("a.jpg"), In("b.jpg"), "--quality", "11"}).exitStatus, 2);
     EXPECT_EQ(Run({"convert", In("a.jpg"), In("b.jpg"), "--quality=4"}).exitStatus, 2);
     EXPECT_EQ(Run({"convert", In("a.jpg"), In("b.jpg"), "--quality"}).exitStatus, 2);
@@ -164,6 +190,20 @@ TEST_F(PictureCommands, CommentOnALinkEditsThePictureItNames) {
     fs::create_symlink(places.top() / "outside.gif", In("out.gif"));
     EXPECT_EQ(Run({"comment", In("out.gif"), "x"}).exitStatus, 1);
     EXPECT_EQ(ReadHostFile(places.top() / "outside.gif"), kTinyGif);
+}
+
+// The container names JPEG, GIF and BMP pictures only: a PNG stays as it was.
+TEST_F(PictureCommands, EncryptRefusesAPng) {
+    MakeJpeg("a.jpg");
+    ASSERT_EQ(Run({"convert", In("a.jpg"), In("a.png")}).exitStatus, 0);
+    const std::string png = ReadHostFile(In("a.png"));
+    WriteHostFile(places.top() / "pw", "ひみつ\n");
+    const auto run =
+        Run({"encrypt", In("a.png"), "--password-file", (places.top() / "pw").native()});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_THAT(run.err, HasSubstr("holds JPEG, GIF and BMP pictures only"));
+    EXPECT_EQ(ReadHostFile(In("a.png")), png);
+    EXPECT_FALSE(fs::exists(In("a.png.enc")));
 }
 
 TEST_F(PictureCommands, EncryptAndDecryptWithAPasswordFile) {

@@ -76,6 +76,13 @@ TEST_F(ReduceCommand, WritesTheNetworksColoursAsBmpAndGif) {
     EXPECT_EQ(
         ImageMagick("compare -metric AE '" + In("out.gif") + "' '" + In("out.bmp") + "' null:"),
         "0");
+    // Through PNG: in as a 24-bit one, out as a palette one, the same colours.
+    ASSERT_EQ(Run({"convert", In("in.bmp"), In("in.png")}).exitStatus, 0);
+    ASSERT_EQ(Run({"reduce", In("in.png"), In("out.png")}).exitStatus, 0);
+    EXPECT_EQ(ImageMagick("identify -format %[type] '" + In("out.png") + "'"), "Palette");
+    EXPECT_EQ(
+        ImageMagick("compare -metric AE '" + In("out.png") + "' '" + In("out.bmp") + "' null:"),
+        "0");
     EXPECT_EQ(BmpPixels(In("in.bmp"), width, height), before);
     for (const auto& entry : fs::directory_iterator(places.root())) {
         EXPECT_THAT(entry.path().filename().native(), ::testing::Not(HasSubstr("partial")));
@@ -94,7 +101,7 @@ TEST_F(ReduceCommand, RefusesWhatItCannotDo) {
     for (const Case& c : std::vector<Case>{
              {{"reduce", In("in.bmp"), In("in.bmp")}, 2, "OUT must not be IN"},
              {{"reduce", In("in.bmp"), In("link.bmp")}, 2, "OUT must not be IN"},
-             {{"reduce", In("in.bmp"), In("out.jpg")}, 2, "OUT must end in .gif or .bmp"},
+             {{"reduce", In("in.bmp"), In("out.jpg")}, 2, "OUT must end in .gif, .bmp or .png"},
              {{"reduce", In("in.bmp")}, 2, "give IN and OUT"},
              {{"reduce", In("missing.bmp"), In("out.gif")}, 1, "is not a picture"},
          }) {

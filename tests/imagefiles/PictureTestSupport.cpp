@@ -73,9 +73,11 @@ bool RunConvert(const std::string& arguments) {
     return std::system(command.c_str()) == 0;
 }
 
-std::optional<RgbPixels> MagickPixels(const std::filesystem::path& file) {
+std::optional<RgbPixels> MagickPixels(const std::filesystem::path& file,
+                                      const std::string& options) {
     const std::filesystem::path raw = file.parent_path() / (file.filename().native() + ".rgb");
-    if (!RunConvert(Quoted(file) + " -colorspace sRGB -depth 8 rgb:" + Quoted(raw))) {
+    if (!RunConvert(Quoted(file) + " " + options +
+                    " -colorspace sRGB -depth 8 rgb:" + Quoted(raw))) {
         return std::nullopt;
     }
     const std::string bytes = ReadHostFile(raw);

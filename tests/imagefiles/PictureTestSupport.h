@@ -37,9 +37,11 @@ std::string FirstWrongPixel(const RgbPixels& expected, const RgbPixels& actual, 
                             int tolerance = 0);
 
 // ImageMagick as a peer: runs `convert` with the arguments (already quoted where needed), and
-// reads a picture file's pixels as ImageMagick decodes them.
+// reads a picture file's pixels as ImageMagick decodes them (after `options`, such as composing
+// the alpha channel on white).
 bool RunConvert(const std::string& arguments);
-std::optional<RgbPixels> MagickPixels(const std::filesystem::path& file);
+std::optional<RgbPixels> MagickPixels(const std::filesystem::path& file,
+                                      const std::string& options = "");
 
 std::string Quoted(const std::filesystem::path& path);
 

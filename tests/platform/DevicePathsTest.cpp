@@ -28,6 +28,7 @@ void ExpectHostPaths(std::span<const Mapping> cases) {
 
 TEST_F(DevicePathsTest, MapsEachPlace) {
     const fs::path root = places.root();
+    fs::create_directory(root / "My Documents");
     const fs::path runtime = places.runtime() / "dorimo";
     const fs::path config = places.config() / "dorimo";
     const fs::path data = places.data() / "dorimo";
@@ -46,6 +47,41 @@ TEST_F(DevicePathsTest, MapsEachPlace) {
         {u"\\PROGRAM FILES\\DORIMO\\PEN\\", data / "pen/"},
     };
     ExpectHostPaths(cases);
+}
+
+// Without a "My Documents" of the storage root's own, "\My Documents\" is the desktop's pictures
+// folder as user-dirs.dirs names it (only "$HOME" is expanded; unset or the home itself is
+// ~/Pictures), both ways.
+TEST_F(DevicePathsTest, WithoutItsOwnMyDocumentsIsThePicturesFolder) {
+    const fs::path home = places.root();
+    const struct {
+        const char* dirs;  // user-dirs.dirs, or nullptr for none
+        fs::path pictures;
+    } cases[] = {
+        {nullptr, home / "Pictures"},
+        {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", home / "Bilder"},
+        {"# XDG_PICTURES_DIR=\"$HOME/no\"\n  XDG_PICTURES_DIR = \"$HOME/Fotos/\"\n",
+         home / "Fotos"},
+        {"XDG_PICTURES_DIR=\"$HOME\"\n", home / "Pictures"},
+        {"XDG_PICTURES_DIR=\"$HOME/\"\n", home / "Pictures"},
+        {"XDG_PICTURES_DIR=\"/srv/photos\"\n", "/srv/photos"},
+        {"XDG_PICTURES_DIR=\"photos\"\n", home / "Pictures"},
+        {"XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"\n", home / "My \"Pics\""},
+    };
+    for (const auto& c : cases) {
+        const fs::path dirs = places.config() / "user-dirs.dirs";
+        fs::remove(dirs);
+        if (c.dirs != nullptr) WriteHostFile(dirs, c.dirs);
+        const std::string label = c.dirs != nullptr ? c.dirs : "no user-dirs.dirs";
+        EXPECT_EQ(PicturesFolder(), c.pictures) << label;
+        EXPECT_EQ(ToHost(u"\\My Documents\\a.jpg"), c.pictures / "a.jpg") << label;
+        EXPECT_EQ(ToHost(u"\\my documents\\"), c.pictures / "") << label;
+        EXPECT_EQ(ToDevice(c.pictures / "b.gif"), u"\\My Documents\\b.gif") << label;
+    }
+    // The root's own folder, even a link to nowhere, is "\My Documents\" as on the handheld.
+    fs::create_symlink(places.top() / "gone", home / "My Documents");
+    EXPECT_EQ(ToHost(u"\\My Documents\\a.jpg"), home / "My Documents/a.jpg");
+    EXPECT_EQ(ToDevice(home / "Pictures/b.gif"), u"\\Pictures\\b.gif");
 }
 
 TEST_F(DevicePathsTest, DotDotNeverLeavesTheStorageRoot) {

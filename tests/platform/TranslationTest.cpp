@@ -159,6 +159,12 @@ TEST_F(TranslationTest, ADamagedCatalogueCountsAsNone) {
     WriteHostFile(CatalogueFile(folder, "de"), "not a catalogue");
     EXPECT_EQ(UseLanguage({.lang = "de_DE"}, folder), "en");
     EXPECT_EQ(UseLanguage({.lang = "en_US"}, places.top() / "nothing"), "ja");
+    // A language named by a path leads nowhere but to English, not to a catalogue elsewhere.
+    fs::create_directories(places.top() / "LC_MESSAGES");
+    WriteHostFile(places.top() / "LC_MESSAGES" / "dorimo.mo",
+                  Compiled(places.top(), "msgid \"はい\"\nmsgstr \"Outside\"\n"));
+    EXPECT_EQ(UseLanguage({.language = places.top().string(), .lang = "en_US"}, folder), "en");
+    EXPECT_EQ(kYes, u"Yes");
 }
 
 TEST_F(TranslationTest, ScreenTextsShowTheLanguageChosenAndKeepTheirSource) {

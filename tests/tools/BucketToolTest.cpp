@@ -94,21 +94,25 @@ TEST_F(BucketToolTest, ALiftOutsideThePictureOnlyMarksTheChange) {
 // zoomed pixel the lift fell, and for the strip; nothing else of the picture is redrawn.
 TEST_F(BucketToolTest, ALiftRefreshesWhatItPaintedAndTheStrip) {
     struct Case {
-        int zoom;
+        ZoomStep zoom;
         int screenX, screenY;  // the lift in the window, over picture pixel (4, 0)
         Rect expected;
     };
     // The region painted is columns 3 to 4 of rows 0 to 1: at zoom 1 window (100, 50) shows
     // pixel (4, 0), so the area is (99, 50, 2, 2); at zoom 4 the lift may lie anywhere in its
-    // pixel's 4 × 4 square, so the area reaches 3 window pixels further left and up.
-    for (const Case& c : {Case{1, 100, 50, {99, 50, 2, 2}}, Case{4, 100, 50, {93, 47, 11, 11}},
-                          Case{4, 103, 53, {96, 50, 11, 11}}}) {
+    // pixel's 4 × 4 square, so the area reaches 3 window pixels further left and up; at 1/2 a
+    // block may start on either side of a window pixel, so it reaches one further either way.
+    for (const Case& c :
+         {Case{{1, 1}, 100, 50, {99, 50, 2, 2}}, Case{{4, 1}, 100, 50, {93, 47, 11, 11}},
+          Case{{4, 1}, 103, 53, {96, 50, 11, 11}}, Case{{1, 2}, 100, 50, {98, 49, 4, 3}}}) {
         Open({"..#..", "..#..", "#####", "...#."});
-        toolbar.state.zoom = c.zoom;
+        toolbar.state.SetZoomStep(c.zoom);
         fill.StrokeBegin(c.screenX, c.screenY, 4, 0);
         ASSERT_EQ(fill.StrokeEnd(c.screenX, c.screenY, 4, 0), R::RefreshRects);
-        ASSERT_EQ(request.count, 2) << "zoom " << c.zoom;
-        EXPECT_EQ(request.rects[0], c.expected) << "zoom " << c.zoom << " at " << c.screenX;
+        const std::string zoom =
+            std::to_string(c.zoom.magnification) + "/" + std::to_string(c.zoom.reduction);
+        ASSERT_EQ(request.count, 2) << "zoom " << zoom;
+        EXPECT_EQ(request.rects[0], c.expected) << "zoom " << zoom << " at " << c.screenX;
         EXPECT_EQ(request.rects[1], toolbar.StripArea());
     }
 }

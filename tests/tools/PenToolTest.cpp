@@ -130,7 +130,9 @@ TEST_F(PenToolTest, AStrokeIsOneStepKeepingTheAreaItReached) {
             << s.x0 << ", " << s.y0 << " to " << s.x1 << ", " << s.y1;
         ASSERT_TRUE(history.Redo());
         EXPECT_EQ(std::vector(picture.bits(), picture.bits() + bytes), after);
-        if (s.y0 == s.y1) EXPECT_LT(history.Bytes() - kept, 2500u);
+        if (s.y0 == s.y1) {
+            EXPECT_LT(history.Bytes() - kept, 2500u);
+        }
     }
     EXPECT_EQ(history.StepCount(), 6u);
 }

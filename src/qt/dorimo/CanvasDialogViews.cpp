@@ -6,6 +6,7 @@
 #include "qt/dorimo/FileListDialogView.h"
 #include "qt/dorimo/KeyCaptureDialogView.h"
 #include "qt/dorimo/KeySettingsDialogView.h"
+#include "qt/dorimo/ResizeDialogView.h"
 #include "qt/dorimo/SaveDialogView.h"
 #include "qt/host/QtHost.h"
 
@@ -18,6 +19,7 @@ void RegisterCanvasDialogViews() {
     RegisterDialogView<KeyCaptureDialogView, KeyCaptureDialog>();
     RegisterDialogView<RgbDialogView, RgbDialog>();
     RegisterDialogView<HlsDialogView, HlsDialog>();
+    RegisterDialogView<ResizeDialogView, ResizeDialog>();
     RegisterDialog<PaletteListDialog>([](PaletteListDialog& model, QWidget* parent) {
         return std::unique_ptr<QDialog>(
             new FileListDialogView(model, PaletteListDialog::kTitle, parent));

@@ -182,9 +182,33 @@ CanvasWindow::CanvasWindow(Picture& picture, SettingsRecord& settings, QWidget* 
     settingsMenu->addSeparator();
     keysAction_ = settingsMenu->addAction(ToQString(Tr(u"キー設定(&K)")));
     connect(keysAction_, &QAction::triggered, this, [this] { dialog_->EditKeys(); });
+    AddPictureMenu();
     connect(surface_, &CanvasSurface::handled, this, &CanvasWindow::ShowFileInTitle);
     ShowFileInTitle();
     surface_->setFocus();
+}
+
+void CanvasWindow::AddPictureMenu() {
+    QMenu* menu = menuBar()->addMenu(ToQString(PictureCommands::kMenu));
+    const std::pair<PictureCommand, ScreenText> items[] = {
+        {PictureCommand::TurnLeft, PictureCommands::kTurnLeft},
+        {PictureCommand::TurnRight, PictureCommands::kTurnRight},
+        {PictureCommand::Mirror, PictureCommands::kMirror},
+        {PictureCommand::UpsideDown, PictureCommands::kUpsideDown},
+        {PictureCommand::Resize, PictureCommands::kResize}};
+    for (const auto& [command, text] : items) {
+        QAction* action = menu->addAction(ToQString(text));
+        connect(action, &QAction::triggered, this, [this, command] {
+            dialog_->RunPictureCommand(command);
+            ShowFileInTitle();
+        });
+        pictureActions_[static_cast<std::size_t>(command)] = action;
+    }
+    // Only an editable picture can be turned or resized.
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        const bool editable = dialog_->initialised() && dialog_->state().editable;
+        for (QAction* action : pictureActions_) action->setEnabled(editable);
+    });
 }
 
 void CanvasWindow::ShowFileInTitle() {

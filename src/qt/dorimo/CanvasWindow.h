@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "canvas/CanvasDialog.h"
@@ -54,7 +55,8 @@ class CanvasSurface final : public QWidget, public CanvasScreen {
     QPoint wheelZoomRest_;  // wheel turn not yet a whole zoom step (touchpads send small ones)
 };
 
-// The full-screen canvas window "Dorimo": the view and the menu bar with "閉じる" and "設定".
+// The full-screen canvas window "Dorimo": the view and the menu bar with "閉じる", "設定" and
+// "画像".
 // The picture and the settings record belong to the caller.
 class CanvasWindow final : public QMainWindow {
     Q_OBJECT
@@ -67,6 +69,9 @@ class CanvasWindow final : public QMainWindow {
     QAction* closeAction() const { return closeAction_; }
     QAction* helpAction() const { return helpAction_; }
     QAction* keysAction() const { return keysAction_; }
+    QAction* pictureAction(PictureCommand command) const {
+        return pictureActions_[static_cast<std::size_t>(command)];
+    }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -74,6 +79,8 @@ class CanvasWindow final : public QMainWindow {
   private:
     // "pic.jpg * — Dorimo": the picture's file and whether it has unsaved changes.
     void ShowFileInTitle();
+    // "画像": turns, flips and a new size.
+    void AddPictureMenu();
 
     QtHost host_;
     Picture& picture_;
@@ -83,6 +90,7 @@ class CanvasWindow final : public QMainWindow {
     QAction* closeAction_ = nullptr;
     QAction* helpAction_ = nullptr;
     QAction* keysAction_ = nullptr;
+    std::array<QAction*, 5> pictureActions_{};  // the menu "画像", by PictureCommand
 };
 
 }  // namespace dorimo

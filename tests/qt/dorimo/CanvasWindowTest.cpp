@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 
 #include "imagefiles/jpeg/JpegFile.h"
+#include "qt/dorimo/LightCanvasWindow.h"
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
 #include "support/ScriptedHost.h"
@@ -21,20 +22,7 @@ const auto* const kQtApplication = qttest::AddQtApplication("dorimo_windows_test
 class CanvasWindowTest : public ::testing::Test {
   protected:
     // A 200 × 150 light JPEG in the storage root, opened in a 240 × 320 canvas window.
-    void OpenWindow() {
-        Picture light;
-        light.CreateSurface(200, 150);
-        for (int y = 0; y < 150; ++y) {
-            for (int x = 0; x < 200; ++x) light.WritePixel(x, y, 0xE0E0E0);
-        }
-        ASSERT_TRUE(WriteJpegFile(light, u"\\light.jpg", 10));
-        picture.path = u"\\light.jpg";
-        window = std::make_unique<CanvasWindow>(picture, settings);
-        window->resize(240, 320);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_TRUE(window->dialog().initialised());
-    }
+    void OpenWindow() { qttest::OpenLightCanvasWindow(picture, settings, window); }
     QWidget* Surface() { return &window->surface(); }
     // The collapsed toolbar's strip, in view coordinates.
     Rect Strip() { return window->dialog().toolbar().Area(); }
