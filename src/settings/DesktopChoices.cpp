@@ -47,10 +47,6 @@ void DesktopChoices::Set(std::string_view key, std::string_view value) {
     entries_.emplace_back(key, value);
 }
 
-void DesktopChoices::Forget(std::string_view key) {
-    std::erase_if(entries_, [&](const auto& entry) { return entry.first == key; });
-}
-
 std::error_code DesktopChoices::Save() const {
     return Save(FilePath());
 }

@@ -26,7 +26,6 @@ class DesktopChoices {
     std::optional<std::string> Get(std::string_view key) const;
     // A value holds no line break; one that does is cut at it.
     void Set(std::string_view key, std::string_view value);
-    void Forget(std::string_view key);
     [[nodiscard]] std::error_code Save() const;
     [[nodiscard]] std::error_code Save(const std::filesystem::path& file) const;
 

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <cmath>
 
 #include "browser/BrowserMenu.h"
 #include "platform/VirtualKeyCodes.h"
@@ -173,7 +174,11 @@ void BrowserMainWindow::LayOut() {
 
 void BrowserMainWindow::FitColumns() {
     QHeaderView& header = *fileView_->horizontalHeader();
-    const QFontMetrics rows(fileView_->font()), titles(header.font());
+    const QFontMetricsF rows(fileView_->font()), titles(header.font());
+    // Text widths with their fractions, and a pixel over: the cells lay text out unrounded.
+    const auto widthOf = [](const QFontMetricsF& metrics, std::u16string_view text) {
+        return static_cast<int>(std::ceil(metrics.horizontalAdvance(ToQString(text)))) + 1;
+    };
     QStyle& style = *fileView_->style();
     // The room a cell leaves around its text, and a header around its title (and the mark of
     // the order on the column sorted by).
@@ -192,9 +197,9 @@ void BrowserMainWindow::FitColumns() {
             if (text.size() > longest.size()) longest = text;
         }
         const bool marked = order && order->column == kListColumns[c].sortedBy;
-        needed[c] = std::max(rows.horizontalAdvance(ToQString(longest)) + cellMargin,
-                             titles.horizontalAdvance(ToQString(kListColumns[c].title)) +
-                                 headerMargin + (marked ? markWidth : 0));
+        needed[c] = std::max(
+            widthOf(rows, longest) + cellMargin,
+            widthOf(titles, kListColumns[c].title) + headerMargin + (marked ? markWidth : 0));
     }
     const int listWidth = fileView_->width() - 2 * fileView_->frameWidth() -
                           fileView_->verticalScrollBar()->sizeHint().width();
