@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScroller>
 #include <QTableView>
 
 #include "browser/BrowserMenu.h"
@@ -92,6 +93,9 @@ BrowserMainWindow::BrowserMainWindow(QWidget* parent)
     fileView_->verticalHeader()->hide();
     fileView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     fileView_->horizontalHeader()->setHighlightSections(false);
+    // A finger dragged over the list scrolls it, as on a phone; a tap still selects.
+    fileView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QScroller::grabGesture(fileView_->viewport(), QScroller::TouchGesture);
     connect(fileView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UserSelected(); });
     connect(fileView_, &QTableView::doubleClicked, this, [this] { browser_.KeyDown(vk::kEnter); });
