@@ -56,7 +56,7 @@ void DrawInfoLine(const PixelBuffer& surface, const Rect& area, const InfoLine& 
         DarkenTopRows(surface, area, kLineBottom + 1);
     }
     const int bottom = line.secondLine ? kTwoLineBottom : kLineBottom;
-    const FontSpec font{u"ＭＳ Ｐゴシック", 13, 400, true};
+    const FontSpec font{u"ＭＳ Ｐゴシック", 13, 400, true};  // not translated: a face name
     DrawText(surface, Rect{area.x, area.y + 2, area.w, std::min(bottom - 2, area.h - 2)}, line.text,
              font, kInfoTextColour, kTextLeft | kTextTop);
 }

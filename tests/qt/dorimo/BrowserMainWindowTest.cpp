@@ -162,7 +162,10 @@ TEST_F(BrowserMainWindowTest, ResizingToAWideScreenMakesTheSurfaceAgainWithOneRo
     EXPECT_TRUE(window->browser().pane().bar().oneRow());
     EXPECT_EQ(window->browser().pane().surface().width, window->preview().width());
     EXPECT_EQ(window->fileView().font().pixelSize(), 14);
-    EXPECT_EQ(window->fileView().columnWidth(0), window->fileView().width() * 49 / 100);
+    // The columns fill the list's new width again.
+    const QTableView& list = window->fileView();
+    EXPECT_EQ(list.columnWidth(0) + list.columnWidth(1) + list.columnWidth(2),
+              list.viewport()->width());
 }
 
 TEST_F(BrowserMainWindowTest, ChoosingAFolderInTheBoxShowsItAndLeftGoesBack) {
