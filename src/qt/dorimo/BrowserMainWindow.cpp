@@ -24,6 +24,7 @@
 #include "qt/dorimo/FileListModel.h"
 #include "qt/dorimo/PicturePrinting.h"
 #include "qt/dorimo/VirtualKeys.h"
+#include "qt/dorimo/WindowPlacement.h"
 
 namespace dorimo {
 namespace {
@@ -271,6 +272,7 @@ void BrowserMainWindow::RunCanvas(Picture& picture, SettingsRecord& settings) {
     canvas->setWindowModality(Qt::ApplicationModal);
     canvas->resize(size());
     canvas->move(pos());
+    if (isFullScreen()) canvas->setWindowState(Qt::WindowFullScreen);
     QEventLoop loop;
     connect(canvas, &QObject::destroyed, &loop, &QEventLoop::quit);
     canvasOpen_ = true;
@@ -309,7 +311,12 @@ bool BrowserMainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The browser looks at every key before its controls do, while it is in front.
     if (event->type() == QEvent::KeyPress && IsActive() && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
-        if (browser_.KeyDown(VirtualKeyFor(static_cast<QKeyEvent*>(event)->key()))) return true;
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (key.key() == Qt::Key_F11 && key.modifiers() == Qt::NoModifier) {
+            ToggleFullScreen(*this);
+            return true;
+        }
+        if (browser_.KeyDown(VirtualKeyFor(key.key()))) return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

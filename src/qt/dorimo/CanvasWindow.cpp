@@ -14,6 +14,7 @@
 #include "platform/Utf8.h"
 #include "platform/VirtualKeyCodes.h"
 #include "qt/dorimo/VirtualKeys.h"
+#include "qt/dorimo/WindowPlacement.h"
 
 namespace dorimo {
 
@@ -155,6 +156,8 @@ bool CanvasSurface::RunDesktopShortcut(const QKeyEvent& event) {
         dialog_->CloseWithConfirmation();
     } else if (event.key() == Qt::Key_F1 && event.modifiers() == Qt::NoModifier) {
         dialog_->ShowHelp();
+    } else if (event.key() == Qt::Key_F11 && event.modifiers() == Qt::NoModifier) {
+        ToggleFullScreen(*window());
     } else {
         return RunZoomShortcut(event);
     }

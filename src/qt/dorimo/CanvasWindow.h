@@ -18,9 +18,9 @@ namespace dorimo {
 // with its pressure and eraser end, one finger), two-finger gestures and keys to the canvas,
 // and paints the composed back buffer in one call. On top of the handheld's keys it
 // takes the desktop's: Ctrl+Z a step back through the undo history, Ctrl+Shift+Z and Ctrl+Y a
-// step forward, Ctrl+S save, Ctrl+W close, F1 help and the zoom keys (a key the key table binds
-// keeps its action), the wheel panning (Shift+wheel sideways) and Ctrl+wheel zooming around the
-// pointer.
+// step forward, Ctrl+S save, Ctrl+W close, F1 help, F11 full screen and the zoom keys (a key the
+// key table binds keeps its action), the wheel panning (Shift+wheel sideways) and Ctrl+wheel
+// zooming around the pointer.
 class CanvasSurface final : public QWidget, public CanvasScreen {
     Q_OBJECT
   public:
