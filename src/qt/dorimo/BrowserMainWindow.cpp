@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QScroller>
 #include <QStyle>
 #include <QTableView>
 #include <cmath>
@@ -96,6 +97,9 @@ BrowserMainWindow::BrowserMainWindow(QWidget* parent)
     fileView_->verticalHeader()->hide();
     fileView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     fileView_->horizontalHeader()->setHighlightSections(false);
+    // A finger dragged over the list scrolls it, as on a phone; a tap still selects.
+    fileView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QScroller::grabGesture(fileView_->viewport(), QScroller::TouchGesture);
     fileView_->horizontalHeader()->setSectionsClickable(true);
     fileView_->setTextElideMode(Qt::ElideRight);
     connect(fileView_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
