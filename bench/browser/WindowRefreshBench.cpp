@@ -57,12 +57,3 @@ BENCHMARK(BM_StandardItemModelPeer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dorimo
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench/support/BenchFolder.h"
+#include "bench/support/PlasmaPhoto.h"
 #include "crypto/BlowfishContext.h"
 #include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/PictureContainer.h"
@@ -41,30 +42,9 @@ namespace {
 
 constexpr int kLevel = 8;  // the level most callers pass: libjpeg quality 80
 
-// The photo-like picture: ImageMagick's seeded plasma, blurred, read from a binary PPM.
+// The photo-like picture: ImageMagick's seeded plasma, blurred.
 void LoadPhoto(Picture& picture, int size = 2000) {
-    const std::string side = std::to_string(size);
-    const auto ppm = bench::BenchFolder() / ("photo-" + side + ".ppm");
-    if (!std::filesystem::exists(ppm)) {
-        const std::string command = "convert -seed 1 -size " + side + "x" + side +
-                                    " plasma:fractal -blur 0x1.5 -depth 8 '" + ppm.native() + "'";
-        if (std::system(command.c_str()) != 0) throw std::runtime_error("convert failed");
-    }
-    std::ifstream in(ppm, std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0, maximum = 0;
-    in >> magic >> width >> height >> maximum;
-    in.get();
-    if (magic != "P6" || maximum != 255 || !picture.CreateSurface(width, height)) {
-        throw std::runtime_error("unexpected PPM");
-    }
-    std::vector<std::uint8_t> row(std::size_t(width) * 3);
-    for (int y = 0; y < height; ++y) {
-        in.read(reinterpret_cast<char*>(row.data()), std::streamsize(row.size()));
-        for (int x = 0; x < width; ++x) {
-            picture.WritePixel(x, y, MakeColour(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]));
-        }
-    }
+    bench::LoadPlasmaPhoto(picture, size, size);
 }
 
 // The memo-like picture: a white 240 × 320 page with a few black pen strokes.

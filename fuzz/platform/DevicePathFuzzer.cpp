@@ -1,5 +1,5 @@
 // Any handheld path, from a settings file or a user's rename, lands inside one of the places:
-// never above the storage root, the runtime, config or data folder.
+// never above the storage root, the runtime, config or data folder; or nowhere.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -45,6 +45,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::u16string_view path(reinterpret_cast<const char16_t*>(data), size / 2);
     const fs::path host = devicepaths::ToHost(path);
+    // A name that stands for no host name maps to no path at all, which opens nothing.
+    if (host.empty()) return 0;
     // Cards live outside the test folder; a path that names one is checked by its own rule.
     const bool inPlace = Inside(host, gTop) || host.native().starts_with("/media/") ||
                          host.native().starts_with("/run/media/");

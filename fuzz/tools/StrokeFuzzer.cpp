@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "picture/Picture.h"
+#include "picture/UndoHistory.h"
 #include "tools/PenTool.h"
 #include "tools/ToolbarLink.h"
 
@@ -12,7 +13,9 @@ namespace {
 class Toolbar : public dorimo::ToolbarLink {
   public:
     dorimo::DrawState state;
+    dorimo::UndoHistory* history = nullptr;
     dorimo::DrawState& State() override { return state; }
+    dorimo::UndoHistory* History() override { return history; }
     void RepaintStrip() override {}
     dorimo::PixelBuffer Image() const override { return {}; }
     dorimo::DigitStrip Digits() const override { return {}; }
@@ -37,7 +40,7 @@ struct Reader {
 }  // namespace
 
 // Any tip, settings and stylus points: strokes never write outside the picture (the picture has
-// no slack, so AddressSanitizer sees any stray byte).
+// no slack, so AddressSanitizer sees any stray byte), nor record outside it in the history.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static dorimo::pattern_set tips;
     Reader in{data, size};
@@ -53,8 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     picture.kind = dorimo::PictureKind::Jpeg;
     picture.SetLoaded(true);
     picture.frameCount = 1;
-    picture.CreateUndoSurface();
+    dorimo::UndoHistory history(picture);
+    history.Start();
     Toolbar toolbar;
+    toolbar.history = &history;
     toolbar.state.editable = 1;
     toolbar.state.zoom = in.Take<std::int8_t>();
     toolbar.state.paletteCount = in.Take<std::uint8_t>() % 2;

@@ -16,6 +16,7 @@
 #include "platform/NameMatch.h"
 #include "platform/Utf8.h"
 #include "platform/VirtualKeyCodes.h"
+#include "settings/DesktopChoices.h"
 #include "settings/SettingsFile.h"
 
 namespace dorimo {
@@ -59,6 +60,9 @@ void BrowserWindow::Open(const Rect& previewArea, int clientWidth) {
     DeleteTemporaryCopies();
     LoadSettings(settings_);
     wide_ = clientWidth >= kWideWidth;
+    if (const auto remembered = DesktopChoices::Load().Get(kListOrderChoice)) {
+        listOrder_ = ParseListOrder(*remembered);
+    }
     folderIndex_ = 0;
     FillFolderList();
     FillFileList();
@@ -78,8 +82,14 @@ void BrowserWindow::Open(const Rect& previewArea, int clientWidth) {
 void BrowserWindow::Resize(const Rect& previewArea, int clientWidth) {
     if (!initialised_ || closed_) return;
     wide_ = clientWidth >= kWideWidth;
+    const PreviewFit before = pane_.Fit();
     pane_.Release();
     pane_.Create(previewArea, wide_);
+    // A JPEG is read at the scale the pane needs: a pane of another size reads it again.
+    if (previewPicture_.IsLoaded() && previewPicture_.kind == PictureKind::Jpeg &&
+        pane_.Fit() != before && !currentPath_.empty()) {
+        ReadPreview(currentPath_);
+    }
     RedrawPreview();
 }
 
@@ -121,7 +131,11 @@ void BrowserWindow::FillFileList() {
     fileList_.DeleteAllItems();
     if (folderIndex_ < 0) return;
     const std::u16string folder = CurrentFolder();
-    if (!folder.empty()) fileList_.SetItems(ListPictures(folder));
+    if (!folder.empty()) {
+        std::vector<FileListItem> items = ListPictures(folder);
+        if (listOrder_) SortPictures(items, *listOrder_);
+        fileList_.SetItems(std::move(items));
+    }
     host_.KillTimer(*this, kAnimationTimer);
     previewPicture_.SetLoaded(false);
     RedrawPreview();
@@ -172,7 +186,8 @@ void BrowserWindow::OpenPreview() {
 
 PictureResult BrowserWindow::ReadPreview(std::u16string_view path) {
     // Frames are counted so that animations play in the pane.
-    PictureResult read = OpenPictureFile(previewPicture_, path, true, true, &previewAnimation_);
+    PictureResult read =
+        OpenPictureFile(previewPicture_, path, true, true, &previewAnimation_, pane_.Fit());
     ShowLibraryMessages(host_, read);
     return read;
 }
@@ -264,9 +279,28 @@ bool BrowserWindow::KeyDown(int keyCode) {
         case vk::kDown:
             if (fileList_.SelectNext()) ShowSelection();
             return true;
+        case vk::kHome:
+            if (fileList_.SelectFirst()) ShowSelection();
+            return true;
+        case vk::kEnd:
+            if (fileList_.SelectLast()) ShowSelection();
+            return true;
         default:
             return false;
     }
+}
+
+void BrowserWindow::SortBy(ListSortColumn column) {
+    ListOrder order{column, false};
+    if (listOrder_ && listOrder_->column == column) order.descending = !listOrder_->descending;
+    listOrder_ = order;
+    RememberDesktopChoice(kListOrderChoice, ListOrderText(order));
+    // The same rows in the new order, the one shown still selected.
+    const std::u16string shown = fileList_.GetSelectedName();
+    std::vector<FileListItem> items = fileList_.items();
+    SortPictures(items, order);
+    fileList_.SetItems(std::move(items));
+    if (!shown.empty()) fileList_.SelectByName(shown);
 }
 
 void BrowserWindow::RunCommand(int command) {

@@ -39,6 +39,8 @@ class IconBarLayout {
     IconBarLayout(int paneWidth, int paneHeight, bool wide);
 
     bool oneRow() const { return oneRow_; }
+    // The bar's top row in the pane.
+    int top() const { return top_; }
     // The icon's cell in pane coordinates, cut to the pane's height.
     Rect CellOf(int icon) const;
     // Where the icon's picture lies in the icon source (two rows of six).

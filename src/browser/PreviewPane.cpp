@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "iconbar/IconBarArt.h"
+#include "imagefiles/InfoOverlay.h"
 #include "picture/Raster.h"
 
 namespace dorimo {
-namespace {}  // namespace
 
 bool PreviewPane::Create(const Rect& pane, bool wide) {
     pane_ = pane;
@@ -27,15 +27,24 @@ void PreviewPane::Release() {
     surface_.Release();
 }
 
+PreviewFit PreviewPane::Fit() const {
+    const int h = std::max(0, pane_.h);
+    return {{pane_.w, h}, {pane_.w, bar_.top() > 0 ? bar_.top() : h}};
+}
+
 void PreviewPane::Compose(const Picture& picture, int pressedIcon) const {
     if (!Exists()) return;
     const PixelBuffer view = surface_.View();
-    const int w = pane_.w;
     const int h = std::max(0, pane_.h);
     FillGrey(view, 0, 0, view.width, h);
     if (picture.IsLoaded() && picture.HasSurface()) {
-        BlitRop(view, 0, 0, std::min(picture.width(), w), std::min(picture.height(), h),
-                picture.Surface(), 0, 0, SRCCOPY);
+        const Rect place = Fit().PlaceOf({picture.width(), picture.height()});
+        if (place.w == picture.width() && place.h == picture.height()) {
+            BlitRop(view, place.x, place.y, place.w, place.h, picture.Surface(), 0, 0, SRCCOPY);
+        } else {
+            BlitAreaAverage(view, place, picture.Surface());
+        }
+        DrawInfoLine(view, place, picture.info);
     }
     for (int icon = 1; icon <= kIconCount; ++icon) {
         const Rect cell = bar_.CellOf(icon);

@@ -5,6 +5,7 @@
 #include "browser/IconBar.h"
 #include "picture/OffscreenBuffer.h"
 #include "picture/Picture.h"
+#include "picture/RectMath.h"
 
 namespace dorimo {
 
@@ -22,9 +23,14 @@ class PreviewPane {
     const IconBarLayout& bar() const { return bar_; }
     PixelBuffer surface() const { return surface_.View(); }
 
-    // Composes the visible rows: grey, the picture (when shown) unscaled from the top-left, the
-    // icon bar multiplied over a lightened strip, the pressed icon tinted (1 ≤ pressed < 50) and
-    // the inactive icons lightened. Nothing without a surface.
+    // Where a picture goes: one that fits in the pane unscaled from the top-left, a larger one
+    // scaled down to fit above the icon bar (the whole pane when the bar fills it).
+    PreviewFit Fit() const;
+
+    // Composes the visible rows: grey, the picture (when shown) where Fit places it, by area
+    // averaging when it is scaled down, with its information line over it, the icon bar
+    // multiplied over a lightened strip, the pressed icon tinted (1 ≤ pressed < 50) and the
+    // inactive icons lightened. Nothing without a surface.
     void Compose(const Picture& picture, int pressedIcon) const;
 
     // The icon under a client point, if the point is on the bar.

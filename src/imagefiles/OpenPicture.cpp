@@ -10,10 +10,11 @@
 namespace dorimo {
 
 PictureResult OpenPictureFile(Picture& picture, std::u16string_view path, bool countFrames,
-                              bool drawInfo, GifAnimation* animation) {
+                              bool drawInfo, GifAnimation* animation,
+                              const std::optional<PreviewFit>& preview) {
     if (animation) animation->Clear();
     if (IsJpegName(path) || NameTailContains(path, u".DEJ")) {
-        return ReadJpegFile(picture, path, drawInfo);
+        return ReadJpegFile(picture, path, drawInfo, preview);
     }
     if (NameTailContains(path, u".BMP") || NameTailContains(path, u".DEB")) {
         return ReadBmpFile(picture, path, drawInfo);

@@ -86,6 +86,7 @@ void RemoveDeadRunsMessageFiles() {
 bool ComposeMessageFile(Host& host, const MailContent& content,
                         const std::filesystem::path& attachmentFile, const LocalTime& time,
                         std::u16string_view messageFile) {
+    RemoveDeadRunsMessageFiles();
     if (HasLineBreakOrNul(content.from) || HasLineBreakOrNul(content.to) ||
         HasLineBreakOrNul(content.cc)) {
         host.ShowMessage(kLineBreakInAddress, MessageButtons::Ok);
@@ -99,7 +100,6 @@ bool ComposeMessageFile(Host& host, const MailContent& content,
             MessageButtons::Ok);
         return false;
     }
-    RemoveDeadRunsMessageFiles();
     const std::string message = BuildMailMessage(content, time, attachment);
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(message.data()), message.size());
     if (ReplaceFileContents(messageFile, bytes, ReplaceOptions::OwnerOnly())) {

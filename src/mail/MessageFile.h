@@ -30,7 +30,8 @@ void RemoveDeadRunsMessageFiles();
 // Writes the whole message for `content` with the picture read from `attachmentFile` into the
 // message file `messageFile` (a handheld path). The picture must be a regular file of at most
 // kLargestAttachment bytes that holds what its size says (a FIFO, a device or a /proc file is
-// refused). On failure it shows why and returns false; a failure leaves no message file behind.
+// refused). It first removes the message files of dead runs. On failure it shows why and returns
+// false; a failure leaves no message file behind.
 bool ComposeMessageFile(Host& host, const MailContent& content,
                         const std::filesystem::path& attachmentFile, const LocalTime& time,
                         std::u16string_view messageFile);

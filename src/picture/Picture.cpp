@@ -141,6 +141,7 @@ void Picture::ReleaseSurface() {
 
 void Picture::BeginLoad() {
     loaded_ = false;
+    info = {};
     currentFrame = 0;
     frameCount = 0;
     frameDelayMs = 0;
@@ -160,6 +161,7 @@ void Picture::FinishLoad(PictureKind fileKind, bool fromDecrypted) {
 
 bool Picture::CreateMessagePicture(std::u16string_view text) {
     loaded_ = false;
+    info = {};
     currentFrame = 0;
     frameCount = 1;
     if (!CreateSurface(kMessageWidth, kMessageHeight)) return false;

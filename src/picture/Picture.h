@@ -95,6 +95,16 @@ struct BitmapInfoHeader {
     std::uint32_t clrImportant = 0;
 };
 
+// The information line a reader notes for the browser's preview, which draws it over the picture
+// as it shows it: the size, the file's size and for a GIF its comment on a second line. Empty:
+// no line.
+struct InfoLine {
+    std::u16string text;
+    bool gif = false;         // a GIF's strip is darkened twice, as deep as its lines
+    bool secondLine = false;  // the GIF has a comment to show
+    friend bool operator==(const InfoLine&, const InfoLine&) = default;
+};
+
 // The file format a picture came from.
 // The handheld's kinds, and the desktop's PNG after them.
 enum class PictureKind : std::int32_t { None = 0, Gif = 1, Jpeg = 2, Bmp = 5, Png = 7 };
@@ -122,6 +132,7 @@ class Picture {
     std::int32_t frameDelayMs = 0;
     std::u16string path;
     std::int32_t nextFramePos = 0;
+    InfoLine info;  // set by a reader asked for it; every load and message picture clears it
 
     Picture() = default;
     Picture(const Picture&) = delete;

@@ -70,6 +70,13 @@ void BlitZoomed(const PixelBuffer& dest, int x, int y, int w, int h, int ox, int
 inline constexpr int kMaxReduction = 32;
 void BlitReduced(const PixelBuffer& dest, int x, int y, int w, int h, const PixelBuffer& source,
                  int sx, int sy, int reduction);
+// The whole source shrunk into `to` by area averaging: each destination pixel the rounded mean
+// of the part of the source it covers, a source pixel that it covers in part counting by that
+// part. `to` may be no larger than the source, which holds at most kMaxAveragedHeight rows; only
+// the part of `to` inside `dest` is drawn. With a size that divides the source's, each pixel is
+// the mean of its block, as BlitReduced draws it.
+inline constexpr int kMaxAveragedHeight = 1 << 24;
+void BlitAreaAverage(const PixelBuffer& dest, const Rect& to, const PixelBuffer& source);
 
 // Ten 5 × 5 digit glyphs side by side, digit d at (x + 5 × d, y) of `sheet`.
 struct DigitStrip {

@@ -38,4 +38,36 @@ inline Rect IntersectionOf(const Rect& a, const Rect& b) {
     return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
 }
 
+// Where a picture of `picture`'s size goes when it is scaled down to fit in `area` (at the
+// area's top-left): the largest size of its proportions (whole pixels, at least one) that the
+// area holds, centred in the other direction. A picture that fits already keeps its size.
+inline Rect FitInside(Extent picture, Extent area) {
+    if (picture.w <= 0 || picture.h <= 0 || area.w <= 0 || area.h <= 0) return {};
+    std::int64_t w = picture.w, h = picture.h;
+    if (w > area.w || h > area.h) {
+        if (w * area.h <= h * area.w) {
+            w = std::max<std::int64_t>(1, w * area.h / h);
+            h = area.h;
+        } else {
+            h = std::max<std::int64_t>(1, h * area.w / w);
+            w = area.w;
+        }
+    }
+    return {static_cast<int>((area.w - w) / 2), static_cast<int>((area.h - h) / 2),
+            static_cast<int>(w), static_cast<int>(h)};
+}
+
+// Where the browser's preview shows a picture: one that fits in `pane` at its own size from the
+// top-left, as the handheld showed every picture; a larger one scaled down to fit in `area` (the
+// pane above its icon bar) and centred there.
+struct PreviewFit {
+    Extent pane;
+    Extent area;
+    Rect PlaceOf(Extent picture) const {
+        if (picture.w <= pane.w && picture.h <= pane.h) return {0, 0, picture.w, picture.h};
+        return FitInside(picture, area);
+    }
+    friend bool operator==(const PreviewFit&, const PreviewFit&) = default;
+};
+
 }  // namespace dorimo

@@ -1,9 +1,14 @@
 #include "picture/Resample.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
+
+#include "picture/Raster.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace dorimo {
 namespace {
@@ -79,36 +84,6 @@ const std::uint8_t* RowOf(const PixelBuffer& buffer, int y) {
     return buffer.bits + std::int64_t{buffer.height - 1 - y} * buffer.stride();
 }
 
-// When both axes shrink by whole factors (or keep their size), every target pixel is the
-// rounded mean of a block of source pixels: sums and one multiplication, no weights.
-void MeanOfBlocks(const PixelBuffer& source, const PixelBuffer& target) {
-    const int fx = source.width / target.width, fy = source.height / target.height;
-    const std::uint64_t n = std::uint64_t(fx) * fy;
-    // (sum + n / 2) × reciprocal >> 40 is the rounded mean for every sum up to 255 n while n is
-    // below 2^16; blocks larger than that make so few pixels that dividing costs nothing.
-    const std::uint64_t reciprocal = ((std::uint64_t{1} << 40) + n - 1) / n;
-    const bool divide = n >= (1u << 16);
-    std::vector<std::uint32_t> sums(std::size_t(source.width) * 3);
-    for (int y = 0; y < target.height; ++y) {
-        std::fill(sums.begin(), sums.end(), 0);
-        for (int r = 0; r < fy; ++r) {
-            const std::uint8_t* row = RowOf(source, y * fy + r);
-            for (std::size_t k = 0; k < sums.size(); ++k) sums[k] += row[k];
-        }
-        std::uint8_t* out = const_cast<std::uint8_t*>(RowOf(target, y));
-        for (int x = 0; x < target.width; ++x) {
-            for (int c = 0; c < 3; ++c) {
-                std::uint64_t sum = 0;
-                const std::uint32_t* from = sums.data() + std::size_t(x) * fx * 3 + c;
-                for (int k = 0; k < fx; ++k) sum += from[k * 3];
-                const std::uint64_t rounded = sum + n / 2;
-                out[x * 3 + c] =
-                    static_cast<std::uint8_t>(divide ? rounded / n : (rounded * reciprocal) >> 40);
-            }
-        }
-    }
-}
-
 // Any other sizes: each target row mixes its source rows into one row of 16-bit values (eight
 // bits of fraction), which is then mixed along the row.
 void MixedTaps(const PixelBuffer& source, const PixelBuffer& target) {
@@ -145,14 +120,95 @@ void MixedTaps(const PixelBuffer& source, const PixelBuffer& target) {
     }
 }
 
+// Halving both ways, the commonest resize, pixel means of 2 × 2 blocks: sixteen source pixels
+// of each of two rows at a time. Each row's bytes are shuffled so that the two bytes of a
+// channel that a target byte takes lie side by side, summed pairwise into 16-bit lanes, the two
+// rows' sums added and rounded: the same means as BlitReduced's, without its row of sums.
+void HalveRowsPlain(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, int from,
+                    int to) {
+    for (int i = from * 3; i < to * 3; ++i) {
+        const int p = (i / 3) * 6 + i % 3;
+        out[i] = static_cast<std::uint8_t>((a[p] + a[p + 3] + b[p] + b[p + 3] + 2) >> 2);
+    }
+}
+
+#if defined(__x86_64__)
+struct HalvingMasks {
+    __m128i pick[3][3];  // [target register][source register]
+};
+HalvingMasks MakeHalvingMasks() {
+    HalvingMasks masks;
+    for (int k = 0; k < 3; ++k) {
+        for (int j = 0; j < 3; ++j) {
+            alignas(16) std::int8_t mask[16];
+            for (int i = 0; i < 16; ++i) {
+                const int t = 8 * k + i / 2;  // the target byte the pair makes
+                const int p = (t / 3) * 6 + t % 3 + (i % 2) * 3;
+                mask[i] = p >= 16 * j && p < 16 * (j + 1) ? static_cast<std::int8_t>(p - 16 * j)
+                                                          : static_cast<std::int8_t>(-1);
+            }
+            masks.pick[k][j] = _mm_load_si128(reinterpret_cast<const __m128i*>(mask));
+        }
+    }
+    return masks;
+}
+
+// The 16-bit sums of the byte pairs that `pick` gathers from the 48 bytes at `row`.
+__attribute__((target("ssse3"))) __m128i PairSums(const std::uint8_t* row, const __m128i* pick) {
+    __m128i picked = _mm_setzero_si128();
+    for (int j = 0; j < 3; ++j) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16 * j));
+        picked = _mm_or_si128(picked, _mm_shuffle_epi8(in, pick[j]));
+    }
+    return _mm_maddubs_epi16(picked, _mm_set1_epi8(1));
+}
+
+__attribute__((target("ssse3"))) void HalveBothWays(const PixelBuffer& source,
+                                                    const PixelBuffer& target) {
+    static const HalvingMasks masks = MakeHalvingMasks();
+    const __m128i two = _mm_set1_epi16(2);
+    const int blocks = target.width / 8;  // eight target pixels from sixteen source ones
+    for (int y = 0; y < target.height; ++y) {
+        const std::uint8_t* a = RowOf(source, 2 * y);
+        const std::uint8_t* b = RowOf(source, 2 * y + 1);
+        std::uint8_t* out = const_cast<std::uint8_t*>(RowOf(target, y));
+        for (int block = 0; block < blocks; ++block) {
+            const std::uint8_t* ra = a + block * 48;
+            const std::uint8_t* rb = b + block * 48;
+            __m128i means[3];
+            for (int k = 0; k < 3; ++k) {
+                const __m128i sum =
+                    _mm_add_epi16(PairSums(ra, masks.pick[k]), PairSums(rb, masks.pick[k]));
+                means[k] = _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
+            }
+            std::uint8_t* to = out + block * 24;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(means[0], means[1]));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to + 16),
+                             _mm_packus_epi16(means[2], means[2]));
+        }
+        HalveRowsPlain(a, b, out, blocks * 8, target.width);
+    }
+}
+#endif
+
 }  // namespace
 
 void Resample(const PixelBuffer& source, const PixelBuffer& target) {
     if (source.width <= 0 || source.height <= 0 || target.width <= 0 || target.height <= 0) {
         return;
     }
-    if (source.width % target.width == 0 && source.height % target.height == 0) {
-        MeanOfBlocks(source, target);
+    // Shrunk by the same whole factor both ways, each pixel is the mean of a square block, as
+    // the canvas shows a picture below 1:1.
+    const int factor = source.width / target.width;
+#if defined(__x86_64__)
+    if (source.width == 2 * target.width && source.height == 2 * target.height &&
+        __builtin_cpu_supports("ssse3")) {
+        return HalveBothWays(source, target);
+    }
+#endif
+    if (factor >= 2 && factor <= kMaxReduction && source.width % target.width == 0 &&
+        source.height == std::int64_t{target.height} * factor) {
+        BlitReduced(target, 0, 0, target.width, target.height, source, 0, 0, factor);
     } else {
         MixedTaps(source, target);
     }

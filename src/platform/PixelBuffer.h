@@ -47,6 +47,13 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
+// A width and a height in pixels.
+struct Extent {
+    std::int32_t w = 0;
+    std::int32_t h = 0;
+    friend bool operator==(const Extent&, const Extent&) = default;
+};
+
 // A rectangle in top-down coordinates: left, top, width, height.
 struct Rect {
     std::int32_t x = 0;

@@ -14,6 +14,7 @@
 #include "dialogs/TargetFoldersDialog.h"
 #include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/gif/GifTestFiles.h"
+#include "picture/Raster.h"
 #include "platform/DevicePaths.h"
 #include "platform/Utf8.h"
 #include "platform/VirtualKeyCodes.h"
@@ -319,6 +320,29 @@ TEST_F(BrowserWindowTest, AnAnimatedGifPlaysOnTheManualClock) {
         browser->FillFileList();  // a fill ends the animation
         EXPECT_FALSE(host.HasTimer(*browser, BrowserWindow::kAnimationTimer));
     }
+}
+
+// A 600 × 400 animation in the 240 × 180 pane: every frame shown whole, scaled down.
+TEST_F(BrowserWindowTest, AnAnimationLargerThanThePanePlaysScaledDown) {
+    const std::vector<Rgb> palette = {{255, 0, 0}, {0, 0, 255}};
+    GifBuilder gif;
+    gif.Header(600, 400, palette).GraphicControl(1, 10, std::nullopt);
+    gif.Image(0, 0, 600, 400, Bytes(600 * 400, 0)).GraphicControl(1, 10, std::nullopt);
+    gif.Image(0, 0, 600, 400, Bytes(600 * 400, 1)).Trailer();
+    WriteHostFile(Folder() / "big.gif", std::string(gif.bytes().begin(), gif.bytes().end()));
+    OpenBrowser();
+    Select(u"big.gif");
+    const Rect place = browser->pane().Fit().PlaceOf({600, 400});
+    ASSERT_EQ(place, (Rect{45, 0, 150, 100}));
+    const auto shown = [&](int x, int y) { return ReadPixel(browser->pane().surface(), x, y); };
+    EXPECT_EQ(shown(place.x + 75, place.y + 60), MakeColour(255, 0, 0));
+    EXPECT_EQ(shown(place.x - 1, place.y + 60), 0x808080u);
+    host.AdvanceClock(100);
+    ASSERT_EQ(browser->previewPicture().currentFrame, 1);
+    EXPECT_EQ(shown(place.x + 75, place.y + 60), MakeColour(0, 0, 255));
+    EXPECT_EQ(shown(place.x + place.w - 1, place.y + place.h - 1), MakeColour(0, 0, 255));
+    // The information line stays over every frame.
+    EXPECT_EQ(shown(place.x + place.w - 2, place.y + 5), MakeColour(0, 0, 255 / 4));
 }
 
 TEST_F(BrowserWindowTest, ATapInsideThePaneOpensTheCanvasWhenAPictureIsShown) {

@@ -112,14 +112,14 @@ TEST(PreviewPaneTest, InactiveIconsAreGreyedAndThePressedOneTinted) {
     EXPECT_EQ(RedOf(ReadPixel(pane.surface(), 100, 20)), 128);  // grey above the bar
 
     Picture jpeg;
-    ASSERT_TRUE(jpeg.CreateSurface(300, 100));  // wider than the pane, above the bar
+    ASSERT_TRUE(jpeg.CreateSurface(240, 100));  // as wide as the pane, above the bar
     jpeg.WritePixel(0, 0, 0x0000FF);
     jpeg.WritePixel(239, 99, 0x00FF00);
     jpeg.SetLoaded(true);
     jpeg.kind = PictureKind::Jpeg;
     pane.Compose(jpeg, 11);
-    EXPECT_EQ(ReadPixel(pane.surface(), 0, 0), 0x0000FFu);
-    EXPECT_EQ(ReadPixel(pane.surface(), 239, 99), 0x00FF00u);  // only the left part shows
+    EXPECT_EQ(ReadPixel(pane.surface(), 0, 0), 0x0000FFu);  // at its own size from the top-left
+    EXPECT_EQ(ReadPixel(pane.surface(), 239, 99), 0x00FF00u);
     for (int icon : {1, 2, 3, 5, 6, 7, 8, 10, 12}) EXPECT_EQ(CornerOf(pane, icon), 191) << icon;
     for (int icon : {4, 9}) EXPECT_EQ(CornerOf(pane, icon), 222) << icon;
     EXPECT_NE(CornerOf(pane, 11), 191);  // tinted
@@ -137,6 +137,57 @@ TEST(PreviewPaneTest, TheWideBarIsOneRowOfTwelve) {
     EXPECT_EQ(pane.bar().CellOf(12).y, 320);
     EXPECT_EQ(CornerOf(pane, 10), 222);
     EXPECT_EQ(CornerOf(pane, 12), 191);
+}
+
+TEST(PreviewFitTest, APictureThatFitsStaysAtItsSizeALargerOneFitsAboveTheBar) {
+    const struct {
+        Extent picture;
+        Extent pane, area;
+        Rect place;
+    } cases[] = {
+        {{200, 150}, {240, 180}, {240, 100}, {0, 0, 200, 150}},  // under the bar, as before
+        {{240, 180}, {240, 180}, {240, 100}, {0, 0, 240, 180}},
+        {{300, 100}, {240, 180}, {240, 100}, {0, 10, 240, 80}},
+        {{100, 400}, {240, 180}, {240, 100}, {107, 0, 25, 100}},
+        {{4000, 3000}, {480, 300}, {480, 260}, {67, 0, 346, 260}},
+        {{241, 1}, {240, 180}, {240, 100}, {0, 49, 240, 1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ((PreviewFit{c.pane, c.area}.PlaceOf(c.picture)), c.place)
+            << c.picture.w << " × " << c.picture.h;
+    }
+}
+
+// A 600 × 450 picture, grey with a coloured square a quarter of its width in each corner, in the
+// narrow pane.
+TEST(PreviewPaneTest, ALargerPictureIsShownWholeWithItsInformationLine) {
+    PreviewPane pane;
+    ASSERT_TRUE(pane.Create({0, 140, 240, 180}, false));
+    Picture photo;
+    ASSERT_TRUE(photo.CreateSurface(600, 450));
+    const COLORREF corners[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF};
+    for (int y = 0; y < 450; ++y) {
+        for (int x = 0; x < 600; ++x) {
+            const int corner = (x < 150 ? 0 : x >= 450 ? 1 : -1);
+            const int row = (y < 150 ? 0 : y >= 300 ? 2 : -1);
+            photo.WritePixel(x, y, corner >= 0 && row >= 0 ? corners[corner + row] : 0x808080);
+        }
+    }
+    photo.SetLoaded(true);
+    photo.kind = PictureKind::Jpeg;
+    photo.info = {u" 600 x 450 99kb", false, false};
+    pane.Compose(photo, 0);
+    const Rect place = pane.Fit().PlaceOf({600, 450});
+    ASSERT_EQ(place, (Rect{53, 0, 133, 100}));
+    const auto at = [&](int x, int y) { return ReadPixel(pane.surface(), x, y); };
+    EXPECT_EQ(at(place.x + 3, place.y + 25), 0x0000FFu);  // below the information line's strip
+    EXPECT_EQ(at(place.x + place.w - 4, place.y + 25), 0x00FF00u);
+    EXPECT_EQ(at(place.x + 3, place.y + place.h - 4), 0xFF0000u);
+    EXPECT_EQ(at(place.x + place.w - 4, place.y + place.h - 4), 0x00FFFFu);
+    EXPECT_EQ(at(place.x - 1, place.y + 50), 0x808080u);  // grey around it
+    // The strip over the picture's top, right of the text: the green corner halved twice.
+    EXPECT_EQ(at(place.x + place.w - 4, place.y + 10), MakeColour(0, 63, 0));
+    EXPECT_EQ(at(place.x - 1, place.y + 10), 0x808080u);
 }
 
 using IconPressTest = BrowserTest;

@@ -7,12 +7,6 @@
 namespace dorimo {
 namespace {
 
-Picture& Sized(Picture& picture, int width, int height, bool decrypted) {
-    EXPECT_TRUE(picture.CreateSurface(width, height));
-    picture.decrypted = decrypted;
-    return picture;
-}
-
 struct TextCase {
     bool decrypted;
     std::uint64_t size;
@@ -24,8 +18,7 @@ class InfoTextTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(InfoTextTest, FollowsTheSizeRule) {
     const TextCase& c = GetParam();
-    Picture picture;
-    EXPECT_EQ(FormatInfoText(Sized(picture, 240, 320, c.decrypted), c.size, c.comment), c.expected);
+    EXPECT_EQ(FormatInfoText(240, 320, c.decrypted, c.size, c.comment), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,6 +36,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 constexpr COLORREF kGrey = MakeColour(200, 200, 200);
 
+// The line of a 5000-byte file of the picture's size over the whole picture.
+void DrawWholly(Picture& picture, std::optional<std::u16string_view> comment) {
+    DrawInfoLine(picture.Surface(), {0, 0, picture.width(), picture.height()},
+                 MakeInfoLine(picture.width(), picture.height(), false, 5000, comment));
+}
+
 // The last column stays clear of the text, which starts at the left.
 std::vector<int> RightColumnGreys(const Picture& picture) {
     std::vector<int> greys;
@@ -54,8 +53,7 @@ std::vector<int> RightColumnGreys(const Picture& picture) {
 TEST(InfoOverlay, JpegStripIsHalvedTwiceWithASofterLastRow) {
     Picture picture;
     PaintUniform(picture, 200, 21, kGrey);
-    picture.kind = PictureKind::Jpeg;
-    DrawInfoOverlay(picture, 5000, std::nullopt);
+    DrawWholly(picture, std::nullopt);
     std::vector<int> expected(18, 50);
     expected.insert(expected.end(), {100, 200, 200});
     EXPECT_EQ(RightColumnGreys(picture), expected);
@@ -64,16 +62,14 @@ TEST(InfoOverlay, JpegStripIsHalvedTwiceWithASofterLastRow) {
 TEST(InfoOverlay, GifStripDeepensForAComment) {
     Picture plain;
     PaintUniform(plain, 200, 33, kGrey);
-    plain.kind = PictureKind::Gif;
-    DrawInfoOverlay(plain, 5000, u"");
+    DrawWholly(plain, u"");
     std::vector<int> expected(18, 50);
     expected.resize(33, 200);
     EXPECT_EQ(RightColumnGreys(plain), expected);
 
     Picture commented;
     PaintUniform(commented, 200, 33, kGrey);
-    commented.kind = PictureKind::Gif;
-    DrawInfoOverlay(commented, 5000, u"abc");
+    DrawWholly(commented, u"abc");
     expected.assign(31, 50);
     expected.resize(33, 200);
     EXPECT_EQ(RightColumnGreys(commented), expected);
@@ -82,16 +78,14 @@ TEST(InfoOverlay, GifStripDeepensForAComment) {
 TEST(InfoOverlay, ShortPictureIsDarkenedOnlyWhereItHasRows) {
     Picture picture;
     PaintUniform(picture, 200, 10, kGrey);
-    picture.kind = PictureKind::Bmp;
-    DrawInfoOverlay(picture, 5000, std::nullopt);
+    DrawWholly(picture, std::nullopt);
     EXPECT_EQ(RightColumnGreys(picture), std::vector<int>(10, 50));
 }
 
 TEST(InfoOverlay, TextIsDrawnInTheInfoColour) {
     Picture picture;
     PaintUniform(picture, 200, 20, 0);
-    picture.kind = PictureKind::Jpeg;
-    DrawInfoOverlay(picture, 5000, std::nullopt);
+    DrawWholly(picture, std::nullopt);
     int lit = 0;
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 200; ++x) {
@@ -107,6 +101,29 @@ TEST(InfoOverlay, TextIsDrawnInTheInfoColour) {
         }
     }
     EXPECT_GT(lit, 20);
+}
+
+// In the preview the line lies over the picture where it is shown, and no further.
+TEST(InfoOverlay, StaysInTheAreaItIsDrawnOver) {
+    Picture picture;
+    PaintUniform(picture, 300, 60, kGrey);
+    const Rect area{50, 20, 200, 30};
+    DrawInfoLine(picture.Surface(), area, MakeInfoLine(4000, 3000, false, 5000, std::nullopt));
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            if (!area.Contains(x, y)) ASSERT_EQ(picture.ReadPixel(x, y), kGrey) << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(RedOf(picture.ReadPixel(249, 20)), 50);  // the strip at the area's top right
+    EXPECT_EQ(RedOf(picture.ReadPixel(249, 20 + 18)), 100);
+    EXPECT_EQ(picture.ReadPixel(249, 20 + 19), kGrey);
+}
+
+TEST(InfoOverlay, AnEmptyLineDrawsNothing) {
+    Picture picture;
+    PaintUniform(picture, 100, 40, kGrey);
+    DrawInfoLine(picture.Surface(), {0, 0, 100, 40}, InfoLine{});
+    EXPECT_EQ(picture.ReadPixel(99, 0), kGrey);
 }
 
 }  // namespace

@@ -88,7 +88,10 @@ TEST_F(OpenPictureTest, InformationLineOnlyWhenAsked) {
     ASSERT_TRUE(OpenPictureFile(plain, DevicePath("a.bmp"), false, false));
     ASSERT_TRUE(OpenPictureFile(withInfo, DevicePath("a.bmp"), false, true));
     EXPECT_EQ(FirstWrongPixel(TopDownRgb(written), TopDownRgb(plain), 47), "");
-    EXPECT_NE(FirstWrongPixel(TopDownRgb(written), TopDownRgb(withInfo), 47), "");
+    // The preview draws the line over the picture as it shows it; the pixels stay the file's.
+    EXPECT_EQ(FirstWrongPixel(TopDownRgb(written), TopDownRgb(withInfo), 47), "");
+    EXPECT_EQ(plain.info.text, u"");
+    EXPECT_TRUE(withInfo.info.text.starts_with(u" 47 x 33 "));
 }
 
 TEST_F(OpenPictureTest, OnlyAnAnimatedGifLeavesSomethingToPlay) {

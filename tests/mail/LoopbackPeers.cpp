@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/TcpSocket.h"
+#include "support/LoopbackListener.h"
 #include "support/TestPlaces.h"
 
 extern char** environ;
@@ -40,13 +41,7 @@ sockaddr_in Loopback(std::uint16_t port) {
 }  // namespace
 
 std::uint16_t FreeLoopbackPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = Loopback(0);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
+    return LoopbackListener().port();
 }
 
 PeerProcess::PeerProcess(const std::vector<std::string>& command,
@@ -82,6 +77,10 @@ int PeerProcess::Wait() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+void PeerProcess::Signal(int signal) {
+    if (pid_ > 0) kill(pid_, signal);
+}
+
 bool PeerProcess::WaitForPort(std::uint16_t port, std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
@@ -105,21 +104,51 @@ std::filesystem::path PeerScript(const char* name) {
     return std::filesystem::path(DORIMO_MAIL_PEERS_DIR) / name;
 }
 
+namespace {
+
+// Starts a peer script with `options` after its port; nothing, with the reason, when it fails.
+std::unique_ptr<PeerProcess> StartPeerScript(const char* script,
+                                             const std::vector<std::string>& options,
+                                             const std::filesystem::path& output,
+                                             std::uint16_t& port, std::string& why) {
+    port = FreeLoopbackPort();
+    std::vector<std::string> command = {kSystemPython, PeerScript(script).string(), "--port",
+                                        std::to_string(port)};
+    command.insert(command.end(), options.begin(), options.end());
+    auto peer = std::make_unique<PeerProcess>(command, output);
+    if (!peer->WaitForPort(port, 20s)) {
+        why = std::string(script) + " cannot run here: " + ReadHostFile(output);
+        return nullptr;
+    }
+    return peer;
+}
+
+}  // namespace
+
 std::unique_ptr<PeerProcess> StartSmtpPeer(const std::filesystem::path& maildir,
                                            const std::vector<std::string>& options,
                                            const std::filesystem::path& output, std::uint16_t& port,
                                            std::string& why) {
-    port = FreeLoopbackPort();
-    std::vector<std::string> command = {kSystemPython, PeerScript("smtp_peer.py").string(),
-                                        "--port",      std::to_string(port),
-                                        "--maildir",   maildir.string()};
-    command.insert(command.end(), options.begin(), options.end());
-    auto peer = std::make_unique<PeerProcess>(command, output);
-    if (!peer->WaitForPort(port, 20s)) {
-        why = "aiosmtpd cannot run here: " + ReadHostFile(output);
-        return nullptr;
-    }
-    return peer;
+    std::vector<std::string> all = {"--maildir", maildir.string()};
+    all.insert(all.end(), options.begin(), options.end());
+    return StartPeerScript("smtp_peer.py", all, output, port, why);
+}
+
+std::unique_ptr<PeerProcess> StartHostilePeer(const std::string& mode,
+                                              const std::filesystem::path& log,
+                                              const std::filesystem::path& output,
+                                              std::uint16_t& port, std::string& why) {
+    return StartPeerScript("hostile_peer.py", {"--mode", mode, "--log", log.string()}, output, port,
+                           why);
+}
+
+bool MakeTestCertificate(const std::filesystem::path& certificate, const std::filesystem::path& key,
+                         const std::filesystem::path& output) {
+    PeerProcess openssl({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                         "-keyout", key.string(), "-out", certificate.string(), "-days", "1",
+                         "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
+                        output);
+    return openssl.Wait() == 0;
 }
 
 std::string StoredMailDifferences(const std::filesystem::path& maildir,

@@ -53,6 +53,9 @@ class PeerProcess {
     bool WaitForPort(std::uint16_t port, std::chrono::seconds limit);
     // Waits for the program to end: its exit status, or -1.
     int Wait();
+    // Sends it a signal (SIGKILL: as a crash or a kill -9 would end it).
+    void Signal(int signal);
+    pid_t pid() const { return pid_; }
 
   private:
     pid_t pid_ = -1;
@@ -69,6 +72,16 @@ std::unique_ptr<PeerProcess> StartSmtpPeer(const std::filesystem::path& maildir,
                                            const std::vector<std::string>& options,
                                            const std::filesystem::path& output, std::uint16_t& port,
                                            std::string& why);
+
+// Starts hostile_peer.py in `mode` on a free port, its received lines logged to `log`.
+std::unique_ptr<PeerProcess> StartHostilePeer(const std::string& mode,
+                                              const std::filesystem::path& log,
+                                              const std::filesystem::path& output,
+                                              std::uint16_t& port, std::string& why);
+
+// A certificate for 127.0.0.1 made now, with its key; false when openssl cannot make one.
+bool MakeTestCertificate(const std::filesystem::path& certificate, const std::filesystem::path& key,
+                         const std::filesystem::path& output);
 
 // What the one message in a Maildir must hold, as Python's email package reads it.
 struct ExpectedMail {

@@ -46,8 +46,12 @@ class MailPeers : public ::testing::Test {
         mail.mailTo = u"you@example.jp";
         mail.mailCc = u"cc@example.jp";
         places.SetEnvironment("XDG_RUNTIME_DIR", places.runtime().string());
+        WritePicture(5000);
+    }
+
+    void WritePicture(std::size_t size) {
         std::string bytes;
-        for (int i = 0; i < 5000; ++i) bytes.push_back(static_cast<char>((i * 7919) >> 3));
+        for (std::size_t i = 0; i < size; ++i) bytes.push_back(static_cast<char>((i * 7919) >> 3));
         WriteHostFile(picture, bytes);
     }
 
@@ -61,8 +65,12 @@ class MailPeers : public ::testing::Test {
         return true;
     }
 
+    // How dovecot offers TLS: not at all, STLS with the test's certificate, or also POP3S on
+    // port 995 (which only root may listen on).
+    enum class PopTls { None, Stls, Pop3s };
+
     // Starts dovecot's POP3 server for user taro; false when it cannot run here.
-    bool StartPop(std::string& why) {
+    bool StartPop(std::string& why, PopTls tls = PopTls::None) {
         const fs::path top = places.top() / "dovecot";
         fs::create_directories(top / "home" / "Maildir");
         const std::uint16_t port = FreeLoopbackPort();
@@ -81,6 +89,10 @@ class MailPeers : public ::testing::Test {
         const std::string me = user != nullptr ? user : "nobody";
         replace("@TOP@", top.string());
         replace("@PORT@", std::to_string(port));
+        replace("@POP3S_PORT@", tls == PopTls::Pop3s ? "995" : "0");
+        replace("@SSL@", tls == PopTls::None ? "ssl = no"
+                                             : "ssl = yes\nssl_cert = <" + certificate.string() +
+                                                   "\nssl_key = <" + key.string());
         replace("@INTERNAL_USER@", root ? "dovecot" : me);
         replace("@INTERNAL_GROUP@", root ? "dovecot" : me);
         replace("@LOGIN_USER@", root ? "dovenull" : me);
@@ -105,7 +117,8 @@ class MailPeers : public ::testing::Test {
                   (fs::exists(popLog) ? ReadHostFile(popLog) : "");
             return false;
         }
-        mail.popServer = u"127.0.0.1:" + FromUtf8(std::to_string(port));
+        mail.popServer =
+            u"127.0.0.1:" + FromUtf8(std::to_string(tls == PopTls::Pop3s ? 995 : port));
         mail.popUser = u"taro";
         mail.popPassword = u"secret";
         mail.popBeforeSmtp = true;
@@ -140,11 +153,7 @@ class MailPeers : public ::testing::Test {
     bool MakeCertificate() {
         certificate = places.top() / "cert.pem";
         key = places.top() / "key.pem";
-        PeerProcess openssl({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
-                             "-keyout", key.string(), "-out", certificate.string(), "-days", "1",
-                             "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
-                            places.top() / "openssl.out");
-        return openssl.Wait() == 0;
+        return testing::MakeTestCertificate(certificate, key, places.top() / "openssl.out");
     }
     bool Logged(std::u16string_view entry) const {
         return std::find(log.begin(), log.end(), entry) != log.end();
@@ -160,8 +169,10 @@ class MailPeers : public ::testing::Test {
 
 TEST_F(MailPeers, ThePictureReachesAiosmtpdAndReadsBackTheSame) {
     std::string why;
-    if (!StartSmtp({}, why)) GTEST_SKIP() << why;
+    const fs::path helo = places.top() / "helo.log";
+    if (!StartSmtp({"--helo-log", helo.string()}, why)) GTEST_SKIP() << why;
     ASSERT_EQ(Send(), MailStage::Delivered);
+    EXPECT_EQ(ReadHostFile(helo), "[127.0.0.1]") << "EHLO names this end by its address literal";
     ExpectStoredMessage();
     EXPECT_FALSE(fs::exists(devicepaths::ToHost(MessageFilePath())));
 }
@@ -200,6 +211,8 @@ TEST_F(MailPeers, StartTlsAndAuthRequiredByAiosmtpd) {
     mail.popPassword = u"secret";
     refusePlain = true;
     places.SetEnvironment("SSL_CERT_FILE", certificate.string());
+    // More than the connection takes at once: the stream goes on as TLS can take it.
+    WritePicture(3 * 1024 * 1024);
     ASSERT_EQ(Send(), MailStage::Delivered);
     EXPECT_TRUE(Logged(u"TLSで接続しました\r\n"));
     EXPECT_TRUE(Logged(u"AUTH PLAIN ****\r\n"));
@@ -216,6 +229,59 @@ TEST_F(MailPeers, AnUntrustedCertificateEndsTheSession) {
     EXPECT_EQ(SessionResultText(Send()), u"SMTP Conn Err");
     EXPECT_TRUE(Logged(u"TLSの接続に失敗しました\r\n"));
     EXPECT_FALSE(fs::exists(maildir / "new") && !fs::is_empty(maildir / "new"));
+}
+
+// POP before SMTP with TLS required: dovecot offers STLS, the certificate is checked as SMTP's
+// is, and the login goes inside TLS, as dovecot's log of it says.
+TEST_F(MailPeers, PopTakesStlsFromDovecotAndLogsInInsideTls) {
+    if (!MakeCertificate()) GTEST_SKIP() << "openssl cannot make a test certificate here";
+    std::string why;
+    if (!StartPop(why, PopTls::Stls)) GTEST_SKIP() << why;
+    if (!StartSmtp({"--pop-log", popLog.string(), "--cert", certificate.string(), "--key",
+                    key.string(), "--user", "taro", "--password", "secret"},
+                   why)) {
+        GTEST_SKIP() << why;
+    }
+    places.SetEnvironment("SSL_CERT_FILE", certificate.string());
+    refusePlain = true;
+    ASSERT_EQ(Send(), MailStage::Delivered);
+    const std::string popLogText = ReadHostFile(popLog);
+    const std::size_t login = popLogText.find("pop3-login: Info: Login: user=<taro>");
+    ASSERT_NE(login, std::string::npos) << popLogText;
+    EXPECT_NE(popLogText.find(", TLS", login), std::string::npos) << popLogText;
+    const auto at = [&](std::u16string_view entry) {
+        return std::find(log.begin(), log.end(), entry) - log.begin();
+    };
+    EXPECT_LT(at(u"STLS\r\n"), at(u"TLSで接続しました\r\n"));
+    EXPECT_LT(at(u"TLSで接続しました\r\n"), at(u"USER taro\r\n"));
+    ExpectStoredMessage();
+}
+
+TEST_F(MailPeers, PopRejectsACertificateItDoesNotTrustBeforeUser) {
+    if (!MakeCertificate()) GTEST_SKIP() << "openssl cannot make a test certificate here";
+    std::string why;
+    if (!StartPop(why, PopTls::Stls)) GTEST_SKIP() << why;
+    places.SetEnvironment("SSL_CERT_FILE", (places.top() / "no-such-store.pem").string());
+    mail.smtpServer = u"127.0.0.1:9";  // never reached
+    EXPECT_EQ(SessionResultText(Send()), u"POP Logon Err");
+    EXPECT_EQ(stop, SessionStop::CertificateRejected);
+    EXPECT_EQ(ReadHostFile(popLog).find("Login: user=<taro>"), std::string::npos);
+    EXPECT_EQ(std::find(log.begin(), log.end(), u"USER taro\r\n"), log.end());
+}
+
+// POP3S, when the server field says port 995.
+TEST_F(MailPeers, PopOnPort995IsTlsFromTheStart) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may listen on port 995";
+    if (!MakeCertificate()) GTEST_SKIP() << "openssl cannot make a test certificate here";
+    std::string why;
+    if (!StartPop(why, PopTls::Pop3s)) GTEST_SKIP() << why;
+    if (!StartSmtp({"--pop-log", popLog.string()}, why)) GTEST_SKIP() << why;
+    places.SetEnvironment("SSL_CERT_FILE", certificate.string());
+    ASSERT_EQ(Send(), MailStage::Delivered);
+    const std::string popLogText = ReadHostFile(popLog);
+    EXPECT_NE(popLogText.find("Login: user=<taro>"), std::string::npos) << popLogText;
+    EXPECT_NE(popLogText.find(", TLS"), std::string::npos) << popLogText;
+    EXPECT_EQ(std::find(log.begin(), log.end(), u"CAPA\r\n"), log.end());
 }
 
 TEST_F(MailPeers, RefusingPlainSendsNothingToAServerWithoutStartTls) {

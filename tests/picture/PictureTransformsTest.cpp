@@ -175,7 +175,8 @@ TEST(Resample, ShrinkingByWholeFactorsIsWithinOneOfImageMagicksBoxFilter) {
                       {{1, 40}, {1, 10}},
                       {{64, 48}, {16, 12}},
                       {{9, 9}, {3, 3}},
-                      {{101, 37}, {101, 1}}},
+                      {{101, 37}, {101, 1}},
+                      {{102, 6}, {51, 3}}},
                      "box");
 }
 

@@ -86,5 +86,81 @@ TEST(BlitReduced, ASourceBesideTheRectangleAndOtherReductionsLeaveItAlone) {
     EXPECT_EQ(FirstWrongPixel(dest, [](int, int) { return kUntouched; }), "");
 }
 
+// The area average by its plain definition: each source pixel made a `to.w` × `to.h` block of
+// cells, each destination pixel is the rounded mean of the source-sized block of cells it takes.
+COLORREF CellMean(TestBuffer& source, Extent to, int i, int j) {
+    const int w = source.width(), h = source.height();
+    std::int64_t sum[3] = {0, 0, 0};
+    for (int y = j * h; y < (j + 1) * h; ++y) {
+        for (int x = i * w; x < (i + 1) * w; ++x) {
+            const COLORREF c = source.At(x / to.w, y / to.h);
+            sum[0] += RedOf(c);
+            sum[1] += GreenOf(c);
+            sum[2] += BlueOf(c);
+        }
+    }
+    const std::int64_t cells = std::int64_t{w} * h;
+    const auto mean = [&](std::int64_t v) {
+        return static_cast<std::uint8_t>((v + cells / 2) / cells);
+    };
+    return MakeColour(mean(sum[0]), mean(sum[1]), mean(sum[2]));
+}
+
+TEST(BlitAreaAverage, EachPixelIsTheMeanOfTheAreaItCovers) {
+    const struct {
+        Extent source, to;
+    } cases[] = {{{13, 11}, {5, 4}}, {{9, 7}, {4, 3}},   {{7, 9}, {7, 2}},    {{31, 3}, {6, 3}},
+                 {{8, 8}, {8, 8}},   {{17, 23}, {1, 1}}, {{40, 30}, {13, 10}}};
+    for (const auto& c : cases) {
+        std::mt19937 random(static_cast<std::uint32_t>(c.source.w * 100 + c.to.w));
+        TestBuffer source(c.source.w, c.source.h);
+        for (int y = 0; y < c.source.h; ++y) {
+            for (int x = 0; x < c.source.w; ++x)
+                WritePixel(source.view(), x, y, random() & 0xFFFFFF);
+        }
+        TestBuffer dest(c.to.w + 3, c.to.h + 2, kUntouched);
+        const Rect to{2, 1, c.to.w, c.to.h};
+        BlitAreaAverage(dest.view(), to, source.view());
+        EXPECT_EQ(FirstWrongPixel(dest,
+                                  [&](int x, int y) {
+                                      if (!to.Contains(x, y)) return kUntouched;
+                                      return CellMean(source, c.to, x - to.x, y - to.y);
+                                  }),
+                  "")
+            << c.source.w << " × " << c.source.h << " into " << c.to.w << " × " << c.to.h;
+        EXPECT_TRUE(dest.GuardsIntact());
+    }
+}
+
+TEST(BlitAreaAverage, ASizeThatDividesTheSourcesIsTheBlocksMean) {
+    for (int r : {2, 3, 4, 6, 8}) {
+        std::mt19937 random(static_cast<std::uint32_t>(r));
+        TestBuffer source(5 * r, 3 * r);
+        for (int y = 0; y < source.height(); ++y) {
+            for (int x = 0; x < source.width(); ++x)
+                WritePixel(source.view(), x, y, random() & 0xFFFFFF);
+        }
+        TestBuffer averaged(5, 3), reduced(5, 3);
+        BlitAreaAverage(averaged.view(), {0, 0, 5, 3}, source.view());
+        BlitReduced(reduced.view(), 0, 0, 5, 3, source.view(), 0, 0, r);
+        EXPECT_EQ(FirstWrongPixel(averaged, [&](int x, int y) { return reduced.At(x, y); }), "")
+            << "1/" << r;
+    }
+}
+
+TEST(BlitAreaAverage, ALargerSizeThanTheSourceOrAPlaceOffTheDestinationDrawsNothing) {
+    TestBuffer source(4, 4, 0x123456);
+    TestBuffer dest(6, 6, kUntouched);
+    BlitAreaAverage(dest.view(), {0, 0, 5, 4}, source.view());
+    BlitAreaAverage(dest.view(), {6, 0, 2, 2}, source.view());
+    EXPECT_EQ(FirstWrongPixel(dest, [](int, int) { return kUntouched; }), "");
+    BlitAreaAverage(dest.view(), {-1, 4, 4, 4}, source.view());  // only what lies in it
+    EXPECT_EQ(
+        FirstWrongPixel(
+            dest, [](int x, int y) { return x < 3 && y >= 4 ? COLORREF{0x123456} : kUntouched; }),
+        "");
+    EXPECT_TRUE(dest.GuardsIntact());
+}
+
 }  // namespace
 }  // namespace dorimo

@@ -10,38 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/EventLoop.h"
+#include "support/LoopbackListener.h"
 
 namespace dorimo {
 namespace {
 
 using namespace std::chrono_literals;
 
-// A listening socket on a free loopback port.
-class Listener {
-  public:
-    Listener() {
-        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(fd_, 4);
-        socklen_t length = sizeof address;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~Listener() { Stop(); }
-    std::uint16_t port() const { return port_; }
-    int Accept() { return accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC); }
-    void Stop() {
-        if (fd_ >= 0) close(fd_);
-        fd_ = -1;
-    }
-
-  private:
-    int fd_ = -1;
-    std::uint16_t port_ = 0;
-};
+using Listener = testing::LoopbackListener;
 
 struct Client : SocketClient {
     std::optional<std::error_code> connected;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include "support/TestPlaces.h"
@@ -42,8 +43,10 @@ Started Start(const std::string& program, const std::vector<std::string>& argume
 ProgramRun Finish(const Started& started) {
     ProgramRun run;
     int status = 0;
-    if (started.pid > 0 && waitpid(started.pid, &status, 0) == started.pid && WIFEXITED(status)) {
-        run.exitStatus = WEXITSTATUS(status);
+    rusage usage{};
+    if (started.pid > 0 && wait4(started.pid, &status, 0, &usage) == started.pid) {
+        if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+        run.peakMemoryKiB = usage.ru_maxrss;
     }
     run.out = ReadHostFile(started.outFile);
     run.err = ReadHostFile(started.errFile);

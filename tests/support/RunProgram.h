@@ -11,6 +11,7 @@ struct ProgramRun {
     int exitStatus = -1;  // -1 when it did not exit normally
     std::string out;
     std::string err;
+    long peakMemoryKiB = 0;  // the largest resident set the program had
 };
 
 // Runs a built program with these arguments and the current environment, no standard input,

@@ -47,7 +47,6 @@ class ScriptedPeer {
     // OpenWindow adds to it and tells a program that waits that it can go on.
     void HoldWindow(std::size_t bytes) { window_ = bytes; }
     void OpenWindow(std::size_t bytes);
-    std::size_t window() const { return window_; }
     bool waitingToSend() const { return wantsWritable_; }
     // The address the program's end of the connection has.
     void SetLocalAddress(std::string address) { localAddress_ = std::move(address); }

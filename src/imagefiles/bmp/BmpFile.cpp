@@ -91,7 +91,10 @@ PictureResult ReadBmpFile(Picture& picture, std::u16string_view path, bool drawI
     if (PictureResult decoded = DecodeBmp(picture, *bytes); !decoded) return decoded;
     picture.BeginLoad(path);
     picture.FinishLoad(PictureKind::Bmp, NameTailContains(path, u".DEB"));
-    if (drawInfo) DrawInfoOverlay(picture, bytes->size(), std::nullopt);
+    if (drawInfo) {
+        picture.info = MakeInfoLine(picture.width(), picture.height(), picture.decrypted,
+                                    bytes->size(), std::nullopt);
+    }
     return {};
 }
 

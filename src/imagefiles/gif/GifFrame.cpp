@@ -52,11 +52,22 @@ PackedColours PackColours(const GifColourTable& table) {
     return packed;
 }
 
-// One run of indices into one row of the surface. Every pixel but the last is stored as a whole
-// word whose fourth byte the next pixel overwrites; the last is stored as three bytes.
+// One run of indices into one row of the surface. Four pixels at a time are put together into
+// their twelve bytes and stored as two words; the rest but the last as a whole word each, whose
+// fourth byte the next pixel overwrites; the last as three bytes.
 void PaintOpaqueRun(std::uint8_t* to, const std::uint8_t* indices, int count,
                     const PackedColours& colours) {
-    for (int i = 0; i + 1 < count; ++i, to += 3) std::memcpy(to, &colours.bgr[indices[i]], 4);
+    int i = 0;
+    for (; i + 4 < count; i += 4, to += 12) {
+        const std::uint64_t a = colours.bgr[indices[i]], b = colours.bgr[indices[i + 1]];
+        const std::uint64_t c = colours.bgr[indices[i + 2]];
+        const std::uint32_t d = colours.bgr[indices[i + 3]];
+        const std::uint64_t low = a | b << 24 | c << 48;
+        const std::uint32_t high = static_cast<std::uint32_t>(c >> 16) | d << 8;
+        std::memcpy(to, &low, 8);
+        std::memcpy(to + 8, &high, 4);
+    }
+    for (; i + 1 < count; ++i, to += 3) std::memcpy(to, &colours.bgr[indices[i]], 4);
     const std::uint32_t last = colours.bgr[indices[count - 1]];
     to[0] = static_cast<std::uint8_t>(last);
     to[1] = static_cast<std::uint8_t>(last >> 8);

@@ -137,7 +137,10 @@ PictureResult ReadGifFile(Picture& picture, std::u16string_view path, bool count
                              : ReadGifBytes(picture, *bytes, countFrames, &comment);
     if (!read) return read;
     picture.FinishLoad(PictureKind::Gif, NameTailContains(path, u".DEG"));
-    if (drawInfo) DrawInfoOverlay(picture, fileSize, comment);
+    if (drawInfo) {
+        picture.info =
+            MakeInfoLine(picture.width(), picture.height(), picture.decrypted, fileSize, comment);
+    }
     return read;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "imagefiles/PictureResult.h"
 #include "picture/Picture.h"
+#include "picture/RectMath.h"
 
 namespace dorimo {
 
@@ -17,8 +19,11 @@ namespace dorimo {
 
 // Greyscale and CMYK files are converted to colour. If the file cannot be opened the picture is
 // untouched; once it is open, a failure leaves it with `loaded` 0. A file cut short opens with
-// the library's warning.
-PictureResult ReadJpegFile(Picture& picture, std::u16string_view path, bool drawInfo);
+// the library's warning. `drawInfo` gives the picture its information line. For a `preview`
+// that scales a large picture down, the library decodes it at 1/2, 1/4 or 1/8 of its size, the
+// smallest that still needs scaling down to fit (the information line keeps the file's size).
+PictureResult ReadJpegFile(Picture& picture, std::u16string_view path, bool drawInfo,
+                           const std::optional<PreviewFit>& preview = std::nullopt);
 
 // Writes at libjpeg quality level × 10 (levels 5 to 10 give 50 to 100), baseline, accurate
 // integer DCT. A picture without a surface is NoSurface. The file is replaced only by a complete

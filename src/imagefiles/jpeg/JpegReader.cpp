@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "imagefiles/FileBytes.h"
@@ -9,6 +10,7 @@
 #include "imagefiles/jpeg/JpegFile.h"
 #include "imagefiles/jpeg/JpegRows.h"
 #include "imagefiles/jpeg/JpegStreams.h"
+#include "picture/RectMath.h"
 #include "platform/Files.h"
 
 namespace dorimo {
@@ -63,13 +65,30 @@ void ReadRows(jpeg_decompress_struct& info, JSAMPROW* rows, JSAMPLE* cmykRow) {
 
 enum class Wanted { Pixels, Size };
 
+// The DCT scale M / 8 for a preview of a `picture`-sized file: the smallest of 1/8, 1/4 and 1/2
+// whose result the preview still scales down and is no smaller than where it shows it; else the
+// whole, so a 4000 × 3000 photo is never decoded whole for a pane a few hundred pixels across.
+unsigned PreviewScaleEighths(Extent picture, const PreviewFit& fit) {
+    const Rect place = fit.PlaceOf(picture);
+    for (const std::int64_t eighths : {1, 2, 4}) {
+        const Extent scaled{static_cast<std::int32_t>((picture.w * eighths + 7) / 8),
+                            static_cast<std::int32_t>((picture.h * eighths + 7) / 8)};
+        if (scaled.w >= place.w && scaled.h >= place.h &&
+            fit.PlaceOf(scaled) != Rect{0, 0, scaled.w, scaled.h}) {
+            return static_cast<unsigned>(eighths);
+        }
+    }
+    return 8;
+}
+
 // Header and start of decompression; `attach` gives the codec its data source. For the size
 // alone, a file of several scans (progressive ones) stops after its header: starting would read
 // and decode every scan into coefficients for the whole picture. The output size is there
 // without starting.
 template <class Attach>
 bool StartDecoding(JpegDecompressor& codec, jpeg_progress_mgr& progress, Attach&& attach,
-                   Wanted wanted = Wanted::Pixels) {
+                   Wanted wanted = Wanted::Pixels,
+                   const std::optional<PreviewFit>& preview = std::nullopt) {
     jpeg_decompress_struct& info = codec.info;
     progress.progress_monitor = LimitScans;
     return JpegProtected(codec.errors, [&] {
@@ -77,6 +96,11 @@ bool StartDecoding(JpegDecompressor& codec, jpeg_progress_mgr& progress, Attach&
         attach(info);
         jpeg_read_header(&info, TRUE);
         ChooseOutput(info);
+        if (preview) {
+            info.scale_num = PreviewScaleEighths(
+                {std::int32_t(info.image_width), std::int32_t(info.image_height)}, *preview);
+            info.scale_denom = 8;
+        }
         if (wanted == Wanted::Size && jpeg_has_multiple_scans(&info)) {
             jpeg_calc_output_dimensions(&info);
             return;
@@ -86,12 +110,19 @@ bool StartDecoding(JpegDecompressor& codec, jpeg_progress_mgr& progress, Attach&
     });
 }
 
+// Decodes into the picture; `fileExtent`, when given, gets the size the file holds, which a
+// preview's decode at a smaller scale does not show.
 template <class Attach>
-PictureResult DecodeWith(Picture& picture, Attach&& attach) {
+PictureResult DecodeWith(Picture& picture, Attach&& attach,
+                         const std::optional<PreviewFit>& preview = std::nullopt,
+                         Extent* fileExtent = nullptr) {
     JpegDecompressor codec;
     jpeg_progress_mgr progress{};
-    if (!StartDecoding(codec, progress, attach)) return JpegOutcome(codec.errors, false);
+    if (!StartDecoding(codec, progress, attach, Wanted::Pixels, preview)) {
+        return JpegOutcome(codec.errors, false);
+    }
     jpeg_decompress_struct& info = codec.info;
+    if (fileExtent) *fileExtent = {std::int32_t(info.image_width), std::int32_t(info.image_height)};
     if (!picture.CreateSurfaceToOverwrite(std::int32_t(info.output_width),
                                           std::int32_t(info.output_height)) ||
         !picture.HasSurface()) {
@@ -120,17 +151,22 @@ PictureResult DecodeJpeg(Picture& picture, std::span<const std::uint8_t> file) {
     });
 }
 
-PictureResult ReadJpegFile(Picture& picture, std::u16string_view path, bool drawInfo) {
+PictureResult ReadJpegFile(Picture& picture, std::u16string_view path, bool drawInfo,
+                           const std::optional<PreviewFit>& preview) {
     FaultOr<File> file = OpenPictureFileForReading(path);
     if (!file) return file.fault();
     picture.BeginLoad(path);
     const std::int64_t fileSize = std::max<std::int64_t>(file->Size(), 0);
     JpegFileSource source(*file);
-    PictureResult decoded = DecodeWith(picture, FileAttacher(source));
+    Extent extent;
+    PictureResult decoded = DecodeWith(picture, FileAttacher(source), preview, &extent);
     file->Close();
     if (!decoded) return decoded;
     picture.FinishLoad(PictureKind::Jpeg, NameTailContains(path, u".DEJ"));
-    if (drawInfo) DrawInfoOverlay(picture, std::uint64_t(fileSize), std::nullopt);
+    if (drawInfo) {
+        picture.info = MakeInfoLine(extent.w, extent.h, picture.decrypted, std::uint64_t(fileSize),
+                                    std::nullopt);
+    }
     return decoded;
 }
 

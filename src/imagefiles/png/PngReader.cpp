@@ -227,7 +227,10 @@ PictureResult ReadPngFile(Picture& picture, std::u16string_view path, bool drawI
     PictureResult decoded = Decode(picture, source);
     if (!decoded) return decoded;
     picture.FinishLoad(PictureKind::Png, false);
-    if (drawInfo) DrawInfoOverlay(picture, std::uint64_t(fileSize), std::nullopt);
+    if (drawInfo) {
+        picture.info = MakeInfoLine(picture.width(), picture.height(), picture.decrypted,
+                                    std::uint64_t(fileSize), std::nullopt);
+    }
     return decoded;
 }
 

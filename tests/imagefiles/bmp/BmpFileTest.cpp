@@ -134,8 +134,10 @@ TEST_F(BmpFileTest, ReadOnlyFileOpensAndShowsItsRealSize) {
     Picture plain;
     ASSERT_TRUE(ReadBmpFile(plain, DevicePath("ro.bmp"), false));
     EXPECT_EQ(FirstWrongPixel(TopDownRgb(written), TopDownRgb(plain), 20), "");
-    DrawInfoOverlay(plain, 54 + 60 * 30, std::nullopt);
+    // The line is the preview's to draw: the pixels are the file's either way.
     EXPECT_EQ(FirstWrongPixel(TopDownRgb(plain), TopDownRgb(withInfo), 20), "");
+    EXPECT_EQ(withInfo.info, MakeInfoLine(20, 30, false, 54 + 60 * 30, std::nullopt));
+    EXPECT_EQ(plain.info, InfoLine{});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "imagefiles/InfoOverlay.h"
 #include "imagefiles/PictureTestSupport.h"
 #include "imagefiles/jpeg/ManyScanJpeg.h"
+#include "platform/Utf8.h"
 
 namespace dorimo {
 namespace {
@@ -226,7 +227,30 @@ TEST_F(JpegFileTest, DecryptedCopyIsMarkedEncoded) {
     ASSERT_TRUE(ReadJpegFile(read, DevicePath("qkdr_tdec.dej"), true));
     EXPECT_EQ(read.kind, PictureKind::Jpeg);
     EXPECT_TRUE(read.decrypted);
-    EXPECT_EQ(FormatInfoText(read, 100, std::nullopt), u" 240 x 40 Encoded 100 bytes");
+    EXPECT_TRUE(read.info.text.starts_with(u" 240 x 40 Encoded ")) << ToUtf8(read.info.text);
+}
+
+// For a preview a large photo is decoded at 1/2, 1/4 or 1/8: the smallest that is still scaled
+// down to where the pane shows it; a photo that fits the pane is decoded whole.
+TEST_F(JpegFileTest, APreviewDecodesAtTheSmallestScaleThatStillCoversThePane) {
+    Picture photo;
+    FillPattern(photo, 960, 720);
+    Write(photo, "photo.jpg");
+    const struct {
+        PreviewFit fit;
+        Extent decoded;
+    } cases[] = {
+        {{{480, 300}, {480, 260}}, {480, 360}},
+        {{{240, 180}, {240, 100}}, {480, 360}},  // 240 × 180 would fit the pane unscaled
+        {{{100, 60}, {100, 60}}, {120, 90}},
+        {{{1200, 900}, {1200, 860}}, {960, 720}},
+    };
+    for (const auto& c : cases) {
+        Picture read;
+        ASSERT_TRUE(ReadJpegFile(read, DevicePath("photo.jpg"), true, c.fit));
+        EXPECT_EQ((Extent{read.width(), read.height()}), c.decoded) << c.fit.pane.w;
+        EXPECT_TRUE(read.info.text.starts_with(u" 960 x 720 ")) << ToUtf8(read.info.text);
+    }
 }
 
 TEST_F(JpegFileTest, ReadOnlyFileOpens) {

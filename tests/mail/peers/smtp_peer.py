@@ -2,7 +2,7 @@
 
 Options make it stricter: --cert/--key offer STARTTLS and require it, --user/--password require
 AUTH (after STARTTLS when it is offered), --pop-log refuses recipients until the POP server's
-log shows a login (POP before SMTP).
+log shows a login (POP before SMTP), --helo-log stores the name the client gave in EHLO or HELO.
 """
 import argparse
 import signal
@@ -20,11 +20,15 @@ parser.add_argument("--key")
 parser.add_argument("--user")
 parser.add_argument("--password")
 parser.add_argument("--pop-log")
+parser.add_argument("--helo-log")
 args = parser.parse_args()
 
 
 class Handler(Mailbox):
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if args.helo_log:
+            with open(args.helo_log, "w", encoding="utf-8") as log:
+                log.write(session.host_name)
         if args.pop_log:
             with open(args.pop_log, encoding="utf-8", errors="replace") as log:
                 if "Login: user=<" not in log.read():

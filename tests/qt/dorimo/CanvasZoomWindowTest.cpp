@@ -6,11 +6,11 @@
 #include <QApplication>
 #include <QTest>
 #include <QWheelEvent>
-#include <cstdlib>
 
 #include "imagefiles/jpeg/JpegFile.h"
 #include "qt/dorimo/CanvasWindow.h"
 #include "qt/dorimo/LightCanvasWindow.h"
+#include "qt/support/CornerPhoto.h"
 #include "qt/support/QtTestApplication.h"
 #include "support/TestPlaces.h"
 
@@ -19,37 +19,15 @@ namespace {
 
 const auto* const kQtApplication = qttest::AddQtApplication("dorimo_canvas_zoom_windows_tests");
 
+using namespace qttest;
+
 constexpr int kWidth = 4000, kHeight = 3000, kSquare = 300;
-constexpr COLORREF kRed = MakeColour(220, 30, 30), kGreen = MakeColour(30, 200, 40),
-                   kBlue = MakeColour(30, 40, 220), kYellow = MakeColour(230, 220, 30),
-                   kGrey = MakeColour(150, 150, 150);
-
-// Grey with a coloured square in each corner: red top left, green top right, blue bottom left,
-// yellow bottom right.
-COLORREF PhotoColour(int x, int y) {
-    const bool left = x < kSquare, right = x >= kWidth - kSquare;
-    const bool top = y < kSquare, bottom = y >= kHeight - kSquare;
-    if (top && left) return kRed;
-    if (top && right) return kGreen;
-    if (bottom && left) return kBlue;
-    if (bottom && right) return kYellow;
-    return kGrey;
-}
-
-bool Near(QRgb shown, COLORREF expected) {
-    return std::abs(qRed(shown) - RedOf(expected)) < 24 &&
-           std::abs(qGreen(shown) - GreenOf(expected)) < 24 &&
-           std::abs(qBlue(shown) - BlueOf(expected)) < 24;
-}
 
 class CanvasZoomWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Picture photo;
-        ASSERT_TRUE(photo.CreateSurface(kWidth, kHeight));
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) photo.WritePixel(x, y, PhotoColour(x, y));
-        }
+        ASSERT_TRUE(PaintCornerPhoto(photo, kWidth, kHeight, kSquare));
         ASSERT_TRUE(WriteJpegFile(photo, u"\\corners.jpg", 9));
         qttest::OpenCanvasWindow(u"\\corners.jpg", 800, 700, picture, settings, window);
     }
@@ -84,11 +62,12 @@ TEST_F(CanvasZoomWindowTest, OpensWholeWithAllFourCornersOnScreen) {
     const int left = view.picX + 3, right = view.picX + view.visW - 4;
     const int top = view.picY + 3, bottom = view.picY + view.visH - 4;
     ASSERT_GT(left, window->dialog().toolbar().Area().x + 40);
-    EXPECT_TRUE(Near(ScreenPixel(left, top), kRed));
-    EXPECT_TRUE(Near(ScreenPixel(right, top), kGreen));
-    EXPECT_TRUE(Near(ScreenPixel(left, bottom), kBlue));
-    EXPECT_TRUE(Near(ScreenPixel(right, bottom), kYellow));
-    EXPECT_TRUE(Near(ScreenPixel(view.picX + view.visW / 2, view.picY + view.visH / 2), kGrey));
+    EXPECT_TRUE(NearColour(ScreenPixel(left, top), kCornerRed));
+    EXPECT_TRUE(NearColour(ScreenPixel(right, top), kCornerGreen));
+    EXPECT_TRUE(NearColour(ScreenPixel(left, bottom), kCornerBlue));
+    EXPECT_TRUE(NearColour(ScreenPixel(right, bottom), kCornerYellow));
+    EXPECT_TRUE(
+        NearColour(ScreenPixel(view.picX + view.visW / 2, view.picY + view.visH / 2), kCornerGrey));
 }
 
 TEST_F(CanvasZoomWindowTest, ZoomKeysStepBelowOneToOneFitAndShowOneToOne) {
@@ -156,8 +135,8 @@ TEST_F(CanvasZoomWindowTest, AStrokeAtOneQuarterLandsInThePictureUnderThePointer
     EXPECT_GT(RedOf(picture.ReadPixel(end.x + 30, start.y)), 120);
     // The screen shows it too: the block under the middle of the stroke is darker than the grey
     // around it, by the stroke's share of its pixels.
-    EXPECT_LT(qRed(ScreenPixel((fromX + toX) / 2, y)), RedOf(kGrey) - 20);
-    EXPECT_TRUE(Near(ScreenPixel((fromX + toX) / 2, y - 10), kGrey));
+    EXPECT_LT(qRed(ScreenPixel((fromX + toX) / 2, y)), RedOf(kCornerGrey) - 20);
+    EXPECT_TRUE(NearColour(ScreenPixel((fromX + toX) / 2, y - 10), kCornerGrey));
 }
 
 }  // namespace
