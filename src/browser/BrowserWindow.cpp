@@ -87,8 +87,8 @@ void BrowserWindow::Resize(const Rect& previewArea, int clientWidth) {
     pane_.Create(previewArea, wide_);
     // A JPEG is read at the scale the pane needs: a pane of another size reads it again.
     if (previewPicture_.IsLoaded() && previewPicture_.kind == PictureKind::Jpeg &&
-        pane_.Fit() != before && !currentPath_.empty()) {
-        ReadPreview(currentPath_);
+        pane_.Fit() != before && !currentPath_.empty() && !ReadPreview(currentPath_)) {
+        previewPicture_.CreateMessagePicture(u"File load error");  // as a first read would show
     }
     RedrawPreview();
 }
