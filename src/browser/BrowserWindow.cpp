@@ -13,6 +13,7 @@
 #include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/OpenPicture.h"
 #include "platform/VirtualKeyCodes.h"
+#include "settings/DesktopChoices.h"
 #include "settings/SettingsFile.h"
 
 namespace dorimo {
@@ -56,6 +57,9 @@ void BrowserWindow::Open(const Rect& previewArea, int clientWidth) {
     DeleteTemporaryCopies();
     LoadSettings(settings_);
     wide_ = clientWidth >= kWideWidth;
+    if (const auto remembered = DesktopChoices::Load().Get(kListOrderChoice)) {
+        listOrder_ = ParseListOrder(*remembered);
+    }
     folderIndex_ = 0;
     FillFolderList();
     FillFileList();
@@ -124,7 +128,11 @@ void BrowserWindow::FillFileList() {
     fileList_.DeleteAllItems();
     if (folderIndex_ < 0) return;
     const std::u16string folder = CurrentFolder();
-    if (!folder.empty()) fileList_.SetItems(ListPictures(folder));
+    if (!folder.empty()) {
+        std::vector<FileListItem> items = ListPictures(folder);
+        if (listOrder_) SortPictures(items, *listOrder_);
+        fileList_.SetItems(std::move(items));
+    }
     host_.KillTimer(*this, kAnimationTimer);
     previewPicture_.SetLoaded(false);
     RedrawPreview();
@@ -268,9 +276,28 @@ bool BrowserWindow::KeyDown(int keyCode) {
         case vk::kDown:
             if (fileList_.SelectNext()) ShowSelection();
             return true;
+        case vk::kHome:
+            if (fileList_.SelectFirst()) ShowSelection();
+            return true;
+        case vk::kEnd:
+            if (fileList_.SelectLast()) ShowSelection();
+            return true;
         default:
             return false;
     }
+}
+
+void BrowserWindow::SortBy(ListSortColumn column) {
+    ListOrder order{column, false};
+    if (listOrder_ && listOrder_->column == column) order.descending = !listOrder_->descending;
+    listOrder_ = order;
+    RememberDesktopChoice(kListOrderChoice, ListOrderText(order));
+    // The same rows in the new order, the one shown still selected.
+    const std::u16string shown = fileList_.GetSelectedName();
+    std::vector<FileListItem> items = fileList_.items();
+    SortPictures(items, order);
+    fileList_.SetItems(std::move(items));
+    if (!shown.empty()) fileList_.SelectByName(shown);
 }
 
 void BrowserWindow::RunCommand(int command) {

@@ -32,6 +32,8 @@ class BrowserWindow final : public FileCommandSite, public TimerClient, public C
     // Folder changes within this long after a list fill wait for its end.
     static constexpr std::uint64_t kRefreshQuietMs = 1000;
     static constexpr int kMaxShownFolders = 20;
+    // The desktop choice that keeps the list's order.
+    static constexpr std::string_view kListOrderChoice = "list-order";
     static constexpr int kWideWidth = 440;
     // Frame delays shorter than this play at kSlowFrameDelayMs, as other viewers do.
     static constexpr int kShortestFrameDelayMs = 20;
@@ -61,6 +63,12 @@ class BrowserWindow final : public FileCommandSite, public TimerClient, public C
     // Takes the list's selection into selectedName and previews it.
     void ShowSelection() override;
     CQkListview& fileList() { return fileList_; }
+
+    // A tap on a column's header: the list sorted by it, or turned round when it was so already;
+    // the order is remembered for the next run, and the row shown stays selected.
+    void SortBy(ListSortColumn column);
+    // The order the headers chose; without one the list keeps the handheld's.
+    const std::optional<ListOrder>& listOrder() const { return listOrder_; }
 
     // A key by its virtual-key code; true when the browser consumed it.
     bool KeyDown(int keyCode);
@@ -136,6 +144,7 @@ class BrowserWindow final : public FileCommandSite, public TimerClient, public C
     std::u16string currentPath_;
     std::vector<std::u16string> folders_;
     int folderIndex_ = -1;
+    std::optional<ListOrder> listOrder_;
     bool refreshScheduled_ = false;
     FolderWatcher watcher_;
     // Tasks the watcher posted find the window through this; gone once it closes.

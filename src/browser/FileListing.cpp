@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/FileTicks.h"
@@ -163,10 +164,62 @@ std::vector<FileListItem> ListPictures(std::u16string_view folder) {
         for (const Found& f : found) {
             if (f.group != group) continue;
             items.push_back({names.substr(f.nameStart, f.nameLength), FormatFileSize(f.facts.size),
-                             times.Of(f.facts.lastWrite)});
+                             times.Of(f.facts.lastWrite), f.facts.size, f.facts.lastWrite});
         }
     }
     return items;
+}
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kColumnWords = {"name", "size", "date"};
+constexpr std::string_view kDescending = " descending";
+
+char16_t Folded(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+// Negative, zero or positive as `a` sorts before, with or after `b` by name.
+int CompareNames(std::u16string_view a, std::u16string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (Folded(a[i]) != Folded(b[i])) return Folded(a[i]) < Folded(b[i]) ? -1 : 1;
+    }
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    return a.compare(b);
+}
+
+}  // namespace
+
+void SortPictures(std::vector<FileListItem>& items, ListOrder order) {
+    const auto before = [order](const FileListItem& a, const FileListItem& b) {
+        std::int64_t by = 0;
+        if (order.column == ListSortColumn::Size) by = (a.bytes > b.bytes) - (a.bytes < b.bytes);
+        if (order.column == ListSortColumn::Date) {
+            by = (a.lastWrite > b.lastWrite) - (a.lastWrite < b.lastWrite);
+        }
+        if (by == 0) by = CompareNames(a.name, b.name);
+        return order.descending ? by > 0 : by < 0;
+    };
+    std::stable_sort(items.begin(), items.end(), before);
+}
+
+std::string ListOrderText(ListOrder order) {
+    std::string text(kColumnWords[static_cast<std::size_t>(order.column)]);
+    if (order.descending) text += kDescending;
+    return text;
+}
+
+std::optional<ListOrder> ParseListOrder(std::string_view text) {
+    ListOrder order;
+    if (text.ends_with(kDescending)) {
+        order.descending = true;
+        text.remove_suffix(kDescending.size());
+    }
+    const auto found = std::find(kColumnWords.begin(), kColumnWords.end(), text);
+    if (found == kColumnWords.end()) return std::nullopt;
+    order.column = static_cast<ListSortColumn>(found - kColumnWords.begin());
+    return order;
 }
 
 }  // namespace dorimo

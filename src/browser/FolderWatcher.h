@@ -13,7 +13,8 @@ namespace dorimo {
 
 // The folder-watch thread: waits on a change notification for one folder (not its subfolders)
 // and on its stop and re-arm events, and calls `changed` from its own thread whenever a name in
-// the folder appears, disappears or changes. The watched folder is guarded, so a re-arm never
+// the folder appears, disappears or changes, or a file written there is closed. The watched
+// folder is guarded, so a re-arm never
 // hands the thread a half-written path. Stop joins the thread: after it returns `changed` is
 // never called again.
 class FolderWatcher {

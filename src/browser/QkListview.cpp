@@ -1,6 +1,7 @@
 #include "browser/QkListview.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace dorimo {
 
@@ -57,6 +58,34 @@ bool CQkListview::SelectPrevious() {
     if (!selected_ || *selected_ == 0) return false;
     SelectQuietly(*selected_ - 1);
     return true;
+}
+
+bool CQkListview::SelectFirst() {
+    if (items_.empty() || selected_ == 0u) return false;
+    SelectQuietly(0);
+    return true;
+}
+
+bool CQkListview::SelectLast() {
+    if (items_.empty() || selected_ == items_.size() - 1) return false;
+    SelectQuietly(items_.size() - 1);
+    return true;
+}
+
+std::array<int, 3> ListColumnWidths(int listWidth, const std::array<int, 3>& needed) {
+    const int width = std::max(listWidth, 0);
+    const int name = std::min(needed[0], width / 5);
+    if (needed[1] + needed[2] + name <= width) {
+        return {width - needed[1] - needed[2], needed[1], needed[2]};
+    }
+    const std::int64_t total = std::int64_t{needed[0]} + needed[1] + needed[2];
+    std::array<int, 3> shares{};
+    if (total <= 0) return shares;
+    for (std::size_t c = 1; c < 3; ++c) {
+        shares[c] = static_cast<int>(std::int64_t{width} * needed[c] / total);
+    }
+    shares[0] = width - shares[1] - shares[2];
+    return shares;
 }
 
 }  // namespace dorimo

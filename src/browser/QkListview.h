@@ -39,6 +39,9 @@ class CQkListview {
     bool SelectNext();
     // The row before the selected one; false with nothing or the first row selected.
     bool SelectPrevious();
+    // The first row and the last; false when that one is selected already or there is none.
+    bool SelectFirst();
+    bool SelectLast();
 
   private:
     void SelectQuietly(std::optional<std::size_t> row);
@@ -55,14 +58,21 @@ class CQkListview {
 
 namespace dorimo {
 
-// The list's three columns, each a share of the list's width (integer division).
+// The list's three columns: the name, the size and the time of the last write.
 struct ListColumn {
     ScreenText title;
-    int percent;
-    int WidthIn(int listWidth) const { return listWidth * percent / 100; }
+    ListSortColumn sortedBy;
 };
 inline constexpr std::array<ListColumn, 3> kListColumns = {
-    {{Tr(u"ファイル"), 49}, {Tr(u"サイズ"), 15}, {Tr(u"更新日時"), 28}}};
+    {{Tr(u"ファイル"), ListSortColumn::Name},
+     {Tr(u"サイズ"), ListSortColumn::Size},
+     {Tr(u"更新日時"), ListSortColumn::Date}}};
+
+// The columns' widths in a list `listWidth` wide, from the width each needs to show its longest
+// text whole: the size and the time whole and the name the rest, while the name keeps what it
+// needs or a fifth of the list, whichever is less; in a list narrower than that every column
+// gets its need's share of the width, and their texts are cut short.
+std::array<int, 3> ListColumnWidths(int listWidth, const std::array<int, 3>& needed);
 
 // The list's font: the proportional gothic face "ＭＳ Ｐ ゴシック" (IPAPGothic here), 14 pixels
 // on wide screens and 12 on narrow ones.

@@ -95,6 +95,14 @@ void CanvasDialog::StylusUp(int x, int y) {
     }
 }
 
+void CanvasDialog::SetStylus(const StylusTool& stylus) {
+    // The end a stroke began with stays for its samples; its pressure follows every sample.
+    if (mode_ != PointerMode::Drawing) stylus_ = stylus;
+    stylus_.pressure = stylus.pressure;
+    pen_.SetPressure(stylus.pressure);
+    eraser_.SetPressure(stylus.pressure);
+}
+
 void CanvasDialog::Deliver(const PenSkipFilter::Output& events) {
     for (int i = 0; i < events.count; ++i) {
         const StylusEvent& e = events.events[i];
@@ -149,6 +157,9 @@ void CanvasDialog::PointerDown(int x, int y) {
             mode_ = PointerMode::Panning;
             return;
         }
+        // A tablet's eraser end erases whatever tool the tip has.
+        if (stylus_.eraserEnd) tool = &eraser_;
+        strokeTool_ = tool;
         toolRequest_.Clear();
         lastInside_ = {x, y, point->x, point->y};
         AfterTool(tool->StrokeBegin(x, y, point->x, point->y));
@@ -170,7 +181,7 @@ void CanvasDialog::PointerMove(int x, int y) {
             if (const std::optional<Point> point = PicturePointAt(x, y)) {
                 if (toolbar_.state().eyedropper) {
                     PickColour(*point);
-                } else if (DrawingTool* tool = CurrentTool()) {
+                } else if (DrawingTool* tool = strokeTool_) {
                     toolRequest_.Clear();
                     lastInside_ = {x, y, point->x, point->y};
                     AfterTool(tool->StrokeMove(x, y, point->x, point->y));
@@ -200,7 +211,7 @@ void CanvasDialog::PointerUp(int x, int y) {
         case PointerMode::Drawing:
             if (toolbar_.state().eyedropper) {
                 if (const std::optional<Point> point = PicturePointAt(x, y)) PickColour(*point);
-            } else if (DrawingTool* tool = CurrentTool()) {
+            } else if (DrawingTool* tool = strokeTool_) {
                 // A lift outside the picture ends the stroke at its last point inside, so the
                 // stroke still counts as a change.
                 StrokePoint end = lastInside_;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 
 #include "canvas/CanvasSave.h"
 #include "canvas/CanvasScreen.h"
@@ -11,6 +12,7 @@
 #include "canvas/PenSkipFilter.h"
 #include "canvas/PictureCommands.h"
 #include "canvas/PictureReader.h"
+#include "canvas/TouchGesture.h"
 #include "platform/Host.h"
 #include "platform/Translation.h"
 #include "settings/SettingsRecord.h"
@@ -47,10 +49,24 @@ class CanvasDialog final : public TimerClient, public CloseClient {
         closeWindow_ = std::move(closeWindow);
     }
 
+    // What draws the samples that follow: a pen tablet's pressure (0 to 1, see PenPressure.h) and
+    // whether its eraser end is down, which erases whatever the tool; a mouse or a finger gives
+    // neither. The end is taken when a stroke begins.
+    struct StylusTool {
+        std::optional<float> pressure;
+        bool eraserEnd = false;
+    };
+    void SetStylus(const StylusTool& stylus);
     // Stylus samples in window coordinates (pen-skip prevention applies when it is on).
     void StylusDown(int x, int y);
     void StylusMove(int x, int y);
     void StylusUp(int x, int y);
+    // The fingers on a touchscreen after each touch event (see TouchGesture), and the system
+    // taking the touch away.
+    void Touch(std::span<const Finger> fingers, std::uint64_t timeMs) {
+        touch_.Update(fingers, timeMs);
+    }
+    void CancelTouch() { touch_.Cancel(); }
     // Keys by their virtual-key code.
     void KeyDown(int keyCode);
     void KeyUp(int keyCode);
@@ -151,7 +167,10 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     bool initialised_ = false;
     PointerMode mode_ = PointerMode::Idle;
     int lastX_ = 0, lastY_ = 0;
-    StrokePoint lastInside_{};  // the tool's last sample inside the picture
+    StrokePoint lastInside_{};           // the tool's last sample inside the picture
+    DrawingTool* strokeTool_ = nullptr;  // the tool drawing the stroke under way
+    StylusTool stylus_;
+    TouchGesture touch_{*this};
     CanvasView view_;
     bool toolsAttached_ = false;
     bool cleanedUp_ = false;

@@ -57,10 +57,11 @@ bool WaitEvent::IsSet() const {
 
 FolderChangeNotification::FolderChangeNotification(std::u16string_view deviceFolder)
     : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    constexpr std::uint32_t kNameChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                           IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+    // Names, and files closed after writing: a copy under way ends with its real size and time.
+    constexpr std::uint32_t kChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                       IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
     if (fd_ >= 0 &&
-        inotify_add_watch(fd_, devicepaths::ToHost(deviceFolder).c_str(), kNameChanges) < 0) {
+        inotify_add_watch(fd_, devicepaths::ToHost(deviceFolder).c_str(), kChanges) < 0) {
         close(fd_);
         fd_ = -1;
     }

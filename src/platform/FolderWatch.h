@@ -30,8 +30,9 @@ class WaitEvent {
 };
 
 // Signalled when a name changes in one folder: a file or folder created, deleted or renamed
-// there (not in its subfolders, and not when a file's content changes), or the folder itself
-// removed or moved. Invalid when the folder cannot be watched, for example when it is missing.
+// there (not in its subfolders), a file there closed after it was written (not at each write), or
+// the folder itself removed or moved. Invalid when the folder cannot be watched, for example when
+// it is missing.
 class FolderChangeNotification {
   public:
     explicit FolderChangeNotification(std::u16string_view deviceFolder);

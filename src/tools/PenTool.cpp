@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "picture/RectMath.h"
+#include "tools/PenPressure.h"
 #include "tools/UndoRule.h"
 
 namespace dorimo {
@@ -111,6 +112,15 @@ void PenTool::Touch(int x0, int y0, int x1, int y1) {
                            Saturated(std::abs(std::int64_t{y1} - y0) + 2 * kMargin + 1)});
 }
 
+void PenTool::TakePressure() {
+    const PressedTip pressed =
+        pressure_ ? PressTip(tips_, tip, density, *pressure_) : PressedTip{tip, density};
+    if (pressed.tip == strokeTip_ && pressed.density == strokeDensity_) return;
+    strokeTip_ = pressed.tip;
+    strokeDensity_ = pressed.density;
+    prepared_ = PreparedTip(tips_.pattern[strokeTip_], strokeDensity_);
+}
+
 void PenTool::Remember(int screenX, int screenY, int pictureX, int pictureY) {
     lastScreenX_ = screenX;
     lastScreenY_ = screenY;
@@ -122,11 +132,12 @@ ActionResult PenTool::StrokeBegin(int screenX, int screenY, int pictureX, int pi
     if (picture_ == nullptr || toolbar_ == nullptr) return ActionResult::Handled;
     tip = std::clamp(tip, 0, pattern_set::kTipCount - 1);
     density = std::clamp(density, 0, 255);
-    strokeTip_ = tip;
     // Counted from the cells, not read from the stored byte: a pen file with a wrong width would
-    // otherwise leave parts of its strokes unrefreshed on screen.
+    // otherwise leave parts of its strokes unrefreshed on screen. The chosen tip is the widest
+    // that pressure can give.
     width_ = TipWidth(tips_.pattern[tip]);
-    prepared_ = PreparedTip(tips_.pattern[tip], density);
+    strokeTip_ = -1;
+    TakePressure();
     recording_ = BeginUndoableChange(*toolbar_);
     Touch(pictureX, pictureY, pictureX, pictureY);
     StampAt(static_cast<float>(pictureX), static_cast<float>(pictureY), true);
@@ -145,6 +156,7 @@ ActionResult PenTool::StrokeMove(int screenX, int screenY, int pictureX, int pic
         if (skipCounter_ != 0) return ActionResult::Handled;
     }
     if (pictureX == lastPictureX_ && pictureY == lastPictureY_) return ActionResult::Handled;
+    TakePressure();
     Touch(lastPictureX_, lastPictureY_, pictureX, pictureY);
     DrawSegment(lastPictureX_, lastPictureY_, pictureX, pictureY);
     request_.Clear();
@@ -156,6 +168,7 @@ ActionResult PenTool::StrokeMove(int screenX, int screenY, int pictureX, int pic
 ActionResult PenTool::StrokeEnd(int screenX, int screenY, int pictureX, int pictureY) {
     if (picture_ == nullptr || toolbar_ == nullptr) return ActionResult::Handled;
     if (pictureX != lastPictureX_ || pictureY != lastPictureY_) {
+        TakePressure();
         Touch(lastPictureX_, lastPictureY_, pictureX, pictureY);
         DrawSegment(lastPictureX_, lastPictureY_, pictureX, pictureY);
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "pens/PenStamp.h"
@@ -66,6 +67,10 @@ class PenTool final : public DrawingTool {
     ActionResult StepItem(int step) override;
     ActionResult StepStrength(int step) override;
 
+    // A pen tablet's pressure, 0 to 1, for the samples that follow; none (a mouse, a finger)
+    // draws at the panel's tip and density. See PenPressure.h.
+    void SetPressure(std::optional<float> pressure) { pressure_ = pressure; }
+
     const PenToolKind& kind() const { return kind_; }
     // Anti-aliasing is used when it is on and the picture is not a palette picture.
     bool UsesAntialias() const;
@@ -79,6 +84,8 @@ class PenTool final : public DrawingTool {
     void DrawSegment(int x0, int y0, int x1, int y1);
     Rect StrokeRect(int screenX, int screenY) const;
     void Touch(int x0, int y0, int x1, int y1);
+    // The tip and density the present pressure gives, prepared when they changed.
+    void TakePressure();
     void Remember(int screenX, int screenY, int pictureX, int pictureY);
     enum PanelZone { kZoneNone, kZoneDensity, kZoneAntialias, kZoneTips, kZoneLoad };
     const PenToolFields& Fields() const;
@@ -99,7 +106,9 @@ class PenTool final : public DrawingTool {
     std::int32_t skipCounter_ = 0;
     // The tip a stroke stamps, and the same at the stroke's density, taken when it starts.
     int strokeTip_ = 0;
+    int strokeDensity_ = 0;
     PreparedTip prepared_;
+    std::optional<float> pressure_;
     Host* host_ = nullptr;
     SettingsRecord* settings_ = nullptr;
     int panelZone_ = kZoneNone;  // the panel control a tap started on

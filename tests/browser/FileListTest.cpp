@@ -13,6 +13,8 @@
 #include "platform/Files.h"
 #include "platform/NameMatch.h"
 #include "platform/Utf8.h"
+#include "platform/VirtualKeyCodes.h"
+#include "settings/DesktopChoices.h"
 
 namespace dorimo::testing {
 namespace {
@@ -95,8 +97,9 @@ std::vector<FileListItem> ListByWalking(std::u16string_view folder) {
                              [&](auto p) { return MatchesWildcard(file->name, p); })) {
                 continue;
             }
-            found[g].push_back(
-                {file->name, FormatFileSize(file->size), FormatFileTime(file->times.lastWrite)});
+            found[g].push_back({file->name, FormatFileSize(file->size),
+                                FormatFileTime(file->times.lastWrite), file->size,
+                                file->times.lastWrite});
             break;
         }
     }
@@ -240,12 +243,119 @@ TEST(QkListviewTest, SelectedNamesAreCutAt259Characters) {
     EXPECT_EQ(list.GetSelectedName().size(), 259u);
 }
 
-TEST(QkListviewTest, ColumnWidthsAreSharesOfTheListWidth) {
-    EXPECT_EQ(kListColumns[0].WidthIn(240), 117);
-    EXPECT_EQ(kListColumns[1].WidthIn(240), 36);
-    EXPECT_EQ(kListColumns[2].WidthIn(240), 67);
+TEST(QkListviewTest, SizeAndTimeShowWholeWhileTheNameKeepsItsShare) {
+    const struct {
+        int listWidth;
+        std::array<int, 3> needed, widths;
+    } cases[] = {
+        {225, {150, 40, 95}, {90, 40, 95}},    // the handheld's width: the name is cut short
+        {1000, {150, 40, 95}, {865, 40, 95}},  // wide: the name takes the rest
+        {171, {150, 40, 95}, {36, 40, 95}},    // the name keeps a fifth
+        {150, {150, 40, 95}, {79, 21, 50}},    // too narrow: shares of the width, all cut
+        {170, {30, 40, 95}, {35, 40, 95}},     // a short name needs less than its fifth
+        {0, {150, 40, 95}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ListColumnWidths(c.listWidth, c.needed), c.widths) << c.listWidth;
+    }
     EXPECT_EQ(ListFontHeight(true), 14);
     EXPECT_EQ(ListFontHeight(false), 12);
+}
+
+TEST(QkListviewTest, HomeAndEndSelectTheFirstAndTheLastRow) {
+    CQkListview list;
+    EXPECT_FALSE(list.SelectFirst());
+    EXPECT_FALSE(list.SelectLast());
+    list.SetItems({{u"a.gif", u"1", u""}, {u"b.jpg", u"1", u""}, {u"c.jpg", u"1", u""}});
+    EXPECT_TRUE(list.SelectLast());
+    EXPECT_EQ(list.selected(), 2u);
+    EXPECT_FALSE(list.SelectLast());
+    EXPECT_TRUE(list.SelectFirst());
+    EXPECT_EQ(list.selected(), 0u);
+    EXPECT_FALSE(list.SelectFirst());
+}
+
+TEST_F(FileListTest, HomeAndEndShowTheFirstAndTheLastPicture) {
+    WritePicture("b.gif");
+    WritePicture("a.jpg");
+    WritePicture("c.bmp");
+    OpenBrowser();
+    EXPECT_TRUE(browser->KeyDown(vk::kEnd));
+    EXPECT_EQ(browser->selectedName(), u"c.bmp");
+    EXPECT_EQ(browser->currentPath(), u"\\My Documents\\c.bmp");
+    EXPECT_TRUE(browser->previewPicture().IsLoaded());
+    EXPECT_TRUE(browser->KeyDown(vk::kHome));
+    EXPECT_EQ(browser->selectedName(), u"b.gif");
+    EXPECT_EQ(browser->previewPicture().kind, PictureKind::Gif);
+}
+
+FileListItem Item(std::u16string name, std::int64_t bytes, std::int64_t lastWrite) {
+    return {name, FormatFileSize(bytes), u"", bytes, lastWrite};
+}
+
+std::vector<std::u16string> NamesOf(const std::vector<FileListItem>& items) {
+    std::vector<std::u16string> names;
+    for (const FileListItem& item : items) names.push_back(item.name);
+    return names;
+}
+
+TEST(SortPicturesTest, ByEachColumnThenByNameAndTurnedRound) {
+    const std::vector<FileListItem> listed = {Item(u"b.gif", 300, 20), Item(u"C.jpg", 100, 30),
+                                              Item(u"a.jpg", 300, 10), Item(u"c.bmp", 2000, 30),
+                                              Item(u"A.jpg", 100, 10)};
+    const struct {
+        ListOrder order;
+        std::vector<std::u16string> names;
+    } cases[] = {
+        {{ListSortColumn::Name, false}, {u"A.jpg", u"a.jpg", u"b.gif", u"c.bmp", u"C.jpg"}},
+        {{ListSortColumn::Name, true}, {u"C.jpg", u"c.bmp", u"b.gif", u"a.jpg", u"A.jpg"}},
+        {{ListSortColumn::Size, false}, {u"A.jpg", u"C.jpg", u"a.jpg", u"b.gif", u"c.bmp"}},
+        {{ListSortColumn::Size, true}, {u"c.bmp", u"b.gif", u"a.jpg", u"C.jpg", u"A.jpg"}},
+        {{ListSortColumn::Date, false}, {u"A.jpg", u"a.jpg", u"b.gif", u"c.bmp", u"C.jpg"}},
+        {{ListSortColumn::Date, true}, {u"C.jpg", u"c.bmp", u"b.gif", u"a.jpg", u"A.jpg"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<FileListItem> items = listed;
+        SortPictures(items, c.order);
+        EXPECT_EQ(NamesOf(items), c.names) << ListOrderText(c.order);
+        EXPECT_EQ(ParseListOrder(ListOrderText(c.order)), c.order);
+    }
+    EXPECT_EQ(ParseListOrder("size descending"), (ListOrder{ListSortColumn::Size, true}));
+    EXPECT_EQ(ParseListOrder("colour"), std::nullopt);
+    EXPECT_EQ(ParseListOrder(""), std::nullopt);
+}
+
+// A header tap sorts the list, a second one turns it round; the row shown stays selected, and
+// the choice is remembered for the next browser. Without a choice the handheld's order stands.
+TEST_F(FileListTest, AColumnsHeaderSortsTheListAndTheNextBrowserKeepsTheOrder) {
+    WritePicture("b.gif", 20, 10);
+    WritePicture("a.jpg", 300, 200);
+    WritePicture("c.bmp", 10, 10);
+    OpenBrowser();
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"b.gif", u"a.jpg", u"c.bmp"}));
+    EXPECT_EQ(browser->listOrder(), std::nullopt);
+    Select(u"b.gif");
+    const int previews = front.copies;
+    browser->SortBy(ListSortColumn::Name);
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"a.jpg", u"b.gif", u"c.bmp"}));
+    EXPECT_EQ(browser->fileList().GetSelectedName(), u"b.gif");
+    EXPECT_EQ(front.copies, previews);  // the preview is not read again
+    browser->SortBy(ListSortColumn::Name);
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"c.bmp", u"b.gif", u"a.jpg"}));
+    browser->SortBy(ListSortColumn::Size);
+    const auto& items = browser->fileList().items();
+    EXPECT_TRUE(std::is_sorted(items.begin(), items.end(),
+                               [](const auto& a, const auto& b) { return a.bytes < b.bytes; }));
+    EXPECT_EQ(Names().back(), u"a.jpg");  // the 300 × 200 JPEG is the largest file
+    const std::vector<std::u16string> bySize = Names();
+    EXPECT_EQ(browser->listOrder(), (ListOrder{ListSortColumn::Size, false}));
+    EXPECT_EQ(DesktopChoices::Load().Get("list-order"), "size");
+    EXPECT_TRUE(std::filesystem::exists(places.config() / "dorimo" / "desktop.conf"));
+
+    browser.reset();
+    OpenBrowser();
+    EXPECT_EQ(browser->listOrder(), (ListOrder{ListSortColumn::Size, false}));
+    EXPECT_EQ(Names(), bySize);
 }
 
 }  // namespace

@@ -356,5 +356,117 @@ TEST_F(CanvasDialogTest, ResizingRecreatesTheBackBufferAndKeepsTheToolbarInside)
     EXPECT_EQ(screen.copies.back().area, (Rect{0, 0, 480, 600}));
 }
 
+// ---- touch
+
+// Fingers as a touch event leaves them, at `ms`.
+void Fingers(CanvasDialog& dialog, std::initializer_list<Finger> fingers, std::uint64_t ms) {
+    const std::vector<Finger> down(fingers);
+    dialog.Touch(down, ms);
+}
+
+TEST_F(CanvasDialogTest, OneFingerDrawsOnceItMovesOrLifts) {
+    Open();
+    SelectPen();
+    Fingers(*dialog, {{1, WindowX(10), WindowY(10)}}, 0);
+    Fingers(*dialog, {{1, WindowX(13), WindowY(12)}}, 10);  // still within the threshold
+    EXPECT_EQ(picture.ReadPixel(10, 10), 0xFFFFFFu);
+    Fingers(*dialog, {{1, WindowX(40), WindowY(10)}}, 20);
+    EXPECT_EQ(picture.ReadPixel(25, 10), 0x000000u);
+    Fingers(*dialog, {}, 30);
+    EXPECT_EQ(dialog->history().StepCount(), 1u);
+    EXPECT_TRUE(dialog->state().modified);
+    Fingers(*dialog, {{2, WindowX(50), WindowY(60)}}, 40);  // a tap
+    Fingers(*dialog, {}, 50);
+    EXPECT_EQ(picture.ReadPixel(50, 60), 0x000000u);
+    EXPECT_EQ(dialog->history().StepCount(), 2u);
+}
+
+// Spreading two fingers from 100 to 160 pixels apart takes two zoom steps (1.25 each) around
+// their middle, whose picture point stays under it; moving them pans; nothing is drawn.
+TEST_F(CanvasDialogTest, TwoFingersZoomAroundTheirMiddleAndPanWithoutDrawing) {
+    reader.width = 200;
+    reader.height = 200;
+    Open();
+    SelectPen();
+    ASSERT_EQ(dialog->state().zoomStep(), kOneToOne);
+    const int mx = 120, my = 150;
+    const auto pointAt = [this](int x, int y) {
+        return View().PicturePointAt(picture, x, y, dialog->state().zoomStep()).value();
+    };
+    const Point before = pointAt(mx, my);
+    Fingers(*dialog, {{1, mx - 50, my}}, 0);
+    Fingers(*dialog, {{1, mx - 50, my}, {2, mx + 50, my}}, 10);
+    for (int half = 55; half <= 80; half += 5) {
+        Fingers(*dialog, {{1, mx - half, my}, {2, mx + half, my}}, 10 + half);
+    }
+    EXPECT_EQ(dialog->state().zoomStep(), (ZoomStep{4, 1}));
+    const Point zoomed = pointAt(mx, my);
+    EXPECT_LE(std::abs(zoomed.x - before.x), 1);
+    EXPECT_LE(std::abs(zoomed.y - before.y), 1);
+    for (int d = 4; d <= 40; d += 4) {
+        Fingers(*dialog, {{1, mx - 80 + d, my + d}, {2, mx + 80 + d, my + d}}, 100 + d);
+    }
+    const Point panned = pointAt(mx + 40, my + 40);
+    EXPECT_LE(std::abs(panned.x - zoomed.x), 1);
+    EXPECT_LE(std::abs(panned.y - zoomed.y), 1);
+    Fingers(*dialog, {}, 200);
+    EXPECT_EQ(dialog->history().StepCount(), 0u);
+    EXPECT_FALSE(dialog->state().modified);
+}
+
+TEST_F(CanvasDialogTest, ATwoFingerTapTakesBackTheLastStepAndAHoldDoesNot) {
+    Open();
+    SelectPen();
+    const auto stroke = [this] {
+        dialog->StylusDown(WindowX(10), WindowY(30));
+        dialog->StylusUp(WindowX(90), WindowY(30));
+    };
+    const auto twoFingers = [this](std::uint64_t down, std::uint64_t up) {
+        Fingers(*dialog, {{1, WindowX(20), WindowY(70)}}, down);
+        Fingers(*dialog, {{1, WindowX(20), WindowY(70)}, {2, WindowX(60), WindowY(70)}}, down + 5);
+        Fingers(*dialog, {{2, WindowX(60), WindowY(70)}}, up);
+        Fingers(*dialog, {}, up + 5);
+    };
+    stroke();
+    ASSERT_EQ(picture.ReadPixel(50, 30), 0x000000u);
+    twoFingers(1000, 1100);
+    EXPECT_EQ(picture.ReadPixel(50, 30), 0xFFFFFFu);
+    EXPECT_EQ(picture.ReadPixel(20, 70), 0xFFFFFFu);  // the fingers drew nothing
+    stroke();
+    twoFingers(2000, 2600);
+    EXPECT_EQ(picture.ReadPixel(50, 30), 0x000000u);
+}
+
+// A tablet's pressure narrows the pen's stroke (a stroke without one is drawn at full size), and
+// its eraser end erases with the eraser's colour while the tool is still the pen.
+TEST_F(CanvasDialogTest, ATabletsEraserEndErasesAndItsPressureNarrowsTheStroke) {
+    Open();
+    SelectPen();
+    const auto stroke = [this](int y, CanvasDialog::StylusTool stylus) {
+        dialog->SetStylus(stylus);
+        dialog->StylusDown(WindowX(10), WindowY(y));
+        dialog->StylusMove(WindowX(50), WindowY(y));
+        dialog->StylusUp(WindowX(90), WindowY(y));
+    };
+    // Rows darkened across the stroke's middle column.
+    const auto thickness = [this](int y) {
+        int rows = 0;
+        for (int r = y - 12; r <= y + 12; ++r) rows += RedOf(picture.ReadPixel(50, r)) < 200;
+        return rows;
+    };
+    for (int i = 0; i < 10; ++i) dialog->RunAction(KeyAction::NextItem);
+    ASSERT_EQ(dialog->pen().tip, 10);  // the widest of the run of tips 0 to 10
+    stroke(20, {1.0f, false});
+    stroke(50, {0.1f, false});
+    stroke(80, {});
+    EXPECT_GT(thickness(20), thickness(50) + 4);
+    EXPECT_GE(thickness(50), 1);
+    EXPECT_EQ(thickness(80), thickness(20));
+    stroke(20, {1.0f, true});
+    EXPECT_EQ(picture.ReadPixel(50, 20), dialog->state().eraser.colour);
+    EXPECT_EQ(dialog->state().tool, kToolPen);
+    EXPECT_EQ(dialog->history().StepCount(), 4u);
+}
+
 }  // namespace
 }  // namespace dorimo

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <thread>
 
 #include "platform/Files.h"
@@ -51,11 +54,23 @@ TEST_F(FolderWatchTest, NameChangesSignalAndRearmClears) {
     expectSignalled("deleted");
 }
 
-TEST_F(FolderWatchTest, ContentAndSubfolderChangesDoNotSignal) {
+// A file written by another program signals once it is closed, so that a copy under way is
+// listed again with its final size; each write on the way does not.
+TEST_F(FolderWatchTest, AFileSignalsWhenClosedAfterWritingAndSubfoldersDoNot) {
     FolderChangeNotification watch(u"\\pics\\");
     ASSERT_TRUE(watch.IsValid());
-    WriteHostFile(places.root() / "pics/a.jpg", "new content");
     WriteHostFile(places.root() / "pics/sub/deeper.jpg", "x");
+    EXPECT_FALSE(watch.IsSignalled());
+    const int fd = ::open((places.root() / "pics/a.jpg").c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "more", 4), 4);
+    EXPECT_FALSE(watch.IsSignalled());
+    ::close(fd);
+    EXPECT_TRUE(watch.IsSignalled());
+    watch.Rearm();
+    const int reader = ::open((places.root() / "pics/a.jpg").c_str(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+    ::close(reader);  // closed without writing
     EXPECT_FALSE(watch.IsSignalled());
     EXPECT_FALSE(FolderChangeNotification(u"\\missing\\").IsValid());
     EXPECT_FALSE(FolderChangeNotification(u"\\pics\\a.jpg").IsValid());

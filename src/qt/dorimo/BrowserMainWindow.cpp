@@ -13,7 +13,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
+#include <QScroller>
+#include <QStyle>
 #include <QTableView>
+#include <cmath>
 
 #include "browser/BrowserMenu.h"
 #include "platform/VirtualKeyCodes.h"
@@ -21,6 +25,7 @@
 #include "qt/dorimo/FileListModel.h"
 #include "qt/dorimo/PicturePrinting.h"
 #include "qt/dorimo/VirtualKeys.h"
+#include "qt/dorimo/WindowPlacement.h"
 
 namespace dorimo {
 namespace {
@@ -92,6 +97,17 @@ BrowserMainWindow::BrowserMainWindow(QWidget* parent)
     fileView_->verticalHeader()->hide();
     fileView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     fileView_->horizontalHeader()->setHighlightSections(false);
+    // A finger dragged over the list scrolls it, as on a phone; a tap still selects.
+    fileView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QScroller::grabGesture(fileView_->viewport(), QScroller::TouchGesture);
+    fileView_->horizontalHeader()->setSectionsClickable(true);
+    fileView_->setTextElideMode(Qt::ElideRight);
+    connect(fileView_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (column < 0 || column >= static_cast<int>(kListColumns.size())) return;
+        browser_.SortBy(kListColumns[static_cast<std::size_t>(column)].sortedBy);
+        ShowListOrder();
+        FitColumns();
+    });
     connect(fileView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UserSelected(); });
     connect(fileView_, &QTableView::doubleClicked, this, [this] { browser_.KeyDown(vk::kEnter); });
@@ -149,20 +165,68 @@ void BrowserMainWindow::LayOut() {
     font.setPixelSize(ListFontHeight(wide));
     fileView_->setFont(font);
     fileView_->verticalHeader()->setDefaultSectionSize(ListFontHeight(wide) + 4);
-    const int listWidth = fileView_->viewport()->width() > 0 ? fileView_->width() : width;
-    for (std::size_t c = 0; c < kListColumns.size(); ++c) {
-        fileView_->setColumnWidth(static_cast<int>(c), kListColumns[c].WidthIn(listWidth));
-    }
+    FitColumns();
     const Rect pane{0, listBottom + 1, width, height - listBottom - 1};
     preview_->setGeometry(pane.x, pane.y, pane.w, pane.h);
     if (browser_.initialised()) {
         browser_.Resize(pane, width);
     } else {
         browser_.Open(pane, width);
+        ShowListOrder();
+    }
+}
+
+void BrowserMainWindow::FitColumns() {
+    QHeaderView& header = *fileView_->horizontalHeader();
+    const QFontMetricsF rows(fileView_->font()), titles(header.font());
+    // Text widths with their fractions, and a pixel over: the cells lay text out unrounded.
+    const auto widthOf = [](const QFontMetricsF& metrics, std::u16string_view text) {
+        return static_cast<int>(std::ceil(metrics.horizontalAdvance(ToQString(text)))) + 1;
+    };
+    QStyle& style = *fileView_->style();
+    // The room a cell leaves around its text, and a header around its title (and the mark of
+    // the order on the column sorted by).
+    const int cellMargin =
+        2 * (style.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, fileView_) + 1);
+    const int headerMargin = 2 * style.pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    const int markWidth = style.pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, &header);
+    const std::optional<ListOrder>& order = browser_.listOrder();
+    const std::vector<FileListItem>& items = browser_.fileList().items();
+    std::array<int, 3> needed{};
+    for (std::size_t c = 0; c < kListColumns.size(); ++c) {
+        // The texts of a column differ little but in length: the longest stands for them all.
+        std::u16string_view longest;
+        for (const FileListItem& item : items) {
+            const std::u16string& text = c == 0 ? item.name : c == 1 ? item.size : item.modified;
+            if (text.size() > longest.size()) longest = text;
+        }
+        const bool marked = order && order->column == kListColumns[c].sortedBy;
+        needed[c] = std::max(
+            widthOf(rows, longest) + cellMargin,
+            widthOf(titles, kListColumns[c].title) + headerMargin + (marked ? markWidth : 0));
+    }
+    const int listWidth = fileView_->width() - 2 * fileView_->frameWidth() -
+                          fileView_->verticalScrollBar()->sizeHint().width();
+    const std::array<int, 3> widths = ListColumnWidths(listWidth, needed);
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        fileView_->setColumnWidth(static_cast<int>(c), widths[c]);
+    }
+}
+
+void BrowserMainWindow::ShowListOrder() {
+    QHeaderView& header = *fileView_->horizontalHeader();
+    const std::optional<ListOrder>& order = browser_.listOrder();
+    header.setSortIndicatorShown(order.has_value());
+    if (!order) return;
+    for (std::size_t c = 0; c < kListColumns.size(); ++c) {
+        if (kListColumns[c].sortedBy != order->column) continue;
+        header.setSortIndicator(static_cast<int>(c),
+                                order->descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     }
 }
 
 void BrowserMainWindow::ListChanged() {
+    FitColumns();
     syncing_ = true;
     fileModel_->Reset();
     const auto selected = browser_.fileList().selected();
@@ -213,6 +277,7 @@ void BrowserMainWindow::RunCanvas(Picture& picture, SettingsRecord& settings) {
     canvas->setWindowModality(Qt::ApplicationModal);
     canvas->resize(size());
     canvas->move(pos());
+    if (isFullScreen()) canvas->setWindowState(Qt::WindowFullScreen);
     QEventLoop loop;
     connect(canvas, &QObject::destroyed, &loop, &QEventLoop::quit);
     canvasOpen_ = true;
@@ -251,7 +316,12 @@ bool BrowserMainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The browser looks at every key before its controls do, while it is in front.
     if (event->type() == QEvent::KeyPress && IsActive() && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
-        if (browser_.KeyDown(VirtualKeyFor(static_cast<QKeyEvent*>(event)->key()))) return true;
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (key.key() == Qt::Key_F11 && key.modifiers() == Qt::NoModifier) {
+            ToggleFullScreen(*this);
+            return true;
+        }
+        if (browser_.KeyDown(VirtualKeyFor(key.key()))) return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -74,6 +74,10 @@ class BrowserMainWindow final : public QMainWindow, public BrowserFront {
   private:
     void BuildMenu();
     void LayOut();
+    // Each column as wide as its longest text needs, as far as the list's width allows.
+    void FitColumns();
+    // The header's mark of the order the list is sorted in, if one was chosen.
+    void ShowListOrder();
     void ListChanged();
     void UserSelected();
 

@@ -6,17 +6,21 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTabletEvent>
+#include <QTouchEvent>
 #include <QWheelEvent>
 
 #include "platform/Translation.h"
 #include "platform/Utf8.h"
 #include "platform/VirtualKeyCodes.h"
 #include "qt/dorimo/VirtualKeys.h"
+#include "qt/dorimo/WindowPlacement.h"
 
 namespace dorimo {
 
 CanvasSurface::CanvasSurface(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -47,9 +51,21 @@ void CanvasSurface::resizeEvent(QResizeEvent*) {
     }
 }
 
+namespace {
+
+// A mouse event that Qt made from a touch or a tablet, which the canvas takes as such instead.
+bool MadeFromAnotherDevice(const QMouseEvent& event) {
+    const QInputDevice::DeviceType type = event.device()->type();
+    return type == QInputDevice::DeviceType::TouchScreen ||
+           type == QInputDevice::DeviceType::Stylus || type == QInputDevice::DeviceType::Airbrush;
+}
+
+}  // namespace
+
 void CanvasSurface::mousePressEvent(QMouseEvent* event) {
-    if (dialog_ && event->button() == Qt::LeftButton) {
+    if (dialog_ && event->button() == Qt::LeftButton && !MadeFromAnotherDevice(*event)) {
         const QPoint p = event->position().toPoint();
+        dialog_->SetStylus({});
         dialog_->StylusDown(p.x(), p.y());
     }
 }
@@ -59,18 +75,70 @@ void CanvasSurface::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CanvasSurface::mouseMoveEvent(QMouseEvent* event) {
-    if (dialog_ && (event->buttons() & Qt::LeftButton)) {
+    if (dialog_ && (event->buttons() & Qt::LeftButton) && !MadeFromAnotherDevice(*event)) {
         const QPoint p = event->position().toPoint();
         dialog_->StylusMove(p.x(), p.y());
     }
 }
 
 void CanvasSurface::mouseReleaseEvent(QMouseEvent* event) {
-    if (dialog_ && event->button() == Qt::LeftButton) {
+    if (dialog_ && event->button() == Qt::LeftButton && !MadeFromAnotherDevice(*event)) {
         const QPoint p = event->position().toPoint();
         dialog_->StylusUp(p.x(), p.y());
         emit handled();
     }
+}
+
+void CanvasSurface::tabletEvent(QTabletEvent* event) {
+    event->accept();
+    if (dialog_ == nullptr) return;
+    const QPoint p = event->position().toPoint();
+    dialog_->SetStylus(
+        {event->pressure(), event->pointerType() == QPointingDevice::PointerType::Eraser});
+    switch (event->type()) {
+        case QEvent::TabletPress:
+            if (event->button() == Qt::LeftButton) dialog_->StylusDown(p.x(), p.y());
+            break;
+        case QEvent::TabletMove:
+            if (event->buttons() & Qt::LeftButton) dialog_->StylusMove(p.x(), p.y());
+            break;
+        case QEvent::TabletRelease:
+            if (event->button() == Qt::LeftButton) {
+                dialog_->StylusUp(p.x(), p.y());
+                emit handled();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+bool CanvasSurface::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd: {
+            if (dialog_ == nullptr) break;
+            const auto* touch = static_cast<QTouchEvent*>(event);
+            std::vector<Finger> fingers;
+            for (const QEventPoint& point : touch->points()) {
+                if (point.state() == QEventPoint::Released) continue;
+                const QPoint at = point.position().toPoint();
+                fingers.push_back({point.id(), at.x(), at.y()});
+            }
+            dialog_->Touch(fingers, touch->timestamp());
+            if (event->type() == QEvent::TouchEnd) emit handled();
+            event->accept();
+            return true;
+        }
+        case QEvent::TouchCancel:
+            if (dialog_ != nullptr) dialog_->CancelTouch();
+            event->accept();
+            return true;
+        default:
+            break;
+    }
+    return QWidget::event(event);
 }
 
 bool CanvasSurface::RunDesktopShortcut(const QKeyEvent& event) {
@@ -88,6 +156,8 @@ bool CanvasSurface::RunDesktopShortcut(const QKeyEvent& event) {
         dialog_->CloseWithConfirmation();
     } else if (event.key() == Qt::Key_F1 && event.modifiers() == Qt::NoModifier) {
         dialog_->ShowHelp();
+    } else if (event.key() == Qt::Key_F11 && event.modifiers() == Qt::NoModifier) {
+        ToggleFullScreen(*window());
     } else {
         return RunZoomShortcut(event);
     }

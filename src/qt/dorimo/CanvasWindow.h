@@ -14,12 +14,13 @@ class QAction;
 
 namespace dorimo {
 
-// The view: fills the canvas window's client area, delivers stylus (mouse) and keys to the
-// canvas, and paints the composed back buffer in one call. On top of the handheld's keys it
+// The view: fills the canvas window's client area, delivers stylus (the mouse, a pen tablet
+// with its pressure and eraser end, one finger), two-finger gestures and keys to the canvas,
+// and paints the composed back buffer in one call. On top of the handheld's keys it
 // takes the desktop's: Ctrl+Z a step back through the undo history, Ctrl+Shift+Z and Ctrl+Y a
-// step forward, Ctrl+S save, Ctrl+W close, F1 help and the zoom keys (a key the key table binds
-// keeps its action), the wheel panning (Shift+wheel sideways) and Ctrl+wheel zooming around the
-// pointer.
+// step forward, Ctrl+S save, Ctrl+W close, F1 help, F11 full screen and the zoom keys (a key the
+// key table binds keeps its action), the wheel panning (Shift+wheel sideways) and Ctrl+wheel
+// zooming around the pointer.
 class CanvasSurface final : public QWidget, public CanvasScreen {
     Q_OBJECT
   public:
@@ -40,6 +41,8 @@ class CanvasSurface final : public QWidget, public CanvasScreen {
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void tabletEvent(QTabletEvent* event) override;
+    bool event(QEvent* event) override;
 
   signals:
     // After every event the canvas was given: the picture may be changed or saved now.

@@ -5,6 +5,11 @@
 
 namespace dorimo {
 
+QVariant FileListModel::Alignment(int column) {
+    // Sizes line up by their last digit.
+    return QVariant::fromValue((column == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+}
+
 int FileListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(list_.items().size());
 }
@@ -14,6 +19,7 @@ int FileListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
+    if (role == Qt::TextAlignmentRole) return Alignment(index.column());
     if (role != Qt::DisplayRole || !index.isValid()) return {};
     const auto row = static_cast<std::size_t>(index.row());
     if (row >= list_.items().size()) return {};
@@ -31,10 +37,12 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
+    if (orientation != Qt::Horizontal || section < 0 ||
         section >= static_cast<int>(kListColumns.size())) {
         return {};
     }
+    if (role == Qt::TextAlignmentRole) return Alignment(section);
+    if (role != Qt::DisplayRole) return {};
     return ToQString(kListColumns[static_cast<std::size_t>(section)].title);
 }
 

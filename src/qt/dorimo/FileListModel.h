@@ -26,6 +26,8 @@ class FileListModel final : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   private:
+    static QVariant Alignment(int column);
+
     const CQkListview& list_;
 };
 

@@ -1,14 +1,19 @@
 // dorimo: the pen-operated painting-memo program.
-//   dorimo [--wide] [--root DIR]        opens the browser of the registered picture folders
-//   dorimo [--wide] [--root DIR] FILE   opens FILE on the canvas
+//   dorimo [--wide] [--scale N] [--root DIR]        opens the browser of the registered folders
+//   dorimo [--wide] [--scale N] [--root DIR] FILE   opens FILE on the canvas
 //   dorimo --help | --version
-// --wide starts at the 480 × 640 size of wide handheld screens instead of 240 × 320; --root sets
-// the storage root "\" (default $DORIMO_ROOT, else the home folder).
+// --wide starts at the 480 × 640 size of wide handheld screens instead of 240 × 320; --scale
+// draws that layout N times as large (by default as many times as makes the window about half
+// as high as the screen); --root sets the storage root "\" (default $DORIMO_ROOT, else the home
+// folder). A window opens where and as large as it was last left.
 
 #include <QApplication>
 #include <QString>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "picture/Picture.h"
 #include "platform/DevicePaths.h"
@@ -21,6 +26,7 @@
 #include "qt/dorimo/CanvasWindow.h"
 #include "qt/dorimo/FileCommandDialogViews.h"
 #include "qt/dorimo/SendMailWindow.h"
+#include "qt/dorimo/WindowPlacement.h"
 #include "qt/host/CommandLine.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsRecord.h"
@@ -29,12 +35,15 @@ namespace {
 
 const dorimo::CommandLineSpec kCommandLine{
     .program = "dorimo",
-    .usage = "[--wide] [--root DIR] [FILE...]",
+    .usage = "[--wide] [--scale N] [--root DIR] [FILE...]",
     .summary =
         "Without FILE the browser of the picture folders opens; with FILE, the canvas on "
         "the first one.",
     .version = DORIMO_VERSION,
     .options = {{"--wide", "", "the 480 x 640 screen instead of 240 x 320"},
+                {"--scale", "N",
+                 "draw the screen N times as large, 1 to 8 (default: about half"
+                 " the screen's height)"},
                 {"--root", "DIR", "the storage root \"\\\" (default $DORIMO_ROOT, else home)"}},
     // The desktop may hand over several files; the canvas shows one, the first.
     .maxFiles = 1 << 20,
@@ -54,6 +63,22 @@ std::u16string DevicePathOf(const std::string& file) {
     return device;
 }
 
+constexpr int kLargestScale = 8;
+// The desktop choices that keep where the browser and a canvas opened on its own were left.
+constexpr std::string_view kBrowserPlace = "browser-window";
+constexpr std::string_view kCanvasPlace = "canvas-window";
+
+// The --scale value: a whole number from 1 to kLargestScale.
+std::optional<int> ScaleOption(const std::string& text) {
+    int scale = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+    if (error != std::errc{} || end != text.data() + text.size() || scale < 1 ||
+        scale > kLargestScale) {
+        return std::nullopt;
+    }
+    return scale;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +95,17 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    std::optional<int> scale;
+    if (commandLine.Has("--scale")) {
+        scale = ScaleOption(commandLine.options.at("--scale"));
+        if (!scale) {
+            std::fprintf(stderr, "dorimo: --scale takes a whole number from 1 to %d\n",
+                         kLargestScale);
+            return 2;
+        }
+    }
+    const QSize layout = commandLine.Has("--wide") ? QSize(480, 640) : QSize(240, 320);
+    dorimo::ChooseLayoutScale(argc, argv, scale, layout.height());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("dorimo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Dorimo"));
@@ -79,17 +115,18 @@ int main(int argc, char** argv) {
         dorimo::devicepaths::SetStorageRoot(commandLine.options.at("--root"));
     }
 
-    const QSize screen = commandLine.Has("--wide") ? QSize(480, 640) : QSize(240, 320);
     if (file.empty()) {
         dorimo::RegisterBrowserDialogs();
         dorimo::RegisterFileCommandDialogViews();
         dorimo::BrowserMainWindow browser;
         dorimo::RegisterMailWindows(browser.host());
-        browser.resize(screen);
+        dorimo::PlaceWindow(browser, kBrowserPlace, layout);
         browser.show();
         browser.raise();
         browser.activateWindow();
-        return QApplication::exec();
+        const int result = QApplication::exec();
+        dorimo::RememberPlace(browser, kBrowserPlace);
+        return result;
     }
 
     dorimo::SettingsRecord settings;
@@ -99,11 +136,12 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         dorimo::CanvasWindow window(picture, settings);
-        window.resize(screen);
+        dorimo::PlaceWindow(window, kCanvasPlace, layout);
         window.show();
         window.raise();
         window.activateWindow();
         result = QApplication::exec();
+        dorimo::RememberPlace(window, kCanvasPlace);
     }
     // As the browser does after its canvas closed: the tools' settings reach the file.
     dorimo::SaveAtSavePoint(settings);

@@ -93,6 +93,17 @@ TEST_P(CommandLines, AFileTheUserMayNotReadIsRefused) {
               std::string(GetParam().name) + ": " + secret.string() + ": Permission denied\n");
 }
 
+// dorimo's --scale takes a whole number from 1 to 8, and says so before any window opens.
+TEST(DorimoCommandLine, AScaleThatIsNoWholeNumberFromOneToEightIsAUsageError) {
+    TestPlaces places;
+    for (const char* scale : {"0", "9", "1.5", "two", ""}) {
+        const ProgramRun run = RunProgram(DORIMO_PROGRAM, {"--scale", scale}, places.top());
+        EXPECT_EQ(run.exitStatus, 2) << scale;
+        EXPECT_NE(run.err.find("--scale takes a whole number from 1 to 8"), std::string::npos)
+            << scale << ": " << run.err;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, CommandLines, ::testing::ValuesIn(kPrograms),
                          [](const auto& info) {
                              std::string name = info.param.name;

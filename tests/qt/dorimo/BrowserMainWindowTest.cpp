@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -161,7 +162,10 @@ TEST_F(BrowserMainWindowTest, ResizingToAWideScreenMakesTheSurfaceAgainWithOneRo
     EXPECT_TRUE(window->browser().pane().bar().oneRow());
     EXPECT_EQ(window->browser().pane().surface().width, window->preview().width());
     EXPECT_EQ(window->fileView().font().pixelSize(), 14);
-    EXPECT_EQ(window->fileView().columnWidth(0), window->fileView().width() * 49 / 100);
+    // The columns fill the list's new width again.
+    const QTableView& list = window->fileView();
+    EXPECT_EQ(list.columnWidth(0) + list.columnWidth(1) + list.columnWidth(2),
+              list.viewport()->width());
 }
 
 TEST_F(BrowserMainWindowTest, ChoosingAFolderInTheBoxShowsItAndLeftGoesBack) {
@@ -241,6 +245,35 @@ TEST_F(BrowserMainWindowTest, ThePasswordCommandKeepsWhatWasTyped) {
     EXPECT_EQ(window->browser().activePassword(), u"abcdefghijklm");
     window->commandAction(kCommandClearPassword)->trigger();
     EXPECT_EQ(window->browser().activePassword(), u"");
+}
+
+// A finger dragged up over a long list scrolls it.
+TEST_F(BrowserMainWindowTest, AFingerDraggedOverTheListScrollsIt) {
+    Picture dot;
+    PaintUniform(dot, 2, 2, 0x808080);
+    dot.paletteCount = 1;
+    dot.palette[0] = {128, 128, 128};
+    for (int i = 0; i < 40; ++i) {
+        const std::u16string name = u"\\My Documents\\dot" + std::u16string(1, u'a' + i % 26) +
+                                    std::u16string(1, u'a' + i / 26) + u".gif";
+        ASSERT_TRUE(WriteGifFile(dot, name));
+    }
+    OpenWindow();
+    ASSERT_EQ(Rows(), 42);
+    QScrollBar* bar = window->fileView().verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    ASSERT_EQ(bar->value(), 0);
+    QWidget* list = window->fileView().viewport();
+    QPointingDevice* screen = QTest::createTouchDevice();
+    const int x = list->width() / 2;
+    int y = list->height() - 5;
+    QTest::touchEvent(list, screen).press(0, {x, y});
+    for (; y > 5; y -= 6) {
+        QTest::qWait(8);
+        QTest::touchEvent(list, screen).move(0, {x, y});
+    }
+    QTest::touchEvent(list, screen).release(0, {x, y});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }, 2000));
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
-// The browser window showing large photos: the preview fits them whole.
+// The browser window with large photos and lists: the preview fits photos whole, the list's
+// columns show their texts whole where the window allows and sort by a tap on their headers, a
+// file another program writes is listed with its final size, and Home and End reach the ends.
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
+#include "browser/BrowserMenu.h"
 #include "imagefiles/jpeg/JpegFile.h"
 #include "qt/dorimo/BrowserDialogs.h"
 #include "qt/dorimo/BrowserMainWindow.h"
@@ -84,6 +90,129 @@ TEST_F(BrowserPreviewWindowTest, AWiderWindowReadsThePhotoAgainForItsPane) {
     const Rect place = window->browser().pane().Fit().PlaceOf({kWidth, kHeight});
     EXPECT_TRUE(
         NearColour(PreviewPixel(place.x + place.w - 3, place.y + place.h - 3), kCornerYellow));
+}
+
+class BrowserListWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterBrowserDialogs();
+        std::filesystem::create_directories(Folder());
+        // A long name, a big file and a small one, written in this order.
+        WriteFile("a-rather-long-name-for-a-picture-of-the-summer.gif", 12);
+        WriteFile("big.jpg", 3'456'789);
+        WriteFile("c.bmp", 500);
+    }
+    std::filesystem::path Folder() const { return places.root() / "My Documents"; }
+    void WriteFile(const std::string& name, std::size_t bytes) {
+        std::ofstream(Folder() / name, std::ios::binary) << std::string(bytes, 'x');
+    }
+    void OpenWindow(QSize size) {
+        window = std::make_unique<BrowserMainWindow>();
+        window->resize(size);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    QTableView& List() { return window->fileView(); }
+    QString Cell(int row, int column) {
+        return List().model()->index(row, column).data().toString();
+    }
+    QStringList Column(int column) {
+        QStringList texts;
+        for (int row = 0; row < List().model()->rowCount(); ++row) texts << Cell(row, column);
+        return texts;
+    }
+    // Whether the column shows every one of its texts whole.
+    bool ShowsWhole(int column) {
+        const QFontMetrics metrics(List().font());
+        for (const QString& text : Column(column)) {
+            if (metrics.horizontalAdvance(text) > List().columnWidth(column)) return false;
+        }
+        return true;
+    }
+    void TapHeader(int column) {
+        QHeaderView& header = *List().horizontalHeader();
+        QTest::mouseClick(
+            header.viewport(), Qt::LeftButton, {},
+            QPoint(header.sectionViewportPosition(column) + header.sectionSize(column) / 2,
+                   header.height() / 2));
+    }
+
+    TestPlaces places;
+    std::unique_ptr<BrowserMainWindow> window;
+};
+
+TEST_F(BrowserListWindowTest, SizesAndTimesShowWholeAtEveryWidthTheWindowAllows) {
+    for (const QSize size : {QSize(240, 320), QSize(480, 640), QSize(1200, 800)}) {
+        OpenWindow(size);
+        EXPECT_TRUE(ShowsWhole(1)) << size.width();
+        EXPECT_TRUE(ShowsWhole(2)) << size.width();
+        EXPECT_EQ(ShowsWhole(0), size.width() >= 1200) << size.width();  // the long name
+        const int used = List().columnWidth(0) + List().columnWidth(1) + List().columnWidth(2);
+        EXPECT_LE(used, List().viewport()->width()) << size.width();
+        EXPECT_GE(used, List().viewport()->width() - 2) << size.width();
+        EXPECT_EQ(List().model()->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                      Qt::AlignHorizontal_Mask,
+                  Qt::AlignRight);
+    }
+    OpenWindow({140, 320});  // narrower than the texts: every column gives way
+    EXPECT_FALSE(ShowsWhole(2));
+}
+
+TEST_F(BrowserListWindowTest, AHeaderTapSortsByItsColumnAndASecondTurnsItRound) {
+    OpenWindow({480, 640});
+    const QStringList handheld = Column(0);  // groups: GIF, JPEG, BMP
+    EXPECT_EQ(handheld.front(), QString("a-rather-long-name-for-a-picture-of-the-summer.gif"));
+    EXPECT_FALSE(List().horizontalHeader()->isSortIndicatorShown());
+    TapHeader(1);
+    EXPECT_EQ(Column(0), (QStringList{"a-rather-long-name-for-a-picture-of-the-summer.gif", "c.bmp",
+                                      "big.jpg"}));
+    TapHeader(1);
+    EXPECT_EQ(Column(0), (QStringList{"big.jpg", "c.bmp",
+                                      "a-rather-long-name-for-a-picture-of-the-summer.gif"}));
+    EXPECT_TRUE(List().horizontalHeader()->isSortIndicatorShown());
+    EXPECT_EQ(List().horizontalHeader()->sortIndicatorSection(), 1);
+    EXPECT_EQ(List().horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    TapHeader(0);
+    EXPECT_EQ(Column(0), (QStringList{"a-rather-long-name-for-a-picture-of-the-summer.gif",
+                                      "big.jpg", "c.bmp"}));
+    // The date: the files' times set apart, the oldest first.
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(Folder() / "c.bmp", now - std::chrono::hours(48));
+    std::filesystem::last_write_time(Folder() / "big.jpg", now - std::chrono::hours(24));
+    window->browser().RunCommand(kCommandRefresh);
+    TapHeader(2);
+    EXPECT_EQ(Column(0), (QStringList{"c.bmp", "big.jpg",
+                                      "a-rather-long-name-for-a-picture-of-the-summer.gif"}));
+    // The next browser lists in the same order and shows it on the header.
+    OpenWindow({480, 640});
+    EXPECT_EQ(Column(0).front(), QString("c.bmp"));
+    EXPECT_EQ(List().horizontalHeader()->sortIndicatorSection(), 2);
+    EXPECT_EQ(List().horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+}
+
+TEST_F(BrowserListWindowTest, AFileAnotherProgramWritesShowsItsFinalSize) {
+    OpenWindow({480, 640});
+    // Another program copies a picture in: the file appears empty, fills, and is closed.
+    std::ofstream copy(Folder() / "copy.jpg", std::ios::binary);
+    copy.flush();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Column(0).contains("copy.jpg"); }, 10000));
+    EXPECT_EQ(Cell(static_cast<int>(Column(0).indexOf("copy.jpg")), 1), QString("0"));
+    copy << std::string(200'000, 'x');
+    copy.close();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Cell(static_cast<int>(Column(0).indexOf("copy.jpg")), 1) == "195kb"; },
+        10000));
+}
+
+TEST_F(BrowserListWindowTest, HomeAndEndGoToTheFirstAndTheLastPicture) {
+    OpenWindow({480, 640});
+    QTest::keyClick(&List(), Qt::Key_End);
+    EXPECT_EQ(window->browser().selectedName(), u"c.bmp");
+    EXPECT_EQ(List().selectionModel()->selectedRows().value(0).row(), 2);
+    QTest::keyClick(&List(), Qt::Key_Home);
+    EXPECT_EQ(window->browser().selectedName(),
+              u"a-rather-long-name-for-a-picture-of-the-summer.gif");
+    EXPECT_EQ(List().selectionModel()->selectedRows().value(0).row(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Writes screenshots of the canvas window with the toolbar open on each tab, at 240 × 320 and
-// 480 × 640, of the colour tab's button row, and of the save, key settings, colour and HLS
-// dialogs, into the folder given (the README shows them from docs/):
+// 480 × 640, of the colour tab's button row, of a large photo at fit, and of the save, key
+// settings, colour and HLS dialogs, into the folder given (the README shows them from docs/):
 //   dorimo_screenshots DIR
 
 #include <QApplication>
@@ -108,6 +108,22 @@ bool Shoot(const QString& folder, int width, int height) {
     return ShootDialog(hlsView, qttest::ScreenshotFile(folder, "hls-dialog"));
 }
 
+// A 4000 × 3000 photo opened in an 800 × 600 canvas: whole, at the zoom that fits it.
+bool ShootFit(const QString& folder) {
+    Picture art;
+    PaintLandscape(art, 4000, 3000);
+    if (!WriteJpegFile(art, u"\\landscape-photo.jpg", 9)) return false;
+    SettingsRecord settings;
+    Picture picture;
+    picture.path = u"\\landscape-photo.jpg";
+    CanvasWindow window(picture, settings);
+    window.resize(800, 600);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) return false;
+    QApplication::processEvents();
+    return window.grab().save(qttest::ScreenshotFile(folder, "canvas-fit"));
+}
+
 bool ShootDialogs(const QString& folder) {
     ScriptedHost host;
     SettingsRecord settings;
@@ -146,6 +162,7 @@ int main(int argc, char** argv) {
     }
     TestPlaces places;
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    const bool ok = Shoot(folder, 240, 320) && Shoot(folder, 480, 640) && ShootDialogs(folder);
+    const bool ok = Shoot(folder, 240, 320) && Shoot(folder, 480, 640) && ShootFit(folder) &&
+                    ShootDialogs(folder);
     return ok ? 0 : 1;
 }
