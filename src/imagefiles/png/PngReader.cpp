@@ -70,6 +70,10 @@ PictureResult StartReading(PngReadCodec& codec, ByteSource& source) {
         png_set_read_fn(codec.png, &source, ReadFromSource);
         png_set_sig_bytes(codec.png, kSignatureBytes);
         png_set_user_limits(codec.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+        // Only the header, palette, transparency and pixels count here; every other chunk
+        // (texts, profiles, gamma) is stepped over unread, so a damaged length cannot make
+        // libpng ask for gigabytes to hold it before it finds the file cut short.
+        png_set_keep_unknown_chunks(codec.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
         png_read_info(codec.png, codec.info);
     });
     if (!read) return PictureFault::Damaged;
