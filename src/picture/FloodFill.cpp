@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
-#include <limits>
 #include <memory>
 #include <new>
 
 #include "picture/SimilarBits.h"
+#include "picture/WordPaint.h"
 
 namespace dorimo {
 namespace {
@@ -42,17 +41,19 @@ struct Segment {
     std::int32_t dy;  // +1: from the row above; −1: from the row below
 };
 
-// The region as one bit per pixel, 64 pixels to a word: for each row the walk has reached, which
-// pixels are similar to the seed and which of those are taken. A row's similar bits are made the
-// first time the walk reaches it, all at once, so the picture is read row by row and only where
-// the region goes. The walk moves a word at a time: one step takes every free pixel of a word
-// joined to the pixels taken beside it in the row above or below, however many runs that is,
-// and a row's words are walked together as long as they take something side by side.
+// The region as one bit per pixel, 64 pixels to a word: for each word the walk has reached,
+// which pixels are similar to the seed and which of those are taken. A word's similar bits are
+// made the first time the walk reaches it, so the picture is read only where the region goes and
+// each word's pixels are read, taken and handed over while they are in the cache. The walk moves
+// a word at a time: one step takes every free pixel of a word joined to the pixels taken beside
+// it in the row above or below, however many runs that is, and a row's words are walked together
+// as long as they take something side by side.
 // The words are kept by columns of 64 pixels, each column's rows one after the other, so a walk
 // up or down finds the next rows' words in the cache line it already has. Each word's new pixels
-// are handed to take(y, x, bits) (bit i: pixel x + i) at once while the row is in the cache;
-// a taker that may be handed pixels again (Taker::kRepeatable) gets the rows that have left the
-// cache at the end instead, each whole and in order, so that it goes through memory once.
+// are handed to take(y, w, bits) (bit i: pixel 64w + i) at once; a taker that may be handed
+// pixels again (Taker::kRepeatable) gets the rows holding words made long ago (whose pixels have
+// left the cache) at the end instead, each whole and in order, so that it goes through memory
+// once.
 template <class Taker>
 class RegionWalk {
   public:
@@ -61,21 +62,55 @@ class RegionWalk {
           similar_(similar),
           take_(take),
           words_((picture.width + 63) / 64),
+          lastCount_(picture.width - 64 * (words_ - 1)),
           column_(static_cast<std::size_t>(picture.height)),
           cells_(new (std::nothrow) Cell[static_cast<std::size_t>(words_) * column_]),
           rows_(new (std::nothrow) RowState[column_]()),
-          hotRows_(std::max<std::uint32_t>(
-              4, kHotBytes / static_cast<std::uint32_t>(std::max(1, picture.stride())))),
-          scratch_(new (std::nothrow) std::uint64_t[static_cast<std::size_t>(words_)]) {}
+          tookColumn_(new (std::nothrow) bool[static_cast<std::size_t>(words_)]()) {}
 
-    bool Allocated() const { return cells_ && rows_ && scratch_; }
+    bool Allocated() const { return cells_ && rows_ && tookColumn_; }
 
     void Walk(int seedX, int seedY) {
         pending_.reserve(256);
-        if (!rows_[seedY].ready) MakeRow(seedY);
+        if constexpr (Taker::kRepeatable) laterRows_.reserve(column_);
+        try {
+            Explore(seedX, seedY);
+        } catch (const std::bad_alloc&) {
+            HandOverLater();
+            throw;
+        }
+        HandOverLater();
+    }
+
+    // The smallest rectangle holding every pixel taken; empty when none was.
+    Rect Bounds() const {
+        const int height = picture_.height;
+        int top = 0, bottom = height - 1, first = 0, last = words_ - 1;
+        while (top < height && !rows_[top].took) ++top;
+        if (top == height) return {};
+        while (!rows_[bottom].took) --bottom;
+        while (!tookColumn_[first]) ++first;
+        while (!tookColumn_[last]) --last;
+        std::uint64_t left = 0, right = 0;
+        for (int y = top; y <= bottom; ++y) {
+            if (!rows_[y].reached) continue;
+            const Cell& a = cells_[Index(y, first)];
+            const Cell& b = cells_[Index(y, last)];
+            if (a.madeAt != 0) left |= a.taken;
+            if (b.madeAt != 0) right |= b.taken;
+        }
+        const int x0 = 64 * first + std::countr_zero(left);
+        const int x1 = 64 * last + 64 - std::countl_zero(right);
+        return {x0, top, x1 - x0, bottom - top + 1};
+    }
+
+  private:
+    void Explore(int seedX, int seedY) {
+        Reach(seedY);
         const int w = seedX >> 6;
         const std::uint64_t taken = TakeWord(seedY, w, kFirstBit << (seedX & 63));
-        const Words row = AlongRow(seedY, w, taken);
+        const Words row{taken & kFirstBit ? SpreadLeft(seedY, w) : w,
+                        taken & kLastBit ? SpreadRight(seedY, w) : w};
         Push({seedY + 1, row.first, row.last, 1});
         Push({seedY - 1, row.first, row.last, -1});
         while (!pending_.empty()) {
@@ -83,29 +118,36 @@ class RegionWalk {
             pending_.pop_back();
             Follow(s);
         }
+    }
+
+    // The rows held back, in order; even when the walk ran out of memory, so that every pixel
+    // taken is handed over.
+    void HandOverLater() {
         if constexpr (Taker::kRepeatable) {
-            std::sort(later_.begin(), later_.end());
-            for (const int y : later_) {
-                const Cell* row = cells_.get() + y;
+            std::sort(laterRows_.begin(), laterRows_.end());
+            for (const int y : laterRows_) {
                 for (int w = 0; w < words_; ++w) {
-                    if (row[w * column_].taken != 0) take_(y, w * 64, row[w * column_].taken);
+                    const std::size_t i = Index(y, w);
+                    if (cells_[i].madeAt != 0 && cells_[i].taken != 0) take_(y, w, cells_[i].taken);
                 }
             }
         }
     }
 
-  private:
+    struct RowState {
+        bool reached;  // its words are known to be made or not
+        bool later;    // it is to be handed over again at the end
+        bool took;     // some of its pixels are taken
+    };
     struct Cell {
         std::uint64_t similar;
         std::uint64_t taken;
+        std::uint32_t madeAt;
     };
-    struct RowState {
-        bool ready;            // its similar bits are made
-        bool later;            // it is to be handed over again at the end
-        std::uint32_t madeAt;  // how many rows had been made when it was
-    };
-    // Rows made since, within this many bytes of picture, are taken to be still in the cache.
-    static constexpr std::uint32_t kHotBytes = 256 << 10;
+    // Words made since, within this many bytes of picture, are taken to be still in the cache.
+    static constexpr std::uint32_t kHotWords = (512 << 10) / 192;
+    // How many rows ahead a passage walked for the first time asks for its pixels.
+    static constexpr int kPassageAhead = 4;
 
     struct Words {
         int first;
@@ -131,22 +173,32 @@ class RegionWalk {
 
     // Explores the segment's words and goes on row after row in the same direction with the
     // words that take something; other ranges of them, and what may turn back, are pushed.
+    // The seeds always come from words already made: those that took something.
     void Follow(Segment s) {
         const int dy = s.dy;
         bool passage = false;  // the last row was one word that spread nowhere
         for (;;) {
             if (passage && FollowPassage(s)) return;
-            if (!rows_[s.y].ready) MakeRow(s.y);
             const int from = s.y - dy, to = s.y + dy;
             const bool onwards = InPicture(to);
+            Reach(s.y);
+            // The next two rows are walked with much the same words: ask for their pixels now.
+            if (onwards) AskForPixels<3>(to, s.w0, s.w1);
+            if (InPicture(to + dy)) AskForPixels<2>(to + dy, s.w0, s.w1);
             OpenRange next, back;
             passage = false;
+            std::uint64_t carry = 0;  // the word before took its last pixel: the first is joined
             for (int w = s.w0; w <= s.w1; ++w) {
-                const std::uint64_t seeds = Word(from, w).taken;
-                const std::uint64_t taken = TakeWord(s.y, w, seeds);
+                const std::uint64_t seeds = cells_[Index(from, w)].taken;
+                const std::uint64_t taken = TakeWord(s.y, w, seeds | carry);
+                const bool joinedLeft = carry != 0;
+                carry = taken >> 63;
                 if (taken == 0) continue;
-                const Words row =
-                    taken & (kFirstBit | kLastBit) ? AlongRow(s.y, w, taken) : Words{w, w};
+                // Along the row the words of the segment take what joins them in turn; only the
+                // way left, and right past the segment's end, are spread into here.
+                Words row{w, w};
+                if ((taken & kFirstBit) && !joinedLeft) row.first = SpreadLeft(s.y, w);
+                if ((taken & kLastBit) && w == s.w1) row.last = SpreadRight(s.y, w);
                 if (!next.Join(row)) {
                     if (onwards) Push({to, next.words.first, next.words.last, dy});
                     next.words = row;
@@ -170,58 +222,71 @@ class RegionWalk {
     // wait on the store just made, at every row. Returns true where the walk ends; false at a row
     // that needs the full step (nothing of it taken yet).
     bool FollowPassage(Segment& s) {
-        std::uint64_t seeds = Word(s.y - s.dy, s.w0).taken;
+        const std::ptrdiff_t step = s.dy;
+        std::size_t i = Index(s.y, s.w0);
+        std::uint64_t seeds = cells_[i - step].taken;
         for (;;) {
-            if (!rows_[s.y].ready) MakeRow(s.y);
-            Cell& cell = Word(s.y, s.w0);
+            Reach(s.y);
+            if (cells_[i].madeAt == 0) {
+                // The first time down a passage: ask for the pixels a few rows ahead.
+                const int ahead = s.y + kPassageAhead * s.dy;
+                if (InPicture(ahead)) AskForPixels<3>(ahead, s.w0, s.w0);
+                Make(s.y, s.w0, i);
+            }
+            Cell& cell = cells_[i];
             const std::uint64_t taken = RunsThrough(cell.similar & ~cell.taken, seeds);
             if (taken == 0) return true;
             if ((taken & (kFirstBit | kLastBit | ~seeds)) != 0) return false;
             seeds = cell.taken | taken;
-            Commit(s.y, s.w0, cell, taken);
+            Commit(s.y, s.w0, i, taken);
             if (!InPicture(s.y + s.dy)) return true;
             s.y += s.dy;
+            i += step;
         }
     }
 
-    // Where word w of row y, having taken `taken`, spreads along the row into the words beside.
-    Words AlongRow(int y, int w, std::uint64_t taken) {
-        Words words{w, w};
-        if (taken & kLastBit) {
-            while (words.last + 1 < words_) {
-                const std::uint64_t next = TakeWord(y, words.last + 1, kFirstBit);
-                if (next == 0) break;
-                ++words.last;
-                if (!(next & kLastBit)) break;
-            }
+    // How far along the row the pixels word w of row y took at its end (or its start) reach
+    // into the words after it (or before it): the last (or first) word that takes something.
+    int SpreadRight(int y, int w) {
+        while (w + 1 < words_) {
+            if (w + 3 < words_) AskForPixels<3>(y, w + 3, w + 3);
+            const std::uint64_t next = TakeWord(y, w + 1, kFirstBit);
+            if (next == 0) break;
+            ++w;
+            if (!(next & kLastBit)) break;
         }
-        if (taken & kFirstBit) {
-            while (words.first > 0) {
-                const std::uint64_t next = TakeWord(y, words.first - 1, kLastBit);
-                if (next == 0) break;
-                --words.first;
-                if (!(next & kFirstBit)) break;
-            }
+        return w;
+    }
+    int SpreadLeft(int y, int w) {
+        while (w > 0) {
+            if (w > 2) AskForPixels<3>(y, w - 3, w - 3);
+            const std::uint64_t next = TakeWord(y, w - 1, kLastBit);
+            if (next == 0) break;
+            --w;
+            if (!(next & kFirstBit)) break;
         }
-        return words;
+        return w;
     }
 
-    Cell& Word(int y, int w) { return cells_[w * column_ + y]; }
+    std::size_t Index(int y, int w) const { return static_cast<std::size_t>(w) * column_ + y; }
 
     [[gnu::always_inline]] std::uint64_t TakeWord(int y, int w, std::uint64_t seeds) {
-        Cell& cell = Word(y, w);
+        const std::size_t i = Index(y, w);
+        if (cells_[i].madeAt == 0) Make(y, w, i);
+        Cell& cell = cells_[i];
         const std::uint64_t taken = RunsThrough(cell.similar & ~cell.taken, seeds);
-        if (taken != 0) Commit(y, w, cell, taken);
+        if (taken != 0) Commit(y, w, i, taken);
         return taken;
     }
-    [[gnu::always_inline]] void Commit(int y, int w, Cell& cell, std::uint64_t taken) {
-        cell.taken |= taken;
-        RowState& state = rows_[y];
-        if (!Taker::kRepeatable || made_ - state.madeAt < hotRows_) {
-            take_(y, w * 64, taken);
-        } else if (!state.later) {
-            state.later = true;
-            later_.push_back(y);
+    [[gnu::always_inline]] void Commit(int y, int w, std::size_t i, std::uint64_t taken) {
+        cells_[i].taken |= taken;
+        rows_[y].took = true;
+        tookColumn_[w] = true;
+        if (!Taker::kRepeatable || made_ - cells_[i].madeAt < kHotWords) {
+            take_(y, w, taken);
+        } else if (!rows_[y].later) {
+            rows_[y].later = true;
+            laterRows_.push_back(y);
         }
     }
 
@@ -232,32 +297,39 @@ class RegionWalk {
         if (InPicture(s.y)) pending_.push_back(s);
     }
 
-    void MakeRow(int y) {
-        // The walk goes on to the rows above and below: ask for those not made yet while this
-        // one is, since a row of a big picture spans pages the processor does not run ahead to.
-        for (const int next : {y - 1, y + 1}) {
-            if (next < 0 || next >= picture_.height || rows_[next].ready) continue;
-            const std::uint8_t* bytes = RowOf(picture_, next);
-            for (std::int32_t at = 0; at < 3 * picture_.width; at += 64)
-                __builtin_prefetch(bytes + at);
-        }
-        similar_.RowBits(RowOf(picture_, y), picture_.width, scratch_.get());
-        Cell* row = cells_.get() + y;
-        for (int w = 0; w < words_; ++w) row[w * column_] = {scratch_[w], 0};
-        rows_[y] = {true, false, ++made_};
+    // Asks for the pixels of words w0 to w1 of row y to be brought into the caches (locality 3:
+    // all of them, 2: all but the first), since the walk is too busy for the processor to run
+    // ahead to them by itself.
+    template <int kLocality>
+    [[gnu::always_inline]] void AskForPixels(int y, int w0, int w1) const {
+        const std::uint8_t* row = RowOf(picture_, y);
+        const int end = std::min(192 * (w1 + 1), 3 * picture_.width);
+        for (int at = 192 * w0; at < end; at += 64) __builtin_prefetch(row + at, 0, kLocality);
+    }
+
+    // The first time the walk comes to a row, none of its words is made.
+    void Reach(int y) {
+        if (rows_[y].reached) return;
+        rows_[y].reached = true;
+        for (int w = 0; w < words_; ++w) cells_[Index(y, w)].madeAt = 0;
+    }
+
+    void Make(int y, int w, std::size_t i) {
+        const std::uint8_t* pixels = RowOf(picture_, y) + 192 * w;
+        cells_[i] = {similar_.WordBits(pixels, w + 1 < words_ ? 64 : lastCount_), 0, ++made_};
     }
 
     const PixelBuffer& picture_;
     const SimilarBits& similar_;
     Taker& take_;
     const int words_;
+    const int lastCount_;       // pixels in a row's last word
     const std::size_t column_;  // cells from one row to the same word of the next
     std::unique_ptr<Cell[]> cells_;
-    std::unique_ptr<RowState[]> rows_;
-    const std::uint32_t hotRows_;
     std::uint32_t made_ = 0;
-    std::vector<int> later_;
-    std::unique_ptr<std::uint64_t[]> scratch_;  // a row's similar words as they are made
+    std::unique_ptr<RowState[]> rows_;
+    std::unique_ptr<bool[]> tookColumn_;  // some pixels of that word of a row are taken
+    std::vector<int> laterRows_;
     std::vector<Segment> pending_;
 };
 
@@ -279,67 +351,41 @@ bool SeedInside(const PixelBuffer& picture, int seedX, int seedY) {
            std::int64_t{picture.stride()} * picture.height <= picture.byteSize;
 }
 
-// Finds the region and hands each word's new pixels to take(y, x, bits) as they are found.
+// Finds the region and hands each word's new pixels to take(y, w, bits) as they are found;
+// `bounds` (when given) gets the smallest rectangle holding them.
 template <class Taker>
-FillOutcome WalkRegion(const PixelBuffer& picture, int seedX, int seedY, int tolerance,
-                       Taker& take) {
+FillOutcome WalkRegion(const PixelBuffer& picture, int seedX, int seedY, int tolerance, Taker& take,
+                       Rect* bounds = nullptr) {
     if (!SeedInside(picture, seedX, seedY)) return FillOutcome::SeedOutside;
     const SimilarBits similar(RowOf(picture, seedY) + seedX * 3, tolerance);
     RegionWalk<Taker> walk(picture, similar, take);
     if (!walk.Allocated()) return FillOutcome::OutOfMemory;
+    FillOutcome outcome = FillOutcome::Filled;
     try {
         walk.Walk(seedX, seedY);
     } catch (const std::bad_alloc&) {
-        return FillOutcome::OutOfMemory;
+        outcome = FillOutcome::OutOfMemory;
     }
-    return FillOutcome::Filled;
+    if (bounds != nullptr) *bounds = walk.Bounds();
+    return outcome;
 }
 
-// Paints the pixels it is given in one colour, and keeps the bounds of what it painted.
-class RunPainter {
-  public:
+// Paints the pixels it is given in one colour.
+struct WordPainter {
     static constexpr bool kRepeatable = true;
-
-    RunPainter(const PixelBuffer& picture, COLORREF colour) : picture_(picture) {
-        for (int i = 0; i < 24; i += 3) {
-            pattern_[i] = BlueOf(colour);
-            pattern_[i + 1] = GreenOf(colour);
-            pattern_[i + 2] = RedOf(colour);
-        }
+    const PixelBuffer& picture;
+    const WordPaint paint;
+    void operator()(int y, int w, std::uint64_t bits) const {
+        paint.Paint(const_cast<std::uint8_t*>(RowOf(picture, y)) + 192 * w, bits);
     }
-    void operator()(int y, int x, std::uint64_t bits) {
-        top_ = std::min(top_, y);
-        bottom_ = std::max(bottom_, y);
-        left_ = std::min(left_, x + std::countr_zero(bits));
-        right_ = std::max(right_, x + 64 - std::countl_zero(bits));
-        std::uint8_t* const row = const_cast<std::uint8_t*>(RowOf(picture_, y));
-        ForEachRun(x, bits, [&](int x0, int x1) {
-            std::uint8_t* p = row + x0 * 3;
-            std::uint8_t* const end = row + x1 * 3;
-            for (; end - p >= 24; p += 24) std::memcpy(p, pattern_, 24);
-            for (int i = 0; p < end; ++p, ++i) *p = pattern_[i];
-        });
-    }
-
-    // Empty when nothing was painted.
-    Rect Painted() const {
-        if (bottom_ < top_) return {};
-        return {left_, top_, right_ - left_, bottom_ - top_ + 1};
-    }
-
-  private:
-    const PixelBuffer& picture_;
-    std::uint8_t pattern_[24];
-    int left_ = std::numeric_limits<int>::max(), top_ = std::numeric_limits<int>::max();
-    int right_ = std::numeric_limits<int>::min(), bottom_ = std::numeric_limits<int>::min();
 };
 
 // Keeps the pixels it is given as spans; each must come once.
 struct SpanRecorder {
     static constexpr bool kRepeatable = false;
     std::vector<FillSpan>& spans;
-    void operator()(int y, int x, std::uint64_t bits) {
-        ForEachRun(x, bits, [&](int x0, int x1) { spans.push_back({y, x0, x1}); });
+    void operator()(int y, int w, std::uint64_t bits) {
+        ForEachRun(64 * w, bits, [&](int x0, int x1) { spans.push_back({y, x0, x1}); });
     }
 };
 
@@ -356,10 +402,9 @@ FillOutcome FloodFillSpans(const PixelBuffer& picture, int seedX, int seedY, int
 
 FillOutcome FloodFill(const PixelBuffer& picture, int seedX, int seedY, int tolerance,
                       COLORREF colour, Rect* painted) {
-    RunPainter paint(picture, colour);
-    const FillOutcome outcome = WalkRegion(picture, seedX, seedY, tolerance, paint);
-    if (painted != nullptr) *painted = paint.Painted();
-    return outcome;
+    if (painted != nullptr) *painted = {};
+    WordPainter paint{picture, WordPaint(colour)};
+    return WalkRegion(picture, seedX, seedY, tolerance, paint, painted);
 }
 
 }  // namespace dorimo

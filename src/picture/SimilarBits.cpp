@@ -1,8 +1,9 @@
 #include "picture/SimilarBits.h"
 
+#include "picture/Avx512Words.h"
+
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -86,30 +87,58 @@ __attribute__((target("ssse3"))) inline std::uint32_t SixteenEqualBits(const std
     return static_cast<std::uint32_t>(_mm_movemask_epi8(equal));
 }
 
-// The row's pixels in whole groups of sixteen; returns how many were done.
-__attribute__((target("ssse3"))) int SixteensOfRow(const std::uint8_t* row, int width,
-                                                   const std::uint8_t* seedPixel, int threshold,
-                                                   std::uint64_t* words) {
-    int x = 0;
+// The bits of the first `count` pixels in whole groups of sixteen (`count` a multiple of 16).
+__attribute__((target("ssse3"))) std::uint64_t Sixteens(const std::uint8_t* pixels, int count,
+                                                        const std::uint8_t* pattern,
+                                                        int threshold) {
+    std::uint64_t bits = 0;
     if (threshold == 1) {
-        alignas(16) std::uint8_t bytes[48];
-        for (int i = 0; i < 48; ++i) bytes[i] = seedPixel[i % 3];
-        const __m128i pattern[3] = {_mm_load_si128(reinterpret_cast<const __m128i*>(bytes)),
-                                    _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16)),
-                                    _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 32))};
-        for (; x + 16 <= width; x += 16) {
-            words[x >> 6] |= std::uint64_t{SixteenEqualBits(row + 3 * x, pattern)} << (x & 63);
+        const __m128i bytes[3] = {_mm_load_si128(reinterpret_cast<const __m128i*>(pattern)),
+                                  _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 16)),
+                                  _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 32))};
+        for (int x = 0; x < count; x += 16) {
+            bits |= std::uint64_t{SixteenEqualBits(pixels + 3 * x, bytes)} << x;
         }
-        return x;
+        return bits;
     }
-    const __m128i seed[3] = {_mm_set1_epi8(static_cast<char>(seedPixel[0])),
-                             _mm_set1_epi8(static_cast<char>(seedPixel[1])),
-                             _mm_set1_epi8(static_cast<char>(seedPixel[2]))};
+    const __m128i seed[3] = {_mm_set1_epi8(static_cast<char>(pattern[0])),
+                             _mm_set1_epi8(static_cast<char>(pattern[1])),
+                             _mm_set1_epi8(static_cast<char>(pattern[2]))};
     const __m128i limit = _mm_set1_epi16(static_cast<short>(threshold));
-    for (; x + 16 <= width; x += 16) {
-        words[x >> 6] |= std::uint64_t{SixteenBits(row + 3 * x, seed, limit)} << (x & 63);
+    for (int x = 0; x < count; x += 16) {
+        bits |= std::uint64_t{SixteenBits(pixels + 3 * x, seed, limit)} << x;
     }
-    return x;
+    return bits;
+}
+
+// Up to 64 pixels equal to the seed, at once: the 192 bytes compared with the seed's pattern
+// (bytes past `count` pixels not loaded), then a pixel is equal when its byte and the two after
+// it are, across the three 64-bit masks; pext gathers every third bit.
+__attribute__((target("avx512bw,bmi2"))) std::uint64_t WholeWordEqualBits(
+    const std::uint8_t* pixels, int count, const std::uint8_t* pattern) {
+    std::uint64_t equal[3];
+    for (int third = 0; third < 3; ++third) {
+        __m512i v;
+        if (count == 64) {
+            v = _mm512_loadu_si512(pixels + 64 * third);
+        } else {
+            const int bytes = std::clamp(3 * count - 64 * third, 0, 64);
+            const __mmask64 load = bytes == 64 ? ~__mmask64{0} : (__mmask64{1} << bytes) - 1;
+            v = _mm512_maskz_loadu_epi8(load, pixels + 64 * third);
+        }
+        equal[third] = _mm512_cmpeq_epi8_mask(
+            v, _mm512_load_si512(reinterpret_cast<const __m512i*>(pattern + 64 * third)));
+    }
+    const std::uint64_t e0 = equal[0], e1 = equal[1], e2 = equal[2];
+    const std::uint64_t a0 = e0 & (e0 >> 1 | e1 << 63) & (e0 >> 2 | e1 << 62);
+    const std::uint64_t a1 = e1 & (e1 >> 1 | e2 << 63) & (e1 >> 2 | e2 << 62);
+    const std::uint64_t a2 = e2 & (e2 >> 1) & (e2 >> 2);
+    // Pixels 0–21 start at bits 0, 3, … 63 of the first mask, 22–42 at 2, 5, … 62 of the
+    // second, 43–63 at 1, 4, … 61 of the third.
+    const std::uint64_t bits = _pext_u64(a0, 0x9249249249249249) |
+                               _pext_u64(a1, 0x4924924924924924) << 22 |
+                               _pext_u64(a2, 0x2492492492492492) << 43;
+    return count == 64 ? bits : bits & ((std::uint64_t{1} << count) - 1);
 }
 
 bool HasSsse3() {
@@ -117,34 +146,46 @@ bool HasSsse3() {
     static const bool ssse3 = __builtin_cpu_supports("ssse3") != 0;
     return ssse3;
 }
+
 #endif
 
 }  // namespace
 
 SimilarBits::SimilarBits(const std::uint8_t* seed, int tolerance)
     // Above 765 every colour is similar; the limit keeps the threshold in 16 signed bits.
-    : seed_{seed[0], seed[1], seed[2]}, threshold_(std::clamp(tolerance, 1, 766)) {
+    : threshold_(std::clamp(tolerance, 1, 766)), way_(Way::Plain) {
+    for (int i = 0; i < 192; ++i) pattern_[i] = seed[i % 3];
     for (int v = 0; v < 256; ++v) {
         blue_[v] = static_cast<std::uint16_t>(std::abs(v - seed[0]));
         green_[v] = static_cast<std::uint16_t>(std::abs(v - seed[1]));
         red_[v] = static_cast<std::uint16_t>(std::abs(v - seed[2]));
     }
-}
-
-void SimilarBits::RowBits(const std::uint8_t* row, int width, std::uint64_t* words) const {
-    std::memset(words, 0, static_cast<std::size_t>((width + 63) / 64) * sizeof *words);
-    int done = 0;
 #ifdef DORIMO_SIMILAR_SSSE3
-    if (HasSsse3()) done = SixteensOfRow(row, width, seed_, threshold_, words);
+    if (threshold_ == 1 && HasAvx512Words()) {
+        way_ = Way::WholeWord;
+    } else if (HasSsse3()) {
+        way_ = Way::Sixteens;
+    }
 #endif
-    PlainRowBits(row, done, width, words);
 }
 
-void SimilarBits::PlainRowBits(const std::uint8_t* row, int from, int width,
-                               std::uint64_t* words) const {
-    for (int x = from; x < width; ++x) {
-        words[x >> 6] |= std::uint64_t{Similar(row + 3 * x)} << (x & 63);
+std::uint64_t SimilarBits::WordBits(const std::uint8_t* pixels, int count) const {
+    int done = 0;
+    std::uint64_t bits = 0;
+#ifdef DORIMO_SIMILAR_SSSE3
+    if (way_ == Way::WholeWord) return WholeWordEqualBits(pixels, count, pattern_);
+    if (way_ == Way::Sixteens) {
+        done = count & ~15;
+        bits = Sixteens(pixels, done, pattern_, threshold_);
     }
+#endif
+    return bits | PlainBits(pixels, done, count);
+}
+
+std::uint64_t SimilarBits::PlainBits(const std::uint8_t* pixels, int from, int count) const {
+    std::uint64_t bits = 0;
+    for (int x = from; x < count; ++x) bits |= std::uint64_t{Similar(pixels + 3 * x)} << x;
+    return bits;
 }
 
 }  // namespace dorimo
