@@ -48,12 +48,10 @@ struct Segment {
 // a word at a time: one step takes every free pixel of a word joined to the pixels taken beside
 // it in the row above or below, however many runs that is, and a row's words are walked together
 // as long as they take something side by side.
-// The words are kept by columns of 64 pixels, each column's rows one after the other, so a walk
-// up or down finds the next rows' words in the cache line it already has. Each word's new pixels
-// are handed to take(y, w, bits) (bit i: pixel 64w + i) at once; a taker that may be handed
-// pixels again (Taker::kRepeatable) gets the rows holding words made long ago (whose pixels have
-// left the cache) at the end instead, each whole and in order, so that it goes through memory
-// once.
+// Each word's new pixels are handed to take(y, w, bits) (bit i: pixel 64w + i) at once; a taker
+// that may be handed pixels again (Taker::kRepeatable) gets the rows whose words were made long
+// ago (whose pixels have left the cache) at the end instead, each whole and in order, so that it
+// goes through memory once.
 template <class Taker>
 class RegionWalk {
   public:
@@ -63,16 +61,20 @@ class RegionWalk {
           take_(take),
           words_((picture.width + 63) / 64),
           lastCount_(picture.width - 64 * (words_ - 1)),
-          column_(static_cast<std::size_t>(picture.height)),
-          cells_(new (std::nothrow) Cell[static_cast<std::size_t>(words_) * column_]),
-          rows_(new (std::nothrow) RowState[column_]()),
+          storage_(new (std::nothrow)
+                       Cell[4 * static_cast<std::size_t>(words_) *
+                                ((static_cast<std::size_t>(picture.height) + 3) / 4) +
+                            3]),
+          tiles_(storage_ ? FirstWholeLine(storage_.get()) : nullptr),
+          rows_(new (std::nothrow) RowState[static_cast<std::size_t>(picture.height)]()),
           tookColumn_(new (std::nothrow) bool[static_cast<std::size_t>(words_)]()) {}
 
-    bool Allocated() const { return cells_ && rows_ && tookColumn_; }
+    bool Allocated() const { return storage_ && rows_ && tookColumn_; }
 
     void Walk(int seedX, int seedY) {
         pending_.reserve(256);
-        if constexpr (Taker::kRepeatable) laterRows_.reserve(column_);
+        if constexpr (Taker::kRepeatable)
+            laterRows_.reserve(static_cast<std::size_t>(picture_.height));
         try {
             Explore(seedX, seedY);
         } catch (const std::bad_alloc&) {
@@ -94,10 +96,10 @@ class RegionWalk {
         std::uint64_t left = 0, right = 0;
         for (int y = top; y <= bottom; ++y) {
             if (!rows_[y].reached) continue;
-            const Cell& a = cells_[Index(y, first)];
-            const Cell& b = cells_[Index(y, last)];
-            if (a.madeAt != 0) left |= a.taken;
-            if (b.madeAt != 0) right |= b.taken;
+            const Cell& a = At(y, first);
+            const Cell& b = At(y, last);
+            if (a.Made()) left |= a.taken;
+            if (b.Made()) right |= b.taken;
         }
         const int x0 = 64 * first + std::countr_zero(left);
         const int x1 = 64 * last + 64 - std::countl_zero(right);
@@ -127,8 +129,8 @@ class RegionWalk {
             std::sort(laterRows_.begin(), laterRows_.end());
             for (const int y : laterRows_) {
                 for (int w = 0; w < words_; ++w) {
-                    const std::size_t i = Index(y, w);
-                    if (cells_[i].madeAt != 0 && cells_[i].taken != 0) take_(y, w, cells_[i].taken);
+                    const Cell& cell = At(y, w);
+                    if (cell.Made() && cell.taken != 0) take_(y, w, cell.taken);
                 }
             }
         }
@@ -138,12 +140,25 @@ class RegionWalk {
         bool reached;  // its words are known to be made or not
         bool later;    // it is to be handed over again at the end
         bool took;     // some of its pixels are taken
+        // How many words had been made when the last of its words was.
+        std::uint32_t madeAt;
     };
+    // Which pixels of a word are similar and which are taken. Taken pixels are always similar,
+    // so a word not made yet is told by one taken where none is similar.
     struct Cell {
         std::uint64_t similar;
         std::uint64_t taken;
-        std::uint32_t madeAt;
+        static constexpr Cell Unmade() { return {0, ~std::uint64_t{0}}; }
+        bool Made() const { return (taken & ~similar) == 0; }
     };
+    // The cells are kept four rows of one word to a cache line, word after word: a walk along a
+    // row goes through memory in order, and one up or down finds the next rows' words in the
+    // line it has. (Allocated as cells and lined up by hand: an allocation aligned by the library
+    // comes as fresh pages every time, each a fault.)
+    static Cell* FirstWholeLine(Cell* cells) {
+        const auto at = reinterpret_cast<std::uintptr_t>(cells);
+        return cells + ((64 - at % 64) % 64) / sizeof(Cell);
+    }
     // Words made since, within this many bytes of picture, are taken to be still in the cache.
     static constexpr std::uint32_t kHotWords = (512 << 10) / 192;
     // How many rows ahead a passage walked for the first time asks for its pixels.
@@ -176,20 +191,18 @@ class RegionWalk {
     // The seeds always come from words already made: those that took something.
     void Follow(Segment s) {
         const int dy = s.dy;
+        dy_ = dy;
         bool passage = false;  // the last row was one word that spread nowhere
         for (;;) {
             if (passage && FollowPassage(s)) return;
             const int from = s.y - dy, to = s.y + dy;
             const bool onwards = InPicture(to);
             Reach(s.y);
-            // The next two rows are walked with much the same words: ask for their pixels now.
-            if (onwards) AskForPixels<3>(to, s.w0, s.w1);
-            if (InPicture(to + dy)) AskForPixels<2>(to + dy, s.w0, s.w1);
             OpenRange next, back;
             passage = false;
             std::uint64_t carry = 0;  // the word before took its last pixel: the first is joined
             for (int w = s.w0; w <= s.w1; ++w) {
-                const std::uint64_t seeds = cells_[Index(from, w)].taken;
+                const std::uint64_t seeds = At(from, w).taken;
                 const std::uint64_t taken = TakeWord(s.y, w, seeds | carry);
                 const bool joinedLeft = carry != 0;
                 carry = taken >> 63;
@@ -222,26 +235,23 @@ class RegionWalk {
     // wait on the store just made, at every row. Returns true where the walk ends; false at a row
     // that needs the full step (nothing of it taken yet).
     bool FollowPassage(Segment& s) {
-        const std::ptrdiff_t step = s.dy;
-        std::size_t i = Index(s.y, s.w0);
-        std::uint64_t seeds = cells_[i - step].taken;
+        std::uint64_t seeds = At(s.y - s.dy, s.w0).taken;
         for (;;) {
             Reach(s.y);
-            if (cells_[i].madeAt == 0) {
+            Cell& cell = At(s.y, s.w0);
+            if (!cell.Made()) {
                 // The first time down a passage: ask for the pixels a few rows ahead.
                 const int ahead = s.y + kPassageAhead * s.dy;
                 if (InPicture(ahead)) AskForPixels<3>(ahead, s.w0, s.w0);
-                Make(s.y, s.w0, i);
+                Make(s.y, s.w0, cell);
             }
-            Cell& cell = cells_[i];
             const std::uint64_t taken = RunsThrough(cell.similar & ~cell.taken, seeds);
             if (taken == 0) return true;
             if ((taken & (kFirstBit | kLastBit | ~seeds)) != 0) return false;
             seeds = cell.taken | taken;
-            Commit(s.y, s.w0, i, taken);
+            Commit(s.y, s.w0, cell, taken);
             if (!InPicture(s.y + s.dy)) return true;
             s.y += s.dy;
-            i += step;
         }
     }
 
@@ -249,7 +259,6 @@ class RegionWalk {
     // into the words after it (or before it): the last (or first) word that takes something.
     int SpreadRight(int y, int w) {
         while (w + 1 < words_) {
-            if (w + 3 < words_) AskForPixels<3>(y, w + 3, w + 3);
             const std::uint64_t next = TakeWord(y, w + 1, kFirstBit);
             if (next == 0) break;
             ++w;
@@ -259,7 +268,6 @@ class RegionWalk {
     }
     int SpreadLeft(int y, int w) {
         while (w > 0) {
-            if (w > 2) AskForPixels<3>(y, w - 3, w - 3);
             const std::uint64_t next = TakeWord(y, w - 1, kLastBit);
             if (next == 0) break;
             --w;
@@ -268,21 +276,28 @@ class RegionWalk {
         return w;
     }
 
-    std::size_t Index(int y, int w) const { return static_cast<std::size_t>(w) * column_ + y; }
+    Cell& At(int y, int w) const {
+        return tiles_[4 * (static_cast<std::size_t>(y >> 2) * words_ + w) + (y & 3)];
+    }
 
     [[gnu::always_inline]] std::uint64_t TakeWord(int y, int w, std::uint64_t seeds) {
-        const std::size_t i = Index(y, w);
-        if (cells_[i].madeAt == 0) Make(y, w, i);
-        Cell& cell = cells_[i];
+        Cell& cell = At(y, w);
+        if (!cell.Made()) Make(y, w, cell);
         const std::uint64_t taken = RunsThrough(cell.similar & ~cell.taken, seeds);
-        if (taken != 0) Commit(y, w, i, taken);
+        if (taken == 0) return 0;
+        // The walk goes on from these pixels to the next two rows: ask for their words now.
+        if (InPicture(y + 2 * dy_)) {
+            AskForPixels<3>(y + dy_, w, w);
+            AskForPixels<2>(y + 2 * dy_, w, w);
+        }
+        Commit(y, w, cell, taken);
         return taken;
     }
-    [[gnu::always_inline]] void Commit(int y, int w, std::size_t i, std::uint64_t taken) {
-        cells_[i].taken |= taken;
+    [[gnu::always_inline]] void Commit(int y, int w, Cell& cell, std::uint64_t taken) {
+        cell.taken |= taken;
         rows_[y].took = true;
         tookColumn_[w] = true;
-        if (!Taker::kRepeatable || made_ - cells_[i].madeAt < kHotWords) {
+        if (!Taker::kRepeatable || made_ - rows_[y].madeAt < kHotWords) {
             take_(y, w, taken);
         } else if (!rows_[y].later) {
             rows_[y].later = true;
@@ -311,22 +326,24 @@ class RegionWalk {
     void Reach(int y) {
         if (rows_[y].reached) return;
         rows_[y].reached = true;
-        for (int w = 0; w < words_; ++w) cells_[Index(y, w)].madeAt = 0;
+        for (int w = 0; w < words_; ++w) At(y, w) = Cell::Unmade();
     }
 
-    void Make(int y, int w, std::size_t i) {
+    void Make(int y, int w, Cell& cell) {
         const std::uint8_t* pixels = RowOf(picture_, y) + 192 * w;
-        cells_[i] = {similar_.WordBits(pixels, w + 1 < words_ ? 64 : lastCount_), 0, ++made_};
+        cell = {similar_.WordBits(pixels, w + 1 < words_ ? 64 : lastCount_), 0};
+        rows_[y].madeAt = ++made_;
     }
 
     const PixelBuffer& picture_;
     const SimilarBits& similar_;
     Taker& take_;
     const int words_;
-    const int lastCount_;       // pixels in a row's last word
-    const std::size_t column_;  // cells from one row to the same word of the next
-    std::unique_ptr<Cell[]> cells_;
+    const int lastCount_;  // pixels in a row's last word
+    std::unique_ptr<Cell[]> storage_;
+    Cell* const tiles_;
     std::uint32_t made_ = 0;
+    int dy_ = 1;  // the way the walk goes on
     std::unique_ptr<RowState[]> rows_;
     std::unique_ptr<bool[]> tookColumn_;  // some pixels of that word of a row are taken
     std::vector<int> laterRows_;
