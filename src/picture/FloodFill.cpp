@@ -62,8 +62,9 @@ class RegionWalk {
           words_((picture.width + 63) / 64),
           lastCount_(picture.width - 64 * (words_ - 1)),
           storage_(new (std::nothrow)
-                       Cell[4 * static_cast<std::size_t>(words_) *
-                                ((static_cast<std::size_t>(picture.height) + 3) / 4) +
+                       Cell[kTileRows * static_cast<std::size_t>(words_) *
+                                ((static_cast<std::size_t>(picture.height) + kTileRows - 1) /
+                                 kTileRows) +
                             3]),
           tiles_(storage_ ? FirstWholeLine(storage_.get()) : nullptr),
           rows_(new (std::nothrow) RowState[static_cast<std::size_t>(picture.height)]()),
@@ -155,12 +156,13 @@ class RegionWalk {
     // row goes through memory in order, and one up or down finds the next rows' words in the
     // line it has. (Allocated as cells and lined up by hand: an allocation aligned by the library
     // comes as fresh pages every time, each a fault.)
+    static constexpr int kTileRows = 4;
     static Cell* FirstWholeLine(Cell* cells) {
         const auto at = reinterpret_cast<std::uintptr_t>(cells);
         return cells + ((64 - at % 64) % 64) / sizeof(Cell);
     }
     // Words made since, within this many bytes of picture, are taken to be still in the cache.
-    static constexpr std::uint32_t kHotWords = (512 << 10) / 192;
+    static constexpr std::uint32_t kHotWords = (32 << 10) / 192;
     // How many rows ahead a passage walked for the first time asks for its pixels.
     static constexpr int kPassageAhead = 4;
 
@@ -235,24 +237,32 @@ class RegionWalk {
     // wait on the store just made, at every row. Returns true where the walk ends; false at a row
     // that needs the full step (nothing of it taken yet).
     bool FollowPassage(Segment& s) {
-        std::uint64_t seeds = At(s.y - s.dy, s.w0).taken;
+        const int w = s.w0, dy = s.dy;
+        int y = s.y;
+        std::uint64_t seeds = At(y - dy, w).taken;
+        bool ends = true;
         for (;;) {
-            Reach(s.y);
-            Cell& cell = At(s.y, s.w0);
+            Reach(y);
+            Cell& cell = At(y, w);
             if (!cell.Made()) {
                 // The first time down a passage: ask for the pixels a few rows ahead.
-                const int ahead = s.y + kPassageAhead * s.dy;
-                if (InPicture(ahead)) AskForPixels<3>(ahead, s.w0, s.w0);
-                Make(s.y, s.w0, cell);
+                if (InPicture(y + kPassageAhead * dy))
+                    AskForPixels<3>(y + kPassageAhead * dy, w, w);
+                Make(y, w, cell);
             }
             const std::uint64_t taken = RunsThrough(cell.similar & ~cell.taken, seeds);
-            if (taken == 0) return true;
-            if ((taken & (kFirstBit | kLastBit | ~seeds)) != 0) return false;
+            if (taken == 0) break;
+            if ((taken & (kFirstBit | kLastBit | ~seeds)) != 0) {
+                ends = false;
+                break;
+            }
             seeds = cell.taken | taken;
-            Commit(s.y, s.w0, cell, taken);
-            if (!InPicture(s.y + s.dy)) return true;
-            s.y += s.dy;
+            Commit(y, w, cell, taken);
+            if (!InPicture(y + dy)) break;
+            y += dy;
         }
+        s.y = y;
+        return ends;
     }
 
     // How far along the row the pixels word w of row y took at its end (or its start) reach
@@ -277,7 +287,8 @@ class RegionWalk {
     }
 
     Cell& At(int y, int w) const {
-        return tiles_[4 * (static_cast<std::size_t>(y >> 2) * words_ + w) + (y & 3)];
+        const auto row = static_cast<std::size_t>(y);  // never negative: unsigned is cheaper
+        return tiles_[kTileRows * (row / kTileRows * words_ + w) + row % kTileRows];
     }
 
     [[gnu::always_inline]] std::uint64_t TakeWord(int y, int w, std::uint64_t seeds) {
@@ -388,13 +399,22 @@ FillOutcome WalkRegion(const PixelBuffer& picture, int seedX, int seedY, int tol
 }
 
 // Paints the pixels it is given in one colour.
-struct WordPainter {
+class WordPainter {
+  public:
     static constexpr bool kRepeatable = true;
-    const PixelBuffer& picture;
-    const WordPaint paint;
+
+    WordPainter(const PixelBuffer& picture, COLORREF colour)
+        : top_(const_cast<std::uint8_t*>(RowOf(picture, 0))),
+          stride_(picture.stride()),
+          paint_(colour) {}
     void operator()(int y, int w, std::uint64_t bits) const {
-        paint.Paint(const_cast<std::uint8_t*>(RowOf(picture, y)) + 192 * w, bits);
+        paint_.Paint(top_ - y * stride_ + 192 * w, bits);
     }
+
+  private:
+    std::uint8_t* const top_;  // the top row: the rows below it lie before it in memory
+    const std::int64_t stride_;
+    const WordPaint paint_;
 };
 
 // Keeps the pixels it is given as spans; each must come once.
@@ -420,7 +440,7 @@ FillOutcome FloodFillSpans(const PixelBuffer& picture, int seedX, int seedY, int
 FillOutcome FloodFill(const PixelBuffer& picture, int seedX, int seedY, int tolerance,
                       COLORREF colour, Rect* painted) {
     if (painted != nullptr) *painted = {};
-    WordPainter paint{picture, WordPaint(colour)};
+    WordPainter paint(picture, colour);
     return WalkRegion(picture, seedX, seedY, tolerance, paint, painted);
 }
 
