@@ -65,7 +65,7 @@ class RegionWalk {
                        Cell[kTileRows * static_cast<std::size_t>(words_) *
                                 ((static_cast<std::size_t>(picture.height) + kTileRows - 1) /
                                  kTileRows) +
-                            3]),
+                            3]()),
           tiles_(storage_ ? FirstWholeLine(storage_.get()) : nullptr),
           rows_(new (std::nothrow) RowState[static_cast<std::size_t>(picture.height)]()),
           tookColumn_(new (std::nothrow) bool[static_cast<std::size_t>(words_)]()) {}
@@ -96,11 +96,10 @@ class RegionWalk {
         while (!tookColumn_[last]) --last;
         std::uint64_t left = 0, right = 0;
         for (int y = top; y <= bottom; ++y) {
-            if (!rows_[y].reached) continue;
             const Cell& a = At(y, first);
             const Cell& b = At(y, last);
-            if (a.Made()) left |= a.taken;
-            if (b.Made()) right |= b.taken;
+            if (a.Made()) left |= a.Taken();
+            if (b.Made()) right |= b.Taken();
         }
         const int x0 = 64 * first + std::countr_zero(left);
         const int x1 = 64 * last + 64 - std::countl_zero(right);
@@ -109,7 +108,6 @@ class RegionWalk {
 
   private:
     void Explore(int seedX, int seedY) {
-        Reach(seedY);
         const int w = seedX >> 6;
         const std::uint64_t taken = TakeWord(seedY, w, kFirstBit << (seedX & 63));
         const Words row{taken & kFirstBit ? SpreadLeft(seedY, w) : w,
@@ -131,26 +129,27 @@ class RegionWalk {
             for (const int y : laterRows_) {
                 for (int w = 0; w < words_; ++w) {
                     const Cell& cell = At(y, w);
-                    if (cell.Made() && cell.taken != 0) take_(y, w, cell.taken);
+                    if (cell.Made() && cell.Taken() != 0) take_(y, w, cell.Taken());
                 }
             }
         }
     }
 
     struct RowState {
-        bool reached;  // its words are known to be made or not
-        bool later;    // it is to be handed over again at the end
-        bool took;     // some of its pixels are taken
+        bool later;  // it is to be handed over again at the end
+        bool took;   // some of its pixels are taken
         // How many words had been made when the last of its words was.
         std::uint32_t madeAt;
     };
-    // Which pixels of a word are similar and which are taken. Taken pixels are always similar,
-    // so a word not made yet is told by one taken where none is similar.
+    // Which pixels of a word are similar, and which are not taken. Taken pixels are always
+    // similar, so a cell of zeros (none similar, all taken) is a word not made yet, and the
+    // cells start as zeros.
     struct Cell {
         std::uint64_t similar;
-        std::uint64_t taken;
-        static constexpr Cell Unmade() { return {0, ~std::uint64_t{0}}; }
-        bool Made() const { return (taken & ~similar) == 0; }
+        std::uint64_t untaken;
+        bool Made() const { return (similar | untaken) == ~std::uint64_t{0}; }
+        std::uint64_t Taken() const { return ~untaken; }
+        std::uint64_t Free() const { return similar & untaken; }
     };
     // The cells are kept four rows of one word to a cache line, word after word: a walk along a
     // row goes through memory in order, and one up or down finds the next rows' words in the
@@ -164,7 +163,7 @@ class RegionWalk {
     // Words made since, within this many bytes of picture, are taken to be still in the cache.
     static constexpr std::uint32_t kHotWords = (32 << 10) / 192;
     // How many rows ahead a passage walked for the first time asks for its pixels.
-    static constexpr int kPassageAhead = 4;
+    static constexpr int kPassageAhead = 16;
 
     struct Words {
         int first;
@@ -199,12 +198,11 @@ class RegionWalk {
             if (passage && FollowPassage(s)) return;
             const int from = s.y - dy, to = s.y + dy;
             const bool onwards = InPicture(to);
-            Reach(s.y);
             OpenRange next, back;
             passage = false;
             std::uint64_t carry = 0;  // the word before took its last pixel: the first is joined
             for (int w = s.w0; w <= s.w1; ++w) {
-                const std::uint64_t seeds = At(from, w).taken;
+                const std::uint64_t seeds = At(from, w).Taken();
                 const std::uint64_t taken = TakeWord(s.y, w, seeds | carry);
                 const bool joinedLeft = carry != 0;
                 carry = taken >> 63;
@@ -236,31 +234,48 @@ class RegionWalk {
     // seeds and clear of the word's edges, the seeds held in a register: reading them back would
     // wait on the store just made, at every row. Returns true where the walk ends; false at a row
     // that needs the full step (nothing of it taken yet).
+    // (The loop keeps what it needs in locals: painting stores bytes, after which anything of
+    // the walk's own would have to be read again.)
     bool FollowPassage(Segment& s) {
         const int w = s.w0, dy = s.dy;
+        const auto height = static_cast<unsigned>(picture_.height);
+        // From one row's cell to the next: the next in the tile, or across to the next tile.
+        const std::ptrdiff_t across = kTileRows * std::ptrdiff_t{words_} - (kTileRows - 1);
+        std::uint32_t made = made_;
         int y = s.y;
-        std::uint64_t seeds = At(y - dy, w).taken;
-        bool ends = true;
+        RowState* row = &rows_[y];
+        Cell* cell = &At(y, w);
+        std::uint64_t seeds = At(y - dy, w).Taken();
+        bool tookAny = false, ends = true;
         for (;;) {
-            Reach(y);
-            Cell& cell = At(y, w);
-            if (!cell.Made()) {
+            if (!cell->Made()) {
                 // The first time down a passage: ask for the pixels a few rows ahead.
-                if (InPicture(y + kPassageAhead * dy))
-                    AskForPixels<3>(y + kPassageAhead * dy, w, w);
-                Make(y, w, cell);
+                const int ahead = y + kPassageAhead * dy;
+                if (static_cast<unsigned>(ahead) < height) AskForPixels<3>(ahead, w, w);
+                Make(y, w, *cell);
+                made = made_;
             }
-            const std::uint64_t taken = RunsThrough(cell.similar & ~cell.taken, seeds);
+            const std::uint64_t taken = RunsThrough(cell->Free(), seeds);
             if (taken == 0) break;
             if ((taken & (kFirstBit | kLastBit | ~seeds)) != 0) {
                 ends = false;
                 break;
             }
-            seeds = cell.taken | taken;
-            Commit(y, w, cell, taken);
-            if (!InPicture(y + dy)) break;
-            y += dy;
+            cell->untaken &= ~taken;
+            seeds = cell->Taken();
+            row->took = tookAny = true;
+            HandOver(y, w, taken, *row, made);
+            const int next = y + dy;
+            if (static_cast<unsigned>(next) >= height) break;
+            if (dy > 0) {
+                cell += static_cast<unsigned>(next) % kTileRows == 0 ? across : 1;
+            } else {
+                cell -= static_cast<unsigned>(y) % kTileRows == 0 ? across : 1;
+            }
+            y = next;
+            row += dy;
         }
+        if (tookAny) tookColumn_[w] = true;
         s.y = y;
         return ends;
     }
@@ -294,7 +309,7 @@ class RegionWalk {
     [[gnu::always_inline]] std::uint64_t TakeWord(int y, int w, std::uint64_t seeds) {
         Cell& cell = At(y, w);
         if (!cell.Made()) Make(y, w, cell);
-        const std::uint64_t taken = RunsThrough(cell.similar & ~cell.taken, seeds);
+        const std::uint64_t taken = RunsThrough(cell.Free(), seeds);
         if (taken == 0) return 0;
         // The walk goes on from these pixels to the next two rows: ask for their words now.
         if (InPicture(y + 2 * dy_)) {
@@ -305,13 +320,20 @@ class RegionWalk {
         return taken;
     }
     [[gnu::always_inline]] void Commit(int y, int w, Cell& cell, std::uint64_t taken) {
-        cell.taken |= taken;
+        cell.untaken &= ~taken;
         rows_[y].took = true;
         tookColumn_[w] = true;
-        if (!Taker::kRepeatable || made_ - rows_[y].madeAt < kHotWords) {
+        HandOver(y, w, taken, rows_[y], made_);
+    }
+    // A row to be handed over whole at the end needs nothing now; one whose words are still in
+    // the cache gets the pixels at once; any other is held back.
+    [[gnu::always_inline]] void HandOver(int y, int w, std::uint64_t taken, RowState& row,
+                                         std::uint32_t made) {
+        if (row.later) return;
+        if (!Taker::kRepeatable || made - row.madeAt < kHotWords) {
             take_(y, w, taken);
-        } else if (!rows_[y].later) {
-            rows_[y].later = true;
+        } else {
+            row.later = true;
             laterRows_.push_back(y);
         }
     }
@@ -333,16 +355,9 @@ class RegionWalk {
         for (int at = 192 * w0; at < end; at += 64) __builtin_prefetch(row + at, 0, kLocality);
     }
 
-    // The first time the walk comes to a row, none of its words is made.
-    void Reach(int y) {
-        if (rows_[y].reached) return;
-        rows_[y].reached = true;
-        for (int w = 0; w < words_; ++w) At(y, w) = Cell::Unmade();
-    }
-
     void Make(int y, int w, Cell& cell) {
         const std::uint8_t* pixels = RowOf(picture_, y) + 192 * w;
-        cell = {similar_.WordBits(pixels, w + 1 < words_ ? 64 : lastCount_), 0};
+        cell = {similar_.WordBits(pixels, w + 1 < words_ ? 64 : lastCount_), ~std::uint64_t{0}};
         rows_[y].madeAt = ++made_;
     }
 
