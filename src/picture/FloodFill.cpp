@@ -201,9 +201,12 @@ class RegionWalk {
             OpenRange next, back;
             passage = false;
             std::uint64_t carry = 0;  // the word before took its last pixel: the first is joined
-            for (int w = s.w0; w <= s.w1; ++w) {
-                const std::uint64_t seeds = At(from, w).Taken();
-                const std::uint64_t taken = TakeWord(s.y, w, seeds | carry);
+            // A row's words lie a tile apart.
+            const Cell* above = &At(from, s.w0);
+            Cell* here = &At(s.y, s.w0);
+            for (int w = s.w0; w <= s.w1; ++w, above += kTileRows, here += kTileRows) {
+                const std::uint64_t seeds = above->Taken();
+                const std::uint64_t taken = TakeWord(s.y, w, *here, seeds | carry);
                 const bool joinedLeft = carry != 0;
                 carry = taken >> 63;
                 if (taken == 0) continue;
@@ -307,7 +310,9 @@ class RegionWalk {
     }
 
     [[gnu::always_inline]] std::uint64_t TakeWord(int y, int w, std::uint64_t seeds) {
-        Cell& cell = At(y, w);
+        return TakeWord(y, w, At(y, w), seeds);
+    }
+    [[gnu::always_inline]] std::uint64_t TakeWord(int y, int w, Cell& cell, std::uint64_t seeds) {
         if (!cell.Made()) Make(y, w, cell);
         const std::uint64_t taken = RunsThrough(cell.Free(), seeds);
         if (taken == 0) return 0;

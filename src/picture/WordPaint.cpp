@@ -11,13 +11,20 @@ namespace dorimo {
 namespace {
 
 #ifdef DORIMO_WORD_PAINT_AVX512
-// Each pixel's bit spread to its three bytes (pdep puts pixel i at bit 3i), and the bytes
-// written through the three 64-byte masks.
+// A whole word in three plain stores; any other with each pixel's bit spread to its three bytes
+// (pdep puts pixel i at bit 3i) and the bytes written through the three 64-byte masks. (Reading
+// the word and writing back a blend instead was slower in the fill.)
 __attribute__((target("avx512bw,bmi2"))) void MaskedPaint(std::uint8_t* pixels, std::uint64_t bits,
                                                           const std::uint8_t* pattern) {
     // Pixels 0–21 start at bits 0, 3, … 63 of the first 64 bytes, 22–42 at 2, 5, … 62 of the
     // second, 43–63 at 1, 4, … 61 of the third; pixel 21 runs two bytes and pixel 42 one byte
     // into the next.
+    if (bits == ~std::uint64_t{0}) {
+        for (int third = 0; third < 3; ++third) {
+            _mm512_storeu_si512(pixels + 64 * third, _mm512_load_si512(pattern + 64 * third));
+        }
+        return;
+    }
     const std::uint64_t b0 = _pdep_u64(bits, 0x9249249249249249);
     const std::uint64_t b1 = _pdep_u64(bits >> 22, 0x4924924924924924);
     const std::uint64_t b2 = _pdep_u64(bits >> 43, 0x2492492492492492);
@@ -47,16 +54,16 @@ WordPaint::WordPaint(COLORREF colour) : masked_(false) {
 }
 
 void WordPaint::PaintMany(std::uint8_t* pixels, std::uint64_t bits) const {
-    if (bits == ~std::uint64_t{0}) {
-        std::memcpy(pixels, pattern_, 192);
-        return;
-    }
 #ifdef DORIMO_WORD_PAINT_AVX512
     if (masked_) {
         MaskedPaint(pixels, bits, pattern_);
         return;
     }
 #endif
+    if (bits == ~std::uint64_t{0}) {
+        std::memcpy(pixels, pattern_, 192);
+        return;
+    }
     while (bits != 0) {
         const int start = std::countr_zero(bits);
         const int length = std::countr_one(bits >> start);
