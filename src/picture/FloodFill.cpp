@@ -258,9 +258,13 @@ class RegionWalk {
                 Make(y, w, *cell);
                 made = made_;
             }
-            const std::uint64_t taken = RunsThrough(cell->Free(), seeds);
+            // Straight on only: what lies under the seeds, spreading neither sideways nor to the
+            // word's edges.
+            const std::uint64_t free = cell->Free();
+            const std::uint64_t taken = seeds & free;
             if (taken == 0) break;
-            if ((taken & (kFirstBit | kLastBit | ~seeds)) != 0) {
+            if ((free & ~taken & (taken << 1 | taken >> 1)) != 0 ||
+                (taken & (kFirstBit | kLastBit)) != 0) {
                 ends = false;
                 break;
             }
