@@ -160,7 +160,8 @@ class RegionWalk {
         const auto at = reinterpret_cast<std::uintptr_t>(cells);
         return cells + ((64 - at % 64) % 64) / sizeof(Cell);
     }
-    // Words made since, within this many bytes of picture, are taken to be still in the cache.
+    // Words made since, within this many bytes of picture, are taken to be still in the first
+    // level of the cache; any later painting waits for the pass at the end.
     static constexpr std::uint32_t kHotWords = (32 << 10) / 192;
     // How many rows ahead a passage walked for the first time asks for its pixels.
     static constexpr int kPassageAhead = 16;

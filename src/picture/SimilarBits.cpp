@@ -88,9 +88,10 @@ __attribute__((target("ssse3"))) inline std::uint32_t SixteenEqualBits(const std
 }
 
 // The bits of the first `count` pixels in whole groups of sixteen (`count` a multiple of 16).
-__attribute__((target("ssse3"))) std::uint64_t Sixteens(const std::uint8_t* pixels, int count,
-                                                        const std::uint8_t* pattern,
-                                                        int threshold) {
+__attribute__((target("ssse3"))) inline std::uint64_t Sixteens(const std::uint8_t* pixels,
+                                                               int count,
+                                                               const std::uint8_t* pattern,
+                                                               int threshold) {
     std::uint64_t bits = 0;
     if (threshold == 1) {
         const __m128i bytes[3] = {_mm_load_si128(reinterpret_cast<const __m128i*>(pattern)),
@@ -114,7 +115,7 @@ __attribute__((target("ssse3"))) std::uint64_t Sixteens(const std::uint8_t* pixe
 // Up to 64 pixels equal to the seed, at once: the 192 bytes compared with the seed's pattern
 // (bytes past `count` pixels not loaded), then a pixel is equal when its byte and the two after
 // it are, across the three 64-bit masks; pext gathers every third bit.
-__attribute__((target("avx512bw,bmi2"))) std::uint64_t WholeWordEqualBits(
+__attribute__((target("avx512bw,bmi2"))) inline std::uint64_t WholeWordEqualBits(
     const std::uint8_t* pixels, int count, const std::uint8_t* pattern) {
     std::uint64_t equal[3];
     for (int third = 0; third < 3; ++third) {
@@ -153,7 +154,7 @@ bool HasSsse3() {
 
 SimilarBits::SimilarBits(const std::uint8_t* seed, int tolerance)
     // Above 765 every colour is similar; the limit keeps the threshold in 16 signed bits.
-    : threshold_(std::clamp(tolerance, 1, 766)), way_(Way::Plain) {
+    : threshold_(std::clamp(tolerance, 1, 766)), way_(OneByOne) {
     for (int i = 0; i < 192; ++i) pattern_[i] = seed[i % 3];
     for (int v = 0; v < 256; ++v) {
         blue_[v] = static_cast<std::uint16_t>(std::abs(v - seed[0]));
@@ -162,25 +163,30 @@ SimilarBits::SimilarBits(const std::uint8_t* seed, int tolerance)
     }
 #ifdef DORIMO_SIMILAR_SSSE3
     if (threshold_ == 1 && HasAvx512Words()) {
-        way_ = Way::WholeWord;
+        way_ = WholeWord;
     } else if (HasSsse3()) {
-        way_ = Way::Sixteens;
+        way_ = BySixteens;
     }
 #endif
 }
 
-std::uint64_t SimilarBits::WordBits(const std::uint8_t* pixels, int count) const {
-    int done = 0;
-    std::uint64_t bits = 0;
-#ifdef DORIMO_SIMILAR_SSSE3
-    if (way_ == Way::WholeWord) return WholeWordEqualBits(pixels, count, pattern_);
-    if (way_ == Way::Sixteens) {
-        done = count & ~15;
-        bits = Sixteens(pixels, done, pattern_, threshold_);
-    }
-#endif
-    return bits | PlainBits(pixels, done, count);
+std::uint64_t SimilarBits::OneByOne(const SimilarBits& s, const std::uint8_t* pixels, int count) {
+    return s.PlainBits(pixels, 0, count);
 }
+
+#ifdef DORIMO_SIMILAR_SSSE3
+__attribute__((target("ssse3"))) std::uint64_t SimilarBits::BySixteens(const SimilarBits& s,
+                                                                       const std::uint8_t* pixels,
+                                                                       int count) {
+    const int done = count & ~15;
+    return Sixteens(pixels, done, s.pattern_, s.threshold_) | s.PlainBits(pixels, done, count);
+}
+
+__attribute__((target("avx512bw,bmi2"))) std::uint64_t SimilarBits::WholeWord(
+    const SimilarBits& s, const std::uint8_t* pixels, int count) {
+    return WholeWordEqualBits(pixels, count, s.pattern_);
+}
+#endif
 
 std::uint64_t SimilarBits::PlainBits(const std::uint8_t* pixels, int from, int count) const {
     std::uint64_t bits = 0;

@@ -17,7 +17,9 @@ class SimilarBits {
 
     // The bits of `count` (1 to 64) blue-green-red pixels from `pixels`; the bits past them are
     // clear. No byte past the last pixel is read.
-    std::uint64_t WordBits(const std::uint8_t* pixels, int count) const;
+    std::uint64_t WordBits(const std::uint8_t* pixels, int count) const {
+        return way_(*this, pixels, count);
+    }
 
   private:
     bool Similar(const std::uint8_t* pixel) const {
@@ -25,7 +27,11 @@ class SimilarBits {
     }
     std::uint64_t PlainBits(const std::uint8_t* pixels, int from, int count) const;
 
-    enum class Way : std::uint8_t { Plain, Sixteens, WholeWord };
+    // The ways, one of which is chosen for this processor and called straight from the fill.
+    using Way = std::uint64_t (*)(const SimilarBits&, const std::uint8_t*, int);
+    static std::uint64_t OneByOne(const SimilarBits& s, const std::uint8_t* pixels, int count);
+    static std::uint64_t BySixteens(const SimilarBits& s, const std::uint8_t* pixels, int count);
+    static std::uint64_t WholeWord(const SimilarBits& s, const std::uint8_t* pixels, int count);
 
     // The seed's bytes 64 times over, for the comparisons of whole groups of pixels.
     alignas(64) std::uint8_t pattern_[192];

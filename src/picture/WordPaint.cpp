@@ -40,37 +40,31 @@ __attribute__((target("avx512bw,bmi2"))) void MaskedPaint(std::uint8_t* pixels, 
 
 #endif
 
+void PaintRuns(std::uint8_t* pixels, std::uint64_t bits, const std::uint8_t* pattern) {
+    if (bits == ~std::uint64_t{0}) {
+        std::memcpy(pixels, pattern, 192);
+        return;
+    }
+    while (bits != 0) {
+        const int start = std::countr_zero(bits);
+        const int length = std::countr_one(bits >> start);
+        std::memcpy(pixels + 3 * start, pattern, 3 * static_cast<std::size_t>(length));
+        if (start + length == 64) return;
+        bits &= ~std::uint64_t{0} << (start + length);
+    }
+}
+
 }  // namespace
 
-WordPaint::WordPaint(COLORREF colour) : masked_(false) {
+WordPaint::WordPaint(COLORREF colour) : paintMany_(PaintRuns) {
     for (int i = 0; i < 192; i += 3) {
         pattern_[i] = BlueOf(colour);
         pattern_[i + 1] = GreenOf(colour);
         pattern_[i + 2] = RedOf(colour);
     }
 #ifdef DORIMO_WORD_PAINT_AVX512
-    masked_ = HasAvx512Words();
+    if (HasAvx512Words()) paintMany_ = MaskedPaint;
 #endif
-}
-
-void WordPaint::PaintMany(std::uint8_t* pixels, std::uint64_t bits) const {
-#ifdef DORIMO_WORD_PAINT_AVX512
-    if (masked_) {
-        MaskedPaint(pixels, bits, pattern_);
-        return;
-    }
-#endif
-    if (bits == ~std::uint64_t{0}) {
-        std::memcpy(pixels, pattern_, 192);
-        return;
-    }
-    while (bits != 0) {
-        const int start = std::countr_zero(bits);
-        const int length = std::countr_one(bits >> start);
-        std::memcpy(pixels + 3 * start, pattern_, 3 * static_cast<std::size_t>(length));
-        if (start + length == 64) return;
-        bits &= ~std::uint64_t{0} << (start + length);
-    }
 }
 
 }  // namespace dorimo

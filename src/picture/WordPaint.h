@@ -20,16 +20,15 @@ class WordPaint {
         if ((bits & (bits - 1)) == 0) {
             std::memcpy(pixels + 3 * std::countr_zero(bits), pattern_, 3);
         } else {
-            PaintMany(pixels, bits);
+            paintMany_(pixels, bits, pattern_);
         }
     }
 
   private:
-    void PaintMany(std::uint8_t* pixels, std::uint64_t bits) const;
-
     // The colour's bytes 64 times over.
     alignas(64) std::uint8_t pattern_[192];
-    bool masked_;
+    // The way chosen for this processor, called straight from the fill's loop.
+    void (*paintMany_)(std::uint8_t* pixels, std::uint64_t bits, const std::uint8_t* pattern);
 };
 
 }  // namespace dorimo
