@@ -255,7 +255,7 @@ class RegionWalk {
             if (!cell->Made()) {
                 // The first time down a passage: ask for the pixels a few rows ahead.
                 const int ahead = y + kPassageAhead * dy;
-                if (static_cast<unsigned>(ahead) < height) AskForPixels<3>(ahead, w, w);
+                if (static_cast<unsigned>(ahead) < height) AskForWord<3>(ahead, w);
                 Make(y, w, *cell);
                 made = made_;
             }
@@ -323,8 +323,8 @@ class RegionWalk {
         if (taken == 0) return 0;
         // The walk goes on from these pixels to the next two rows: ask for their words now.
         if (InPicture(y + 2 * dy_)) {
-            AskForPixels<3>(y + dy_, w, w);
-            AskForPixels<2>(y + 2 * dy_, w, w);
+            AskForWord<3>(y + dy_, w);
+            AskForWord<2>(y + 2 * dy_, w);
         }
         Commit(y, w, cell, taken);
         return taken;
@@ -355,14 +355,13 @@ class RegionWalk {
         if (InPicture(s.y)) pending_.push_back(s);
     }
 
-    // Asks for the pixels of words w0 to w1 of row y to be brought into the caches (locality 3:
-    // all of them, 2: all but the first), since the walk is too busy for the processor to run
-    // ahead to them by itself.
+    // Asks for the pixels of word w of row y to be brought into the caches (locality 3: all of
+    // them, 2: all but the first), since the walk is too busy for the processor to run ahead to
+    // them by itself. The word's 192 bytes touch at most four cache lines.
     template <int kLocality>
-    [[gnu::always_inline]] void AskForPixels(int y, int w0, int w1) const {
-        const std::uint8_t* row = RowOf(picture_, y);
-        const int end = std::min(192 * (w1 + 1), 3 * picture_.width);
-        for (int at = 192 * w0; at < end; at += 64) __builtin_prefetch(row + at, 0, kLocality);
+    [[gnu::always_inline]] void AskForWord(int y, int w) const {
+        const std::uint8_t* word = RowOf(picture_, y) + 192 * w;
+        for (const int at : {0, 64, 128, 191}) __builtin_prefetch(word + at, 0, kLocality);
     }
 
     void Make(int y, int w, Cell& cell) {
