@@ -39,25 +39,25 @@ void PrintTo(QuarterTurnWay way, std::ostream* out) {
 
 namespace {
 
-// A buffer of its own bytes, with guard bytes before and after it.
+// A buffer of its own bytes, with `guard` bytes before and after it: none for a source, so that
+// the address sanitizer sees any read past it.
 class GuardedBuffer {
   public:
-    static constexpr int kGuard = 64;
     static constexpr std::uint8_t kUnwritten = 0xA5;
 
-    GuardedBuffer(int width, int height) {
+    GuardedBuffer(int width, int height, int guard) : guard_(guard) {
         view_.width = width;
         view_.height = height;
         view_.byteSize = StrideFor(width) * height;
-        bytes_.assign(view_.byteSize + 2 * kGuard, kUnwritten);
-        view_.bits = bytes_.data() + kGuard;
+        bytes_.assign(view_.byteSize + 2 * guard, kUnwritten);
+        view_.bits = bytes_.data() + guard;
     }
     const PixelBuffer& View() const { return view_; }
     // Whether the guards and the bytes padding the rows are as they were made.
     bool OnlyPixelsWritten() const {
         const int row = 3 * view_.width;
         for (int i = 0; i < static_cast<int>(bytes_.size()); ++i) {
-            const int inside = i - kGuard;
+            const int inside = i - guard_;
             const bool pixel =
                 inside >= 0 && inside < view_.byteSize && inside % view_.stride() < row;
             if (!pixel && bytes_[i] != kUnwritten) return false;
@@ -68,6 +68,7 @@ class GuardedBuffer {
   private:
     std::vector<std::uint8_t> bytes_;
     PixelBuffer view_;
+    int guard_;
 };
 
 // The first pixel of `target` that is not `source` turned, as "x, y", or "".
@@ -101,20 +102,19 @@ TEST_P(QuarterTurnWays, PutEveryPixelInItsPlaceAndWriteNothingElse) {
     if (!ProcessorHas(GetParam())) GTEST_SKIP() << "the processor cannot go this way";
     std::mt19937 random(7);
     for (const Size& size : kSizes) {
-        GuardedBuffer source(size.width, size.height);
+        GuardedBuffer source(size.width, size.height, 0);
         for (int y = 0; y < size.height; ++y) {
             for (int x = 0; x < size.width; ++x) {
                 WritePixel(source.View(), x, y, random() & 0xFFFFFF);
             }
         }
         for (const bool right : {true, false}) {
-            GuardedBuffer target(size.height, size.width);
+            GuardedBuffer target(size.height, size.width, 64);
             TurnQuarterBy(GetParam(), source.View(), target.View(), right);
             EXPECT_EQ(FirstWrongPixel(source.View(), target.View(), right), "")
                 << size.width << " × " << size.height << (right ? " right" : " left");
             EXPECT_TRUE(target.OnlyPixelsWritten())
                 << size.width << " × " << size.height << (right ? " right" : " left");
-            EXPECT_TRUE(source.OnlyPixelsWritten());
         }
     }
 }
