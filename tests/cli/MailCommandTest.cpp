@@ -306,7 +306,9 @@ TEST_P(MailAgainstHostileServers, EndInTimeWithBoundedMemory) {
     const long allowedKiB =
         kRoomFactor * (64 * 1024 + 3 * static_cast<long>(c.pictureBytes / 1024));
     EXPECT_LT(run.peakMemoryKiB, allowedKiB);
-    if (!c.peerReceived.empty()) EXPECT_EQ(ReadHostFile(peerLog), c.peerReceived);
+    if (!c.peerReceived.empty()) {
+        EXPECT_EQ(ReadHostFile(peerLog), c.peerReceived);
+    }
     EXPECT_TRUE(fs::is_empty(places.runtime() / "dorimo")) << "the message file was left";
 }
 
