@@ -17,6 +17,8 @@ bool Offers(MessageButtons buttons, MessageAnswer answer) {
             return answer == MessageAnswer::Ok || answer == MessageAnswer::Cancel;
         case MessageButtons::YesNo:
             return answer == MessageAnswer::Yes || answer == MessageAnswer::No;
+        case MessageButtons::SaveDiscardCancel:
+            return answer != MessageAnswer::Ok;
     }
     return false;
 }

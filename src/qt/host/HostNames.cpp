@@ -4,10 +4,12 @@
 
 #include <QFile>
 #include <QStringList>
+#include <QUrl>
 
 #include <memory>
 #include <vector>
 
+#include "platform/DevicePaths.h"
 #include "platform/Utf8.h"
 
 namespace dorimo {
@@ -40,6 +42,19 @@ std::optional<std::u16string> HostPathQtChose(const QString& path) {
         host += '/' + name;
     }
     return FromHostName(host.empty() ? "/" : host);
+}
+
+std::optional<std::u16string> DevicePathQtChose(const QString& path) {
+    const std::optional<std::u16string> chosen = HostPathQtChose(path);
+    const std::optional<std::string> host = chosen ? ToHostName(*chosen) : std::nullopt;
+    if (!host) return std::nullopt;
+    return devicepaths::ToDeviceAnywhere(*host);
+}
+
+std::optional<QString> DroppedFile(const QMimeData& data) {
+    const QList<QUrl> urls = data.urls();
+    if (urls.isEmpty()) return std::nullopt;
+    return urls.front().isLocalFile() ? urls.front().toLocalFile() : urls.front().toString();
 }
 
 }  // namespace dorimo

@@ -12,9 +12,6 @@
 namespace dorimo {
 namespace {
 
-constexpr ScreenText kNamesReadAlike =
-    Tr(u"同じ名前に見えるファイルが複数あるため、このファイルは選べません");
-
 // The patterns of a filter entry as the Qt dialog expects them: separated by spaces.
 QString QtPatterns(const QString& patterns) {
     QStringList list = patterns.split(u';', Qt::SkipEmptyParts);
