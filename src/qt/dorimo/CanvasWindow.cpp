@@ -251,10 +251,20 @@ void CanvasSurface::wheelEvent(QWheelEvent* event) {
 }
 
 CanvasWindow::CanvasWindow(Picture& picture, SettingsRecord& settings, QWidget* parent)
+    : CanvasWindow(&picture, nullptr, settings, {}, parent) {}
+
+CanvasWindow::CanvasWindow(std::unique_ptr<Picture> pasted, SettingsRecord& settings,
+                           std::u16string name)
+    : CanvasWindow(nullptr, std::move(pasted), settings, std::move(name), nullptr) {}
+
+CanvasWindow::CanvasWindow(Picture* shown, std::unique_ptr<Picture> pasted,
+                           SettingsRecord& settings, std::u16string name, QWidget* parent)
     : QMainWindow(parent),
       host_(this),
-      picture_(picture),
+      pasted_(std::move(pasted)),
+      picture_(shown != nullptr ? *shown : *pasted_),
       settings_(settings),
+      newName_(std::move(name)),
       fileReader_(host_),
       surface_(new CanvasSurface(this)) {
     host_.SetProgramName(CanvasDialog::kTitle);
@@ -280,15 +290,6 @@ CanvasWindow::CanvasWindow(Picture& picture, SettingsRecord& settings, QWidget* 
     surface_->setFocus();
 }
 
-CanvasWindow::CanvasWindow(std::unique_ptr<Picture> pasted, SettingsRecord& settings,
-                           std::u16string name)
-    : CanvasWindow(*pasted, settings) {
-    pasted_ = std::move(pasted);
-    newName_ = std::move(name);
-    StartCanvas();
-    ShowFileInTitle();
-}
-
 CanvasWindow* CanvasWindow::OpenPasted(Host& host, SettingsRecord& settings, const QWidget& near) {
     const QImage image = QGuiApplication::clipboard()->image();
     auto picture = std::make_unique<Picture>();
@@ -311,11 +312,13 @@ CanvasWindow* CanvasWindow::OpenPasted(Host& host, SettingsRecord& settings, con
 }
 
 void CanvasWindow::StartCanvas() {
-    PictureReader& reader = pasted_ ? static_cast<PictureReader&>(heldReader_) : fileReader_;
+    // A picture without a file (a pasted one) is taken as it is held.
+    const bool held = picture_.path.empty();
+    PictureReader& reader = held ? static_cast<PictureReader&>(heldReader_) : fileReader_;
     surface_->SetDialog(nullptr);
     dialog_ = std::make_unique<CanvasDialog>(host_, *surface_, reader, picture_, settings_);
     dialog_->SetCloseWindow([this] { close(); });
-    if (pasted_) dialog_->StartAsNewPicture(newName_);
+    if (held) dialog_->StartAsNewPicture(newName_);
     surface_->SetDialog(dialog_.get());
     if (surface_->width() > 0 && surface_->height() > 0 && isVisible()) {
         dialog_->Initialise(surface_->width(), surface_->height());
@@ -360,15 +363,14 @@ void CanvasWindow::OpenDroppedFile(const QString& file) {
     const std::u16string& path = *dropped;
     Picture probe;  // what a canvas would read, before the picture in it goes
     const PictureResult read = OpenPictureFile(probe, path, false, false);
-    ShowLibraryMessages(host_, read);
     if (!read) {
+        ShowLibraryMessages(host_, read);  // a picture that opens says it again on the canvas
         const std::u16string_view name = std::u16string_view(path).substr(path.rfind(u'\\') + 1);
         host_.ShowMessage(OpenFailureText(ShownName(name), read), MessageButtons::Ok,
                           MessageIcon::Warning);
         return;
     }
     if (!dialog_->ConfirmWindowClose()) return;
-    pasted_.reset();
     picture_.path = path;
     StartCanvas();
     ShowFileInTitle();
@@ -409,7 +411,8 @@ void CanvasWindow::AddPictureMenu() {
 }
 
 void CanvasWindow::ShowFileInTitle() {
-    const std::u16string_view path = pasted_ ? std::u16string_view(newName_) : picture_.path;
+    const std::u16string_view path =
+        picture_.path.empty() ? std::u16string_view(newName_) : picture_.path;
     const QString name = ToQString(ShownName(path.substr(path.find_last_of(u"\\/") + 1)));
     const bool modified = dialog_->initialised() && dialog_->state().modified;
     setWindowTitle(name + (modified ? QStringLiteral(" *") : QString()) + QStringLiteral(" — ") +

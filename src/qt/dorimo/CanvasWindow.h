@@ -102,6 +102,9 @@ class CanvasWindow final : public QMainWindow {
 
   private:
     CanvasWindow(std::unique_ptr<Picture> pasted, SettingsRecord& settings, std::u16string name);
+    // The caller's picture `shown`, or (without one) the pasted one.
+    CanvasWindow(Picture* shown, std::unique_ptr<Picture> pasted, SettingsRecord& settings,
+                 std::u16string name, QWidget* parent);
     // The canvas for picture_, as the window opens or a dropped file takes the picture's place.
     void StartCanvas();
     // "pic.jpg * — Dorimo": the picture's file and whether it has unsaved changes.

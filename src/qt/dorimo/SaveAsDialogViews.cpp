@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QVBoxLayout>
 
 #include "platform/Translation.h"
@@ -45,12 +44,9 @@ SaveAsDialogView::SaveAsDialogView(SaveAsDialog& model, QWidget* parent)
 }
 
 void SaveAsDialogView::done(int result) {
-    if (result == Accepted && !selectedFiles().isEmpty()) {
-        const std::optional<std::u16string> chosen = HostPathQtChose(selectedFiles().constFirst());
-        if (!chosen) {
-            QMessageBox::warning(this, windowTitle(), ToQString(kNamesReadAlike));
-            return;  // the dialog stays open for another choice
-        }
+    if (result == Accepted) {
+        const std::optional<std::u16string> chosen = FileTheDialogChose(*this);
+        if (!chosen) return;
         model_.path = *chosen;
         const qsizetype filter = nameFilters().indexOf(selectedNameFilter());
         if (filter >= 0) model_.format = formats_[std::size_t(filter)];

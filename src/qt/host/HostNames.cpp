@@ -3,6 +3,7 @@
 #include <dirent.h>
 
 #include <QFile>
+#include <QMessageBox>
 #include <QStringList>
 #include <QUrl>
 
@@ -11,6 +12,7 @@
 
 #include "platform/DevicePaths.h"
 #include "platform/Utf8.h"
+#include "qt/host/QtHost.h"
 
 namespace dorimo {
 namespace {
@@ -42,6 +44,16 @@ std::optional<std::u16string> HostPathQtChose(const QString& path) {
         host += '/' + name;
     }
     return FromHostName(host.empty() ? "/" : host);
+}
+
+std::optional<std::u16string> FileTheDialogChose(QFileDialog& dialog) {
+    const QStringList selected = dialog.selectedFiles();
+    std::optional<std::u16string> chosen =
+        selected.isEmpty() ? std::nullopt : HostPathQtChose(selected.constFirst());
+    if (!chosen) {
+        QMessageBox::warning(&dialog, dialog.windowTitle(), ToQString(kNamesReadAlike));
+    }
+    return chosen;
 }
 
 std::optional<std::u16string> DevicePathQtChose(const QString& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDialog>
 #include <QMimeData>
 #include <QString>
 
@@ -28,5 +29,10 @@ std::optional<QString> DroppedFile(const QMimeData& data);
 // What a file dialog says when HostPathQtChose gives nothing.
 inline constexpr ScreenText kNamesReadAlike =
     Tr(u"同じ名前に見えるファイルが複数あるため、このファイルは選べません");
+
+// The file a file dialog is being accepted with (HostPathQtChose of its first selection);
+// nothing, after kNamesReadAlike over the dialog, for one whose name reads like several: the
+// dialog then stays open for another choice.
+std::optional<std::u16string> FileTheDialogChose(QFileDialog& dialog);
 
 }  // namespace dorimo

@@ -1,6 +1,5 @@
 #include "qt/nibwell/FileDialogView.h"
 
-#include <QMessageBox>
 
 #include <filesystem>
 
@@ -61,12 +60,9 @@ FileDialogView::FileDialogView(FileDialogModel& model, QWidget* parent)
 }
 
 void FileDialogView::done(int result) {
-    if (result == Accepted && !selectedFiles().isEmpty()) {
-        const std::optional<std::u16string> chosen = HostPathQtChose(selectedFiles().constFirst());
-        if (!chosen) {
-            QMessageBox::warning(this, windowTitle(), ToQString(kNamesReadAlike));
-            return;  // the dialog stays open for another choice
-        }
+    if (result == Accepted) {
+        const std::optional<std::u16string> chosen = FileTheDialogChose(*this);
+        if (!chosen) return;
         model_.path = *chosen;
     }
     QFileDialog::done(result);

@@ -355,6 +355,7 @@ TEST_F(DesktopFilesTest, CtrlVOnTheCanvasOpensTheClipboardsPictureAsANewOne) {
     }
     EXPECT_EQ(qttest::DecodeWithLibpng(saved).width, 33);
     EXPECT_FALSE(pasted->dialog().state().modified);
+    EXPECT_EQ(pasted->windowTitle(), QString::fromUtf16(u"pasted.png — Dorimo"));
     pasted->close();
 
     QGuiApplication::clipboard()->clear();
