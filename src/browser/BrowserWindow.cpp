@@ -12,6 +12,9 @@
 #include "filecommands/FileCommands.h"
 #include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/OpenPicture.h"
+#include "platform/LocalTime.h"
+#include "platform/NameMatch.h"
+#include "platform/Utf8.h"
 #include "platform/VirtualKeyCodes.h"
 #include "settings/DesktopChoices.h"
 #include "settings/SettingsFile.h"
@@ -84,8 +87,8 @@ void BrowserWindow::Resize(const Rect& previewArea, int clientWidth) {
     pane_.Create(previewArea, wide_);
     // A JPEG is read at the scale the pane needs: a pane of another size reads it again.
     if (previewPicture_.IsLoaded() && previewPicture_.kind == PictureKind::Jpeg &&
-        pane_.Fit() != before && !currentPath_.empty()) {
-        ReadPreview(currentPath_);
+        pane_.Fit() != before && !currentPath_.empty() && !ReadPreview(currentPath_)) {
+        previewPicture_.CreateMessagePicture(u"File load error");  // as a first read would show
     }
     RedrawPreview();
 }
@@ -181,12 +184,12 @@ void BrowserWindow::OpenPreview() {
     }
 }
 
-bool BrowserWindow::ReadPreview(std::u16string_view path) {
+PictureResult BrowserWindow::ReadPreview(std::u16string_view path) {
     // Frames are counted so that animations play in the pane.
-    const PictureResult read =
+    PictureResult read =
         OpenPictureFile(previewPicture_, path, true, true, &previewAnimation_, pane_.Fit());
     ShowLibraryMessages(host_, read);
-    return read && previewPicture_.IsLoaded();
+    return read;
 }
 
 void BrowserWindow::StartAnimation() {
@@ -408,6 +411,44 @@ void BrowserWindow::RunIcon(int icon) {
         iconCommands_(icon);
         if (previewPicture_.IsLoaded()) StartAnimation();
     }
+}
+
+void BrowserWindow::Paste(const Picture* picture) {
+    if (picture == nullptr || !picture->HasSurface()) {
+        host_.ShowMessage(Tr(u"クリップボードに画像がありません"), MessageButtons::Ok);
+        return;
+    }
+    const auto name = PastePicture(host_, CurrentFolder(), *picture, CurrentLocalTime());
+    if (!name) return;
+    selectedName_ = *name;
+    FillFileList();
+    SelectByName();
+    ShowSelection();
+}
+
+void BrowserWindow::OpenDropped(std::u16string_view path) {
+    const std::size_t slash = path.rfind(u'\\');
+    const std::u16string_view folder = path.substr(0, slash + 1);
+    const std::u16string_view name = path.substr(slash + 1);
+    const auto shown = std::find_if(folders_.begin(), folders_.end(),
+                                    [&](const auto& f) { return EqualsIgnoringCase(f, folder); });
+    if (shown != folders_.end()) {
+        ChooseFolder(static_cast<int>(shown - folders_.begin()));
+        fileList_.SelectByName(name);
+        if (fileList_.selected()) {
+            ShowSelection();
+            return;
+        }
+    }
+    host_.KillTimer(*this, kAnimationTimer);
+    const PictureResult read = ReadPreview(path);
+    if (read) {
+        OpenCanvas();
+        return;
+    }
+    host_.ShowMessage(OpenFailureText(ShownName(name), read), MessageButtons::Ok,
+                      MessageIcon::Warning);
+    ShowSelection();
 }
 
 void BrowserWindow::OpenCanvas() {

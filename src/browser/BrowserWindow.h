@@ -83,6 +83,14 @@ class BrowserWindow final : public FileCommandSite, public TimerClient, public C
     void RedrawPreview();
     void OpenCanvas();
 
+    // Ctrl+V: the clipboard's picture (none when it holds no image) as a new PNG in the folder
+    // shown, named like NEW's pictures, then selected and shown; with none, a word of it.
+    void Paste(const Picture* picture);
+    // A file dropped on the window, by its handheld path: in a folder of the folder box, that
+    // folder is shown with the file selected; elsewhere a picture opens on the canvas. A file
+    // neither listed there nor readable as a picture is said to be so.
+    void OpenDropped(std::u16string_view path);
+
     // A change in the watched folder, on the window's thread.
     void OnFolderChanged();
     void OnTimer(int timerId) override;
@@ -116,8 +124,8 @@ class BrowserWindow final : public FileCommandSite, public TimerClient, public C
     void RefreshForChange();
     void RefreshKeepingSelection();
     // Reads the previewed picture from `path` (not a view of its own path field), with its
-    // information line; true when it is loaded.
-    bool ReadPreview(std::u16string_view path);
+    // information line; it is loaded when the result is ok.
+    PictureResult ReadPreview(std::u16string_view path);
     void StartAnimation();
     void RunIcon(int icon);
     void AskPassword();

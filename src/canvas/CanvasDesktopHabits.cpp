@@ -14,6 +14,21 @@ void CanvasDialog::RunAction(KeyAction action) {
     AfterToolbar(toolbar_.KeyUp(action));
 }
 
+// Only what may be drawn on is saved: an animation or a decrypted copy is no file of its own.
+bool CanvasDialog::SaveToOwnFile() {
+    return initialised_ && mode_ == PointerMode::Idle && picture_.IsEditable() && file_.Save();
+}
+
+bool CanvasDialog::SaveAs() {
+    return initialised_ && mode_ == PointerMode::Idle && picture_.IsEditable() && file_.SaveAs();
+}
+
+void CanvasDialog::StartAsNewPicture(std::u16string name) {
+    file_.SetNameForNewPicture(std::move(name));
+    newPicture_ = true;
+    if (initialised_) toolbar_.State().modified = true;
+}
+
 void CanvasDialog::RunPictureCommand(PictureCommand command) {
     if (initialised_ && mode_ == PointerMode::Idle) AfterToolbar(pictureCommands_.Run(command));
 }

@@ -5,7 +5,6 @@
 #include "canvas/PaletteGrid.h"
 #include "dialogs/FileListDialog.h"
 #include "dialogs/KeySettingsDialog.h"
-#include "platform/Translation.h"
 #include "settings/SettingsFile.h"
 
 namespace dorimo {
@@ -22,6 +21,7 @@ CanvasDialog::CanvasDialog(Host& host, CanvasScreen& screen, PictureReader& read
       settings_(settings),
       history_(picture),
       save_(host, picture, settings, toolbar_.State(), history_),
+      file_(host, picture, settings, toolbar_.State(), history_),
       colours_(host, picture, settings, toolbar_),
       pictureCommands_(host, picture, toolbar_) {
     pen_.SetPenFileChooser([this] { return ChoosePenFile(); });
@@ -67,6 +67,7 @@ void CanvasDialog::Initialise(int viewWidth, int viewHeight) {
     RedrawAll();
     initialised_ = true;
     mode_ = PointerMode::Idle;
+    if (newPicture_) toolbar_.State().modified = true;
 }
 
 // ---- stylus
@@ -342,26 +343,14 @@ void CanvasDialog::OnTimer(int timerId) {
 }
 
 bool CanvasDialog::CloseWithConfirmation() {
-    if (!ConfirmDiscard()) return false;
+    if (!file_.ConfirmClose()) return false;
     host_.PostClose(*this);
-    return true;
-}
-
-bool CanvasDialog::ConfirmDiscard() {
-    DrawState& state = toolbar_.State();
-    if (state.modified) {
-        if (host_.ShowMessage(Tr(u"変更内容を破棄して閉じますか？"), MessageButtons::YesNo,
-                              MessageIcon::Question) != MessageAnswer::Yes) {
-            return false;
-        }
-        state.modified = false;
-    }
     return true;
 }
 
 bool CanvasDialog::ConfirmWindowClose() {
     if (cleanedUp_) return true;
-    if (!ConfirmDiscard()) return false;
+    if (!file_.ConfirmClose()) return false;
     Cleanup();
     return true;
 }

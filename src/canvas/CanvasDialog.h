@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 
+#include "canvas/CanvasFile.h"
 #include "canvas/CanvasSave.h"
 #include "canvas/CanvasScreen.h"
 #include "canvas/CanvasToolbar.h"
@@ -73,8 +74,9 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     void Paint();
     void Resize(int viewWidth, int viewHeight);
 
-    // Menu "閉じる", and the dialog's OK and Cancel: asks about unsaved changes, then posts the
-    // close. Returns false when the user keeps the window open.
+    // Menu "閉じる", and the dialog's OK and Cancel: asks about unsaved changes (save, discard,
+    // cancel), then posts the close. Returns false when the window stays open: cancelled, or the
+    // save failed.
     bool CloseWithConfirmation();
     // Menu "ヘルプ(&H)".
     void ShowHelp();
@@ -88,6 +90,12 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     // The wheel does nothing while a stroke, a pan or a toolbar drag is under way.
     bool BindsKey(int keyCode) const;
     void RunAction(KeyAction action);
+    // Ctrl+S and Ctrl+Shift+S (CanvasFile.h); nothing while the stylus is down. True when saved.
+    bool SaveToOwnFile();
+    bool SaveAs();
+    // A picture without a file (one pasted from the clipboard): it counts as changed from the
+    // start, and Save As offers `name` for it.
+    void StartAsNewPicture(std::u16string name);
     // The canvas menu's "画像": a turn, a flip or a new size of the whole picture, on an editable
     // picture; nothing while the stylus is down.
     void RunPictureCommand(PictureCommand command);
@@ -101,8 +109,9 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     void StepZoom(int steps);
     void ZoomToFit();
     void ZoomOneToOne();
-    // A close of the window itself (the window manager's close button, the front end's end):
-    // asks like the menu and, when confirmed, cleans up at once. False keeps the window open.
+    // A close of the window itself (the window manager's close button, the front end's end, a
+    // picture dropped on it): asks like the menu and, when confirmed, cleans up at once. False
+    // keeps the window open.
     bool ConfirmWindowClose();
 
     void OnTimer(int timerId) override;
@@ -141,7 +150,6 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     void LayOutPicture();
     void RestartAnimation();
     KeyAction LookUpAction(int keyCode) const;
-    bool ConfirmDiscard();
     bool WheelMayAct() const;
     void FitToView();
     void Cleanup();
@@ -161,6 +169,7 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     SettingsRecord& settings_;
     UndoHistory history_;
     CanvasSave save_;
+    CanvasFile file_;
     ColourCommands colours_;
     PictureCommands pictureCommands_;
     int laidOutWidth_ = 0, laidOutHeight_ = 0;  // the picture's size the view was laid out for
@@ -173,6 +182,7 @@ class CanvasDialog final : public TimerClient, public CloseClient {
     TouchGesture touch_{*this};
     CanvasView view_;
     bool toolsAttached_ = false;
+    bool newPicture_ = false;  // no file behind the picture: changed from the start
     bool cleanedUp_ = false;
     std::function<void()> closeWindow_;
 };

@@ -25,7 +25,7 @@ void CanvasSave::SaveFromCanvas(bool byKey) {
     SaveDialog dialog(host_, settings_, state_.paletteCount, picture_.path);
     if (host_.RunModal(dialog) != DialogResult::Ok) return;
     const std::u16string target = dialog.TargetPath();
-    if (!MayWrite(target)) return;
+    if (!MayReplace(host_, target, picture_.path)) return;
     devicepaths::MakeDocumentsFolder(dialog.folders().at(std::size_t(dialog.folderIndex)));
 
     int quality = kKeyJpegQuality;
@@ -49,9 +49,9 @@ void CanvasSave::SaveFromCanvas(bool byKey) {
     host_.ShowMessage(kSaved, MessageButtons::Ok);
 }
 
-bool CanvasSave::MayWrite(const std::u16string& target) {
-    if (!FileExists(target) || SameFile(target, picture_.path)) return true;
-    return host_.ShowMessage(kOverwrite, MessageButtons::YesNo, MessageIcon::Question) ==
+bool MayReplace(Host& host, std::u16string_view target, std::u16string_view own) {
+    if (!FileExists(target) || SameFile(target, own)) return true;
+    return host.ShowMessage(CanvasSave::kOverwrite, MessageButtons::YesNo, MessageIcon::Question) ==
            MessageAnswer::Yes;
 }
 

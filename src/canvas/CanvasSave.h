@@ -31,14 +31,16 @@ class CanvasSave final : public SaveCommand {
     void SaveFromCanvas(bool byKey) override;
 
   private:
-    // Another file of the target's name may be replaced only when the user says so.
-    bool MayWrite(const std::u16string& target);
-
     Host& host_;
     Picture& picture_;
     SettingsRecord& settings_;
     DrawState& state_;
     UndoHistory& history_;
 };
+
+// Whether `target` may be written: it is no other file, or the user says another file of its name
+// may be replaced (kOverwrite). The picture's own file, `own`, under any spelling of its path is
+// no other file.
+bool MayReplace(Host& host, std::u16string_view target, std::u16string_view own);
 
 }  // namespace dorimo

@@ -56,6 +56,7 @@ MessageAnswer ConsoleHost::ShowMessage(std::u16string_view text, MessageButtons 
         case MessageButtons::Ok:
             return MessageAnswer::Ok;
         case MessageButtons::OkCancel:
+        case MessageButtons::SaveDiscardCancel:
             return MessageAnswer::Cancel;
         case MessageButtons::YesNo:
             break;

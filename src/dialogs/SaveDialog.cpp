@@ -60,10 +60,13 @@ SaveDialog::SaveDialog(Host& host, const SettingsRecord& settings, int paletteCo
         name.resize(period);
     }
 
-    const int remembered = settings.jpegQuality;
-    qualityIndex = remembered < kLowestQuality
-                       ? 3
-                       : std::min(remembered - kLowestQuality, int(kQualities.size()) - 1);
+    qualityIndex = QualityIndexFor(settings.jpegQuality);
+}
+
+int SaveDialog::QualityIndexFor(int rememberedQuality) {
+    return rememberedQuality < kLowestQuality
+               ? 3
+               : std::min(rememberedQuality - kLowestQuality, int(kQualities.size()) - 1);
 }
 
 bool SaveDialog::Ok() {

@@ -55,6 +55,8 @@ class SaveDialog final : public DialogModel {
     // Format list entry → format: 0 JPEG; 1 GIF on a palette picture, else BMP; 2 BMP; any
     // other value GIF.
     static SaveFormat FormatFor(int formatIndex, int paletteCount);
+    // The quality list's entry for a remembered quality: "8" when none is remembered (below 5).
+    static int QualityIndexFor(int rememberedQuality);
     // Whether a name (without folder and extension) names one file in the chosen folder: one a
     // host file can have (ToHostName), with no folder separator, "..", control character or
     // `: * ? " < > |`.

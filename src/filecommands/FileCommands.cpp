@@ -13,9 +13,11 @@
 #include "filecommands/RenameProposal.h"
 #include "imagefiles/EncryptedPicture.h"
 #include "imagefiles/jpeg/JpegFile.h"
+#include "imagefiles/png/PngFile.h"
 #include "picture/Picture.h"
 #include "platform/DevicePaths.h"
 #include "platform/Files.h"
+#include "platform/ReplaceFile.h"
 #include "platform/Utf8.h"
 
 namespace dorimo {
@@ -28,11 +30,11 @@ std::u16string Joined(std::u16string_view folder, std::u16string_view name) {
 }
 
 // "%.4d%.2d%.2d_%.2d%.2d%.2d.jpg": the date codes of rename patterns give just that.
-std::u16string NewPictureName(const LocalTime& now) {
-    return ExpandDateCodes(u"%y%m%d_%H%M%S.jpg", now);
-}
-
 }  // namespace
+
+std::u16string NewPictureName(const LocalTime& now, std::u16string_view extension) {
+    return ExpandDateCodes(u"%y%m%d_%H%M%S", now) + std::u16string(extension);
+}
 
 std::optional<std::u16string> DeleteSelected(Host& host, std::u16string_view folder,
                                              std::u16string_view name) {
@@ -129,7 +131,7 @@ std::optional<std::u16string> NewPicture(Host& host, std::u16string_view folder,
     }
     NewPictureDialog dialog(host, u"240", u"320");
     if (host.RunModal(dialog) != DialogResult::Ok) return std::nullopt;
-    const std::u16string name = NewPictureName(now);
+    const std::u16string name = NewPictureName(now, u".jpg");
     const std::u16string path = Joined(folder, name);
     devicepaths::MakeDocumentsFolder(folder);
     Picture picture;
@@ -148,6 +150,34 @@ std::optional<std::u16string> NewPicture(Host& host, std::u16string_view folder,
         return std::nullopt;
     }
     return name;
+}
+
+std::optional<std::u16string> PastePicture(Host& host, std::u16string_view folder,
+                                           const Picture& picture, const LocalTime& now) {
+    std::vector<std::uint8_t> png;
+    PictureResult result =
+        folder.empty() ? PictureResult(PictureFault::NotWritten) : EncodePng(picture, png);
+    if (result) {
+        devicepaths::MakeDocumentsFolder(folder);
+        const std::u16string stamp = NewPictureName(now, u"");
+        constexpr int kMostTries = 1000;
+        for (int n = 1; n <= kMostTries; ++n) {
+            const std::u16string name =
+                stamp + (n == 1 ? u"" : u"_" + FromUtf8(std::to_string(n))) + u".png";
+            const std::error_code error = ReplaceFileContents(
+                Joined(folder, name), png, ReplaceOptions::KeepOld().NotReplacing());
+            if (!error) return name;
+            if (error != std::errc::file_exists) {
+                result = PictureResult(PictureFault::NotWritten, error);
+                break;
+            }
+        }
+        if (result)
+            result =
+                PictureResult(PictureFault::NotWritten, make_error_code(std::errc::file_exists));
+    }
+    host.ShowMessage(SaveFailureText(result), MessageButtons::Ok, MessageIcon::Error);
+    return std::nullopt;
 }
 
 }  // namespace dorimo

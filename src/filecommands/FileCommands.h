@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "filecommands/NameCodes.h"
+#include "picture/Picture.h"
 #include "platform/Host.h"
 #include "platform/Translation.h"
 #include "settings/SettingsRecord.h"
@@ -62,5 +63,14 @@ bool ChooseProgram(Host& host, SettingsRecord& settings);
 // without a folder. Gives the new name.
 std::optional<std::u16string> NewPicture(Host& host, std::u16string_view folder,
                                          const LocalTime& now);
+
+// The name NEW gives a picture made at `now`, with `extension` (".jpg" for NEW itself).
+std::u16string NewPictureName(const LocalTime& now, std::u16string_view extension);
+
+// Ctrl+V in the browser: the clipboard's picture as a new PNG in the folder, named like NEW's
+// pictures with ".png" (and "_2", "_3", … before it when another file has the name: never over
+// another file). Refused without a folder. Gives the new name, or says why there is none.
+std::optional<std::u16string> PastePicture(Host& host, std::u16string_view folder,
+                                           const Picture& picture, const LocalTime& now);
 
 }  // namespace dorimo

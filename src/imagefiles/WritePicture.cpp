@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "imagefiles/PictureInfo.h"
 #include "imagefiles/bmp/BmpFile.h"
 #include "imagefiles/gif/GifWriter.h"
 #include "imagefiles/jpeg/JpegFile.h"
@@ -24,6 +25,16 @@ PictureResult WritePictureFile(const Picture& picture, std::u16string_view path,
             break;
     }
     return WriteGifFile(picture, path);
+}
+
+PictureResult WritePictureKeepingComment(const Picture& picture, std::u16string_view path,
+                                         PictureFormat format, int jpegLevel) {
+    PictureInfo info;
+    const bool fromGif = format == PictureFormat::Gif && picture.kind == PictureKind::Gif &&
+                         !picture.decrypted && !picture.path.empty() &&
+                         ReadPictureInfo(picture.path, info, false);
+    if (fromGif) return WriteGifFile(picture, path, std::u16string_view(info.comment));
+    return WritePictureFile(picture, path, format, jpegLevel);
 }
 
 std::optional<PictureFormat> FormatOfName(std::u16string_view path) {

@@ -16,6 +16,12 @@ enum class PictureFormat { Jpeg, Gif, Bmp, Png };
 PictureResult WritePictureFile(const Picture& picture, std::u16string_view path,
                                PictureFormat format, int jpegLevel);
 
+// WritePictureFile as the desktop's saves write, for a picture that may come from a file of its
+// own: a GIF keeps the last comment of the GIF file the picture was read from (none when that
+// had none), where the handheld's writer puts its own comment.
+PictureResult WritePictureKeepingComment(const Picture& picture, std::u16string_view path,
+                                         PictureFormat format, int jpegLevel);
+
 // The format a file's extension names, as the desktop's dialogs and command lines take it:
 // ".jpg", ".jpeg" or ".jpe", ".gif", ".bmp", ".png", in any case; nothing for any other.
 std::optional<PictureFormat> FormatOfName(std::u16string_view path);

@@ -65,22 +65,23 @@ std::array<std::uint8_t, kPenFileSize> EncodePenFile(const pattern_set& set) {
     return bytes;
 }
 
+PenFileStatus ReadPenFile(std::u16string_view path, pattern_set& into) {
+    File file = File::OpenForReading(path);
+    if (!file.IsOpen()) return PenFileStatus::CannotOpen;
+    // Only the first kPenFileSize bytes matter; a longer file's tail is never read.
+    std::array<std::uint8_t, kPenFileSize> bytes;
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const std::size_t n = file.Read(bytes.data() + got, bytes.size() - got);
+        if (n == 0) break;
+        got += n;
+    }
+    return DecodePenFile(std::span(bytes).first(got), into);
+}
+
 bool LoadPenFile(Host& host, std::u16string_view path, pattern_set& into,
                  const PenFileMessages& messages) {
-    File file = File::OpenForReading(path);
-    PenFileStatus status = PenFileStatus::CannotOpen;
-    if (file.IsOpen()) {
-        // Only the first kPenFileSize bytes matter; a longer file's tail is never read.
-        std::array<std::uint8_t, kPenFileSize> bytes;
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const std::size_t n = file.Read(bytes.data() + got, bytes.size() - got);
-            if (n == 0) break;
-            got += n;
-        }
-        status = DecodePenFile(std::span(bytes).first(got), into);
-    }
-    switch (status) {
+    switch (ReadPenFile(path, into)) {
         case PenFileStatus::Ok:
             return true;
         case PenFileStatus::CannotOpen:

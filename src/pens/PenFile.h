@@ -36,8 +36,9 @@ struct PenFileMessages {
 extern const PenFileMessages kCanvasPenFileMessages;  // dorimo
 extern const PenFileMessages kEditorPenFileMessages;  // the pen editor
 
-// Reads the pen file at a handheld path into `into` and returns true; on failure leaves `into`
-// untouched, shows exactly one of `messages` and returns false.
+// Reads the pen file at a handheld path into `into`; on failure leaves `into` untouched.
+PenFileStatus ReadPenFile(std::u16string_view path, pattern_set& into);
+// The same, and true; on failure shows exactly one of `messages` and returns false.
 bool LoadPenFile(Host& host, std::u16string_view path, pattern_set& into,
                  const PenFileMessages& messages);
 

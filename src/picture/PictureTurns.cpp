@@ -5,6 +5,8 @@
 
 #include "picture/QuarterTurn.h"
 
+#include "picture/Raster.h"
+
 namespace dorimo {
 
 Turn Inverse(Turn turn) {
@@ -28,17 +30,10 @@ void TurnQuarter(const PixelBuffer& source, const PixelBuffer& target, Turn turn
 void Flip(const PixelBuffer& buffer, Turn turn) {
     const std::int64_t stride = buffer.stride();
     if (turn == Turn::UpsideDown) {
-        std::uint8_t scratch[1024];
         const std::size_t row = std::size_t(buffer.width) * 3;
         for (int y = 0; y < buffer.height / 2; ++y) {
-            std::uint8_t* a = buffer.bits + y * stride;
-            std::uint8_t* b = buffer.bits + (buffer.height - 1 - y) * stride;
-            for (std::size_t done = 0; done < row; done += sizeof scratch) {
-                const std::size_t n = std::min(sizeof scratch, row - done);
-                std::memcpy(scratch, a + done, n);
-                std::memcpy(a + done, b + done, n);
-                std::memcpy(b + done, scratch, n);
-            }
+            SwapBytes(buffer.bits + y * stride, buffer.bits + (buffer.height - 1 - y) * stride,
+                      row);
         }
     } else if (turn == Turn::Mirror) {
         for (int y = 0; y < buffer.height; ++y) {

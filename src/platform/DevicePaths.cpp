@@ -25,6 +25,8 @@ constexpr std::array<std::u16string_view, 2> kProgramFolderParts = {u"Program Fi
 constexpr std::array<std::u16string_view, 2> kDataSubfolders = {u"pen", u"palette"};
 constexpr std::u16string_view kRuntimePart = u"windows";
 constexpr std::u16string_view kDocumentsPart = u"My Documents";
+// No handheld name holds a ':', so this part of a path can only be ours.
+constexpr std::u16string_view kAnywherePart = u":host";
 
 std::mutex gMutex;
 fs::path gRootOverride;
@@ -109,6 +111,7 @@ struct Place {
 
 // "\windows\" is a folder prefix only: "\windows" itself is a file or folder at the root.
 Place PlaceOf(std::vector<std::u16string_view>& parts, bool folder) {
+    if (StartsWithParts(parts, std::span(&kAnywherePart, 1))) return {"/", 1};
     if (StartsWithParts(parts, std::span(&kRuntimePart, 1)) && (parts.size() > 1 || folder)) {
         return {RuntimeFolder(), 1};
     }
@@ -206,6 +209,18 @@ std::u16string ToDevice(const fs::path& hostPath) {
     }
     if (auto rest = Below(path, StorageRoot())) return finish(u"\\", *rest);
     return {};
+}
+
+std::u16string ToDeviceAnywhere(const fs::path& hostPath) {
+    if (std::u16string device = ToDevice(hostPath); !device.empty()) return device;
+    std::error_code noWorkingFolder;
+    const fs::path path = fs::absolute(hostPath, noWorkingFolder).lexically_normal();
+    if (noWorkingFolder) return {};
+    std::u16string device = u"\\" + std::u16string(kAnywherePart);
+    for (const fs::path& part : path.relative_path()) {
+        if (!part.empty()) device += u"\\" + FromHostName(part.native());
+    }
+    return device;
 }
 
 fs::path PicturesFolder() {

@@ -14,6 +14,7 @@ namespace dorimo {
 //   ProgramFolder()     the program's own folder: its settings file in the XDG config folder,
 //                       its "pen\" and "palette\" folders in the XDG data folder
 //   "\windows\"         the private runtime folder for fixed temporary files
+//   "\:host\a\b"       the host's /a/b, for a file of the desktop's outside every other place
 //   "\My Documents\"    the storage root's own "My Documents" when it has one, else the desktop's
 //                       pictures folder (PicturesFolder), so that the folder registered at first
 //                       shows the user's pictures
@@ -32,6 +33,9 @@ std::u16string ProgramFolder();
 std::filesystem::path ToHost(std::u16string_view devicePath);
 // The handheld form of a host path below one of the mapped places, or empty if it lies elsewhere.
 std::u16string ToDevice(const std::filesystem::path& hostPath);
+// The same for any host path: one elsewhere in "\:host\" form. For files the desktop hands
+// over (a file dialog's, a dropped one), which may lie anywhere.
+std::u16string ToDeviceAnywhere(const std::filesystem::path& hostPath);
 
 // The desktop's pictures folder (UserDirs.h), read afresh each time: the user may move it.
 std::filesystem::path PicturesFolder();

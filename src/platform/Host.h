@@ -14,7 +14,9 @@ namespace dorimo {
 // reference and never call a toolkit themselves; the Qt front end implements it with real
 // windows, and tests use ScriptedHost.
 
-enum class MessageButtons { Ok, OkCancel, YesNo };
+// SaveDiscardCancel: the desktop's question before unsaved changes go, answered Yes (save),
+// No (discard) or Cancel.
+enum class MessageButtons { Ok, OkCancel, YesNo, SaveDiscardCancel };
 // Program: the program's own icon, as an about box shows it.
 enum class MessageIcon { None, Information, Warning, Error, Question, Program };
 enum class MessageAnswer { Ok, Cancel, Yes, No };

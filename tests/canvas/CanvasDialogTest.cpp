@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "canvas/CanvasFixtures.h"
+#include "dialogs/SaveAsDialog.h"
 #include "support/ScriptedHost.h"
 
 namespace dorimo {
@@ -287,26 +288,35 @@ TEST_F(CanvasDialogTest, PenSkipPreventionDropsASampleThatJumps) {
     EXPECT_LT(RedOf(picture.ReadPixel(18, 55)), 40);  // anti-aliased, nearly black
 }
 
-TEST_F(CanvasDialogTest, ClosingWithUnsavedChangesAndAnsweringNoKeepsEverything) {
+// Unsaved changes are asked about with three answers. Cancel keeps everything, and so does a save
+// that does not happen: this picture has no file of its own, and the file dialog is cancelled.
+TEST_F(CanvasDialogTest, ClosingCancelledOrWithoutASaveKeepsEverything) {
     Open();
     SelectPen();
     Tap(WindowX(30), WindowY(30));
     settings.penDensity = 0;
-    host.QueueAnswer(MessageAnswer::No);
-    EXPECT_FALSE(dialog->CloseWithConfirmation());
-    ASSERT_EQ(host.messages().size(), 1u);
-    EXPECT_EQ(host.messages()[0].text, u"変更内容を破棄して閉じますか？");
+    for (MessageAnswer answer : {MessageAnswer::Cancel, MessageAnswer::Yes}) {
+        host.QueueAnswer(answer);
+        EXPECT_FALSE(dialog->CloseWithConfirmation());
+        host.QueueAnswer(answer);
+        EXPECT_FALSE(dialog->ConfirmWindowClose());
+    }
+    ASSERT_EQ(host.messages().size(), 4u);
+    EXPECT_EQ(host.messages()[0].text, CanvasFile::kCloseQuestion);
+    EXPECT_EQ(host.messages()[0].buttons, MessageButtons::SaveDiscardCancel);
+    ASSERT_EQ(host.dialogs().size(), 2u);
+    EXPECT_EQ(host.dialogs()[0].model, typeid(SaveAsDialog));
     EXPECT_EQ(host.PendingCloses(), 0u);
     EXPECT_EQ(dialog->state().modified, 1);
     EXPECT_EQ(picture.ReadPixel(30, 30), 0x000000u);
     EXPECT_EQ(settings.penDensity, 0);
 }
 
-TEST_F(CanvasDialogTest, ClosingWithYesStoresTheToolsOnce) {
+TEST_F(CanvasDialogTest, ClosingWithoutSavingStoresTheToolsOnce) {
     Open();
     SelectPen();
     Tap(WindowX(30), WindowY(30));
-    host.QueueAnswer(MessageAnswer::Yes);
+    host.QueueAnswer(MessageAnswer::No);
     EXPECT_TRUE(dialog->CloseWithConfirmation());
     EXPECT_EQ(dialog->state().modified, 0);
     host.DeliverPosted();

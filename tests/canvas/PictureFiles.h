@@ -5,14 +5,14 @@
 #include "imagefiles/bmp/BmpFile.h"
 #include "imagefiles/gif/GifWriter.h"
 #include "imagefiles/jpeg/JpegFile.h"
+#include "imagefiles/png/PngFile.h"
 #include "picture/Picture.h"
-#include "support/ScriptedHost.h"
 
 namespace dorimo::testing {
 
 // A picture file of white, blue and green squares of 30 pixels for the canvas to open: a GIF
 // whose palette also holds black (the pen's colour, so strokes stay exact), or a full-colour
-// JPEG at quality 10 (a BMP when the name ends in ".bmp").
+// JPEG at quality 10 (a BMP or a PNG when the name ends in ".bmp" or ".png").
 inline bool WriteSquaresPictureFile(std::u16string_view path, int width, int height, bool palette) {
     Picture art;
     if (!art.CreateSurface(width, height)) return false;
@@ -21,6 +21,7 @@ inline bool WriteSquaresPictureFile(std::u16string_view path, int width, int hei
         for (int x = 0; x < width; ++x) art.WritePixel(x, y, colours[1 + (x / 30 + y / 30) % 3]);
     }
     if (!palette && path.ends_with(u".bmp")) return WriteBmpFile(art, path).ok();
+    if (!palette && path.ends_with(u".png")) return WritePngFile(art, path).ok();
     if (!palette) return WriteJpegFile(art, path, 10).ok();
     art.paletteCount = 4;
     for (int i = 0; i < 4; ++i) {

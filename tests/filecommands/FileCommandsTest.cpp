@@ -166,6 +166,33 @@ TEST_F(FileCommandsTest, TheChosenProgramIsStoredByItsFullPath) {
     EXPECT_EQ(settings.openWithProgram.View(), std::u16string(full.begin(), full.end()));
 }
 
+// A pasted picture is a PNG named as NEW names by the time, never over another file: a name
+// that is taken gets "_2", "_3", …; into the pictures folder, which is made when it is missing.
+TEST_F(FileCommandsTest, PastedPicturesAreNewPngsNamedByTheTime) {
+    const LocalTime now = {
+        .year = 2006, .month = 5, .day = 17, .hour = 9, .minute = 3, .second = 4};
+    Picture picture;
+    ASSERT_TRUE(picture.CreateSurface(12, 9));
+    picture.WritePixel(3, 4, MakeColour(200, 10, 10));
+    WriteHostFile(Host("20060517_090304.png"), "another file");
+    EXPECT_EQ(PastePicture(host, kFolder, picture, now), u"20060517_090304_2.png");
+    EXPECT_EQ(PastePicture(host, kFolder, picture, now), u"20060517_090304_3.png");
+    EXPECT_EQ(ReadHostFile(Host("20060517_090304.png")), "another file");
+    Picture read;
+    ASSERT_TRUE(OpenPictureFile(read, u"\\My Documents\\20060517_090304_2.png", false, false));
+    EXPECT_EQ(read.kind, PictureKind::Png);
+    EXPECT_EQ(read.ReadPixel(3, 4), MakeColour(200, 10, 10));
+    EXPECT_TRUE(host.messages().empty());
+
+    fs::rename(places.root() / "My Documents", places.root() / "Moved");
+    EXPECT_EQ(PastePicture(host, kFolder, picture, now), u"20060517_090304.png");
+    EXPECT_TRUE(fs::exists(places.root() / "Pictures" / "20060517_090304.png"));
+
+    EXPECT_FALSE(PastePicture(host, u"", picture, now));
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].text.substr(0, 9), u"保存に失敗しました");
+}
+
 TEST_F(FileCommandsTest, NewPictureIsWhiteNeverReplacesAndWantsAFolder) {
     const LocalTime now = {
         .year = 2006, .month = 5, .day = 17, .hour = 9, .minute = 3, .second = 4};

@@ -84,6 +84,25 @@ TEST_F(DevicePathsTest, WithoutItsOwnMyDocumentsIsThePicturesFolder) {
     EXPECT_EQ(ToDevice(home / "Pictures/b.gif"), u"\\Pictures\\b.gif");
 }
 
+// A file the desktop hands over from outside every place still has a handheld path, which leads
+// back to it.
+TEST_F(DevicePathsTest, AFileFromAnywhereHasAHandheldPath) {
+    EXPECT_EQ(ToDeviceAnywhere(places.root() / "a.jpg"), u"\\a.jpg");
+    const fs::path outside = places.top() / "elsewhere" / "b.png";
+    const std::u16string device = ToDeviceAnywhere(outside);
+    EXPECT_TRUE(device.starts_with(u"\\:host\\")) << fs::path(device);
+    EXPECT_EQ(ToHost(device), outside);
+    EXPECT_EQ(ToHost(u"\\:host\\etc\\..\\x"), fs::path("/x"));
+}
+
+// Saving into "\My Documents\" makes the pictures folder it stands for; no other folder is made.
+TEST_F(DevicePathsTest, OnlyTheDocumentsFolderIsMadeForASave) {
+    MakeDocumentsFolder(u"\\Other\\");
+    EXPECT_FALSE(fs::exists(places.root() / "Other"));
+    MakeDocumentsFolder(u"\\My Documents\\");
+    EXPECT_TRUE(fs::is_directory(places.root() / "Pictures"));
+}
+
 TEST_F(DevicePathsTest, DotDotNeverLeavesTheStorageRoot) {
     const fs::path root = places.root();
     const Mapping cases[] = {

@@ -4,6 +4,7 @@
 
 #include "imagefiles/LittleEndian.h"
 #include "imagefiles/gif/GifBlocks.h"
+#include "imagefiles/gif/GifCommentText.h"
 #include "imagefiles/gif/GifIndexMap.h"
 #include "imagefiles/gif/GifLzwEncoder.h"
 #include "platform/ReplaceFile.h"
@@ -35,7 +36,13 @@ void WriteHeaderWithGlobalTable(Bytes& out, const Picture& picture) {
     }
 }
 
-void WriteCommentExtension(Bytes& out) {
+// The program's comment, as the handheld writes it (with its terminating zero), or a given one.
+void WriteCommentExtension(Bytes& out, std::optional<std::u16string_view> comment) {
+    if (comment) {
+        const Bytes block = MakeCommentExtension(*comment);
+        out.insert(out.end(), block.begin(), block.end());
+        return;
+    }
     out.insert(out.end(), {kGifExtension, kGifLabelComment, sizeof kGifWriterComment});
     out.insert(out.end(), kGifWriterComment, kGifWriterComment + sizeof kGifWriterComment);
     out.push_back(0x00);
@@ -75,7 +82,7 @@ void WriteTrailer(Bytes& out) {
 
 }  // namespace
 
-std::optional<Bytes> EncodeGif(const Picture& picture) {
+std::optional<Bytes> EncodeGif(const Picture& picture, std::optional<std::u16string_view> comment) {
     constexpr int kMaxSide = 65535;  // the sizes are 16-bit fields
     if (picture.paletteCount == 0 || !picture.HasSurface() || picture.width() <= 0 ||
         picture.height() <= 0 || picture.width() > kMaxSide || picture.height() > kMaxSide) {
@@ -85,7 +92,7 @@ std::optional<Bytes> EncodeGif(const Picture& picture) {
         Bytes out;
         out.reserve(1024 + std::size_t(picture.width()) * std::size_t(picture.height()));
         WriteHeaderWithGlobalTable(out, picture);
-        WriteCommentExtension(out);
+        WriteCommentExtension(out, comment);
         WriteGraphicControlExtension(out, picture);
         WriteImageDescriptor(out, picture);
         if (!WriteImageData(out, picture)) return std::nullopt;
@@ -96,10 +103,11 @@ std::optional<Bytes> EncodeGif(const Picture& picture) {
     }
 }
 
-PictureResult WriteGifFile(const Picture& picture, std::u16string_view path) {
+PictureResult WriteGifFile(const Picture& picture, std::u16string_view path,
+                           std::optional<std::u16string_view> comment) {
     if (!picture.HasSurface()) return PictureFault::NoSurface;
     if (picture.paletteCount == 0) return PictureFault::NeedsPalette;
-    const auto bytes = EncodeGif(picture);
+    const auto bytes = EncodeGif(picture, comment);
     if (!bytes) return PictureFault::NoMemory;  // or a side the format cannot hold
     if (const std::error_code error =
             ReplaceFileContents(path, *bytes, ReplaceOptions::KeepOld())) {

@@ -17,6 +17,12 @@ namespace {
 constexpr std::size_t kSignatureBytes = 8;
 constexpr std::array<std::uint8_t, kSignatureBytes> kSignature = {0x89, 'P',  'N',  'G',
                                                                   '\r', '\n', 0x1A, '\n'};
+// The ancillary chunks other than tRNS say nothing a picture here keeps, so they are stepped over
+// unread: libpng would make room for a text chunk of any length it claims (its limit is only a
+// warning on reading), and a few bytes claiming gigabytes must not get them.
+constexpr png_byte kSkippedChunks[] =
+    "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0"
+    "pHYs\0sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
 // Room to read a file through: few reads, and all of it in the cache.
 constexpr std::size_t kFileBufferBytes = 64 * 1024;
 
@@ -70,6 +76,8 @@ PictureResult StartReading(PngReadCodec& codec, ByteSource& source) {
         png_set_read_fn(codec.png, &source, ReadFromSource);
         png_set_sig_bytes(codec.png, kSignatureBytes);
         png_set_user_limits(codec.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+        png_set_keep_unknown_chunks(codec.png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks,
+                                    sizeof kSkippedChunks / 5);
         png_read_info(codec.png, codec.info);
     });
     if (!read) return PictureFault::Damaged;

@@ -2,14 +2,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -26,6 +31,7 @@
 #include "qt/dorimo/PicturePrinting.h"
 #include "qt/dorimo/VirtualKeys.h"
 #include "qt/dorimo/WindowPlacement.h"
+#include "qt/host/HostNames.h"
 
 namespace dorimo {
 namespace {
@@ -119,6 +125,7 @@ BrowserMainWindow::BrowserMainWindow(QWidget* parent)
     browser_.SetIconCommands([this](int icon) { fileCommands_.Run(icon); });
     client_->installEventFilter(this);
     qApp->installEventFilter(this);
+    setAcceptDrops(true);
 }
 
 BrowserMainWindow::~BrowserMainWindow() {
@@ -303,6 +310,37 @@ void BrowserMainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void BrowserMainWindow::PasteFromClipboard() {
+    const QImage image = QGuiApplication::clipboard()->image();
+    Picture picture;
+    if (image.isNull() || !picture.CreateSurface(image.width(), image.height())) {
+        browser_.Paste(nullptr);
+        return;
+    }
+    CopyFromQImage(image, picture.Surface());
+    browser_.Paste(&picture);
+}
+
+void BrowserMainWindow::OpenDroppedFile(const QString& file) {
+    const std::optional<std::u16string> path = DevicePathQtChose(file);
+    if (!path) {
+        host_.ShowMessage(kNamesReadAlike, MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    browser_.OpenDropped(*path);
+}
+
+void BrowserMainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() && IsActive()) event->acceptProposedAction();
+}
+
+void BrowserMainWindow::dropEvent(QDropEvent* event) {
+    const std::optional<QString> file = DroppedFile(*event->mimeData());
+    if (!file || !IsActive()) return;
+    event->acceptProposedAction();
+    OpenDroppedFile(*file);
+}
+
 void BrowserMainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) browser_.Paint();
     QMainWindow::changeEvent(event);
@@ -319,6 +357,10 @@ bool BrowserMainWindow::eventFilter(QObject* watched, QEvent* event) {
         const auto& key = *static_cast<QKeyEvent*>(event);
         if (key.key() == Qt::Key_F11 && key.modifiers() == Qt::NoModifier) {
             ToggleFullScreen(*this);
+            return true;
+        }
+        if (key.matches(QKeySequence::Paste)) {
+            PasteFromClipboard();
             return true;
         }
         if (browser_.KeyDown(VirtualKeyFor(key.key()))) return true;

@@ -59,6 +59,11 @@ class BrowserMainWindow final : public QMainWindow, public BrowserFront {
         canvasShown_ = std::move(shown);
     }
 
+    // Ctrl+V: the clipboard's image as a new PNG in the folder shown (BrowserWindow::Paste).
+    void PasteFromClipboard();
+    // A file dropped on the window, as the desktop names it (BrowserWindow::OpenDropped).
+    void OpenDroppedFile(const QString& file);
+
     void CopyPreview(const PixelBuffer& surface, const Rect& area, int x, int y) override;
     void FoldersChanged() override;
     bool IsActive() const override;
@@ -68,6 +73,8 @@ class BrowserMainWindow final : public QMainWindow, public BrowserFront {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 

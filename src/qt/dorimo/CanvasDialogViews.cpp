@@ -7,6 +7,7 @@
 #include "qt/dorimo/KeyCaptureDialogView.h"
 #include "qt/dorimo/KeySettingsDialogView.h"
 #include "qt/dorimo/ResizeDialogView.h"
+#include "qt/dorimo/SaveAsDialogViews.h"
 #include "qt/dorimo/SaveDialogView.h"
 #include "qt/host/QtHost.h"
 
@@ -14,6 +15,8 @@ namespace dorimo {
 
 void RegisterCanvasDialogViews() {
     RegisterDialogView<SaveDialogView, SaveDialog>();
+    RegisterDialogView<SaveAsDialogView, SaveAsDialog>();
+    RegisterDialogView<JpegQualityDialogView, JpegQualityDialog>();
     RegisterDialogView<CommentDialogView, CommentDialog>();
     RegisterDialogView<KeySettingsDialogView, KeySettingsDialog>();
     RegisterDialogView<KeyCaptureDialogView, KeyCaptureDialog>();

@@ -1,20 +1,31 @@
 #include "qt/dorimo/CanvasWindow.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTabletEvent>
 #include <QTouchEvent>
 #include <QWheelEvent>
 
+#include "dialogs/PictureMessages.h"
+#include "filecommands/FileCommands.h"
+#include "imagefiles/OpenPicture.h"
+#include "platform/DevicePaths.h"
+#include "platform/LocalTime.h"
 #include "platform/Translation.h"
 #include "platform/Utf8.h"
 #include "platform/VirtualKeyCodes.h"
 #include "qt/dorimo/VirtualKeys.h"
 #include "qt/dorimo/WindowPlacement.h"
+#include "qt/host/HostNames.h"
 
 namespace dorimo {
 
@@ -48,6 +59,7 @@ void CanvasSurface::resizeEvent(QResizeEvent*) {
         dialog_->Resize(width(), height());
     } else {
         dialog_->Initialise(width(), height());
+        emit handled();  // a picture may count as unsaved from the start
     }
 }
 
@@ -151,7 +163,13 @@ bool CanvasSurface::RunDesktopShortcut(const QKeyEvent& event) {
                (control && event.key() == Qt::Key_Y)) {
         dialog_->StepForward();
     } else if (control && event.key() == Qt::Key_S) {
-        dialog_->RunAction(KeyAction::Save);
+        dialog_->SaveToOwnFile();
+    } else if (controlShift && event.key() == Qt::Key_S) {
+        dialog_->SaveAs();
+    } else if (control && event.key() == Qt::Key_C) {
+        emit copyAsked();
+    } else if (control && event.key() == Qt::Key_V) {
+        emit pasteAsked();
     } else if (control && event.key() == Qt::Key_W) {
         dialog_->CloseWithConfirmation();
     } else if (event.key() == Qt::Key_F1 && event.modifiers() == Qt::NoModifier) {
@@ -233,19 +251,30 @@ void CanvasSurface::wheelEvent(QWheelEvent* event) {
 }
 
 CanvasWindow::CanvasWindow(Picture& picture, SettingsRecord& settings, QWidget* parent)
+    : CanvasWindow(&picture, nullptr, settings, {}, parent) {}
+
+CanvasWindow::CanvasWindow(std::unique_ptr<Picture> pasted, SettingsRecord& settings,
+                           std::u16string name)
+    : CanvasWindow(nullptr, std::move(pasted), settings, std::move(name), nullptr) {}
+
+CanvasWindow::CanvasWindow(Picture* shown, std::unique_ptr<Picture> pasted,
+                           SettingsRecord& settings, std::u16string name, QWidget* parent)
     : QMainWindow(parent),
       host_(this),
-      picture_(picture),
-      reader_(host_),
+      pasted_(std::move(pasted)),
+      picture_(shown != nullptr ? *shown : *pasted_),
+      settings_(settings),
+      newName_(std::move(name)),
+      fileReader_(host_),
       surface_(new CanvasSurface(this)) {
     host_.SetProgramName(CanvasDialog::kTitle);
-    dialog_ = std::make_unique<CanvasDialog>(host_, *surface_, reader_, picture, settings);
-    dialog_->SetCloseWindow([this] { close(); });
-    surface_->SetDialog(dialog_.get());
     setCentralWidget(surface_);
+    setAcceptDrops(true);
+    StartCanvas();
 
     closeAction_ = menuBar()->addAction(ToQString(Tr(u"閉じる")));
     connect(closeAction_, &QAction::triggered, this, [this] { dialog_->CloseWithConfirmation(); });
+    AddFileMenu();
     QMenu* settingsMenu = menuBar()->addMenu(ToQString(Tr(u"設定")));
     helpAction_ = settingsMenu->addAction(ToQString(Tr(u"ヘルプ(&H)")));
     connect(helpAction_, &QAction::triggered, this, [this] { dialog_->ShowHelp(); });
@@ -254,8 +283,108 @@ CanvasWindow::CanvasWindow(Picture& picture, SettingsRecord& settings, QWidget* 
     connect(keysAction_, &QAction::triggered, this, [this] { dialog_->EditKeys(); });
     AddPictureMenu();
     connect(surface_, &CanvasSurface::handled, this, &CanvasWindow::ShowFileInTitle);
+    connect(surface_, &CanvasSurface::copyAsked, this, &CanvasWindow::CopyPicture);
+    connect(surface_, &CanvasSurface::pasteAsked, this,
+            [this] { OpenPasted(host_, settings_, *this); });
     ShowFileInTitle();
     surface_->setFocus();
+}
+
+CanvasWindow* CanvasWindow::OpenPasted(Host& host, SettingsRecord& settings, const QWidget& near) {
+    const QImage image = QGuiApplication::clipboard()->image();
+    auto picture = std::make_unique<Picture>();
+    if (image.isNull() || !picture->CreateSurface(image.width(), image.height())) {
+        host.ShowMessage(Tr(u"クリップボードに画像がありません"), MessageButtons::Ok);
+        return nullptr;
+    }
+    CopyFromQImage(image, picture->Surface());
+    picture->FinishLoad(PictureKind::Png, false);
+    auto* window =
+        new CanvasWindow(std::move(picture), settings, NewPictureName(CurrentLocalTime(), u".png"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(near.window()->windowModality());
+    window->resize(near.window()->size());
+    window->move(near.window()->pos() + QPoint(24, 24));
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+void CanvasWindow::StartCanvas() {
+    // A picture without a file (a pasted one) is taken as it is held.
+    const bool held = picture_.path.empty();
+    PictureReader& reader = held ? static_cast<PictureReader&>(heldReader_) : fileReader_;
+    surface_->SetDialog(nullptr);
+    dialog_ = std::make_unique<CanvasDialog>(host_, *surface_, reader, picture_, settings_);
+    dialog_->SetCloseWindow([this] { close(); });
+    if (held) dialog_->StartAsNewPicture(newName_);
+    surface_->SetDialog(dialog_.get());
+    if (surface_->width() > 0 && surface_->height() > 0 && isVisible()) {
+        dialog_->Initialise(surface_->width(), surface_->height());
+    }
+}
+
+void CanvasWindow::AddFileMenu() {
+    QMenu* menu = menuBar()->addMenu(ToQString(Tr(u"ファイル(&F)")));
+    // The keys are the surface's (a key the key table binds keeps its action there), so the menu
+    // only names them.
+    const auto add = [&](ScreenText text, QKeySequence keys, auto run) {
+        QAction* action =
+            menu->addAction(ToQString(text) + u'\t' + keys.toString(QKeySequence::NativeText));
+        connect(action, &QAction::triggered, this, [this, run] {
+            run();
+            ShowFileInTitle();
+        });
+        return action;
+    };
+    saveAction_ = add(Tr(u"上書き保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                      [this] { dialog_->SaveToOwnFile(); });
+    saveAsAction_ =
+        add(Tr(u"名前を付けて保存(&A)..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+            [this] { dialog_->SaveAs(); });
+    menu->addSeparator();
+    add(Tr(u"コピー(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyPicture(); });
+    add(Tr(u"貼り付け(&V)"), QKeySequence(Qt::CTRL | Qt::Key_V),
+        [this] { OpenPasted(host_, settings_, *this); });
+}
+
+void CanvasWindow::CopyPicture() {
+    if (!picture_.IsLoaded() || picture_.kind == PictureKind::None) return;
+    QGuiApplication::clipboard()->setImage(ToQImage(picture_.Surface()));
+}
+
+void CanvasWindow::OpenDroppedFile(const QString& file) {
+    const std::optional<std::u16string> dropped = DevicePathQtChose(file);
+    if (!dropped) {
+        host_.ShowMessage(kNamesReadAlike, MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    const std::u16string& path = *dropped;
+    Picture probe;  // what a canvas would read, before the picture in it goes
+    const PictureResult read = OpenPictureFile(probe, path, false, false);
+    if (!read) {
+        ShowLibraryMessages(host_, read);  // a picture that opens says it again on the canvas
+        const std::u16string_view name = std::u16string_view(path).substr(path.rfind(u'\\') + 1);
+        host_.ShowMessage(OpenFailureText(ShownName(name), read), MessageButtons::Ok,
+                          MessageIcon::Warning);
+        return;
+    }
+    if (!dialog_->ConfirmWindowClose()) return;
+    picture_.path = path;
+    StartCanvas();
+    ShowFileInTitle();
+}
+
+void CanvasWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CanvasWindow::dropEvent(QDropEvent* event) {
+    const std::optional<QString> file = DroppedFile(*event->mimeData());
+    if (!file) return;
+    event->acceptProposedAction();
+    OpenDroppedFile(*file);
 }
 
 void CanvasWindow::AddPictureMenu() {
@@ -282,7 +411,8 @@ void CanvasWindow::AddPictureMenu() {
 }
 
 void CanvasWindow::ShowFileInTitle() {
-    const std::u16string_view path = picture_.path;
+    const std::u16string_view path =
+        picture_.path.empty() ? std::u16string_view(newName_) : picture_.path;
     const QString name = ToQString(ShownName(path.substr(path.find_last_of(u"\\/") + 1)));
     const bool modified = dialog_->initialised() && dialog_->state().modified;
     setWindowTitle(name + (modified ? QStringLiteral(" *") : QString()) + QStringLiteral(" — ") +

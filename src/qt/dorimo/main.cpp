@@ -15,6 +15,7 @@
 #include <optional>
 #include <string_view>
 
+#include "imagefiles/OpenPicture.h"
 #include "picture/Picture.h"
 #include "platform/DevicePaths.h"
 #include "platform/Language.h"
@@ -63,6 +64,19 @@ std::u16string DevicePathOf(const std::string& file) {
     return device;
 }
 
+// Why the file given cannot be shown on the canvas, as one line's end: what is wrong with it, and
+// the JPEG library's words when it had any. Nothing for a picture dorimo reads.
+std::optional<std::string> WhyNoPicture(std::u16string_view path) {
+    dorimo::Picture probe;
+    const dorimo::PictureResult read = dorimo::OpenPictureFile(probe, path, false, false);
+    if (read) return std::nullopt;
+    std::string why(dorimo::DescribeFault(read.fault()));
+    for (const std::u16string& message : read.libraryMessages()) {
+        why += " (" + dorimo::ToUtf8(message) + ")";
+    }
+    return why;
+}
+
 constexpr int kLargestScale = 8;
 // The desktop choices that keep where the browser and a canvas opened on its own were left.
 constexpr std::string_view kBrowserPlace = "browser-window";
@@ -95,6 +109,18 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (commandLine.Has("--root")) {
+        dorimo::devicepaths::SetStorageRoot(commandLine.options.at("--root"));
+    }
+    dorimo::Picture picture;
+    if (!file.empty()) {
+        picture.path = DevicePathOf(file);
+        // Said before anything of the desktop starts, as for a file that cannot be read at all.
+        if (auto why = WhyNoPicture(picture.path)) {
+            std::fprintf(stderr, "dorimo: %s: %s\n", file.c_str(), why->c_str());
+            return 1;
+        }
+    }
     std::optional<int> scale;
     if (commandLine.Has("--scale")) {
         scale = ScaleOption(commandLine.options.at("--scale"));
@@ -111,9 +137,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Dorimo"));
     dorimo::RegisterCanvasDialogViews();
     QApplication::setWindowIcon(dorimo::ProgramIcon());
-    if (commandLine.Has("--root")) {
-        dorimo::devicepaths::SetStorageRoot(commandLine.options.at("--root"));
-    }
 
     if (file.empty()) {
         dorimo::RegisterBrowserDialogs();
@@ -131,8 +154,6 @@ int main(int argc, char** argv) {
 
     dorimo::SettingsRecord settings;
     dorimo::LoadSettings(settings);
-    dorimo::Picture picture;
-    picture.path = DevicePathOf(file);
     int result = 0;
     {
         dorimo::CanvasWindow window(picture, settings);

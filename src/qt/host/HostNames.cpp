@@ -3,12 +3,16 @@
 #include <dirent.h>
 
 #include <QFile>
+#include <QMessageBox>
 #include <QStringList>
+#include <QUrl>
 
 #include <memory>
 #include <vector>
 
+#include "platform/DevicePaths.h"
 #include "platform/Utf8.h"
+#include "qt/host/QtHost.h"
 
 namespace dorimo {
 namespace {
@@ -40,6 +44,29 @@ std::optional<std::u16string> HostPathQtChose(const QString& path) {
         host += '/' + name;
     }
     return FromHostName(host.empty() ? "/" : host);
+}
+
+std::optional<std::u16string> FileTheDialogChose(QFileDialog& dialog) {
+    const QStringList selected = dialog.selectedFiles();
+    std::optional<std::u16string> chosen =
+        selected.isEmpty() ? std::nullopt : HostPathQtChose(selected.constFirst());
+    if (!chosen) {
+        QMessageBox::warning(&dialog, dialog.windowTitle(), ToQString(kNamesReadAlike));
+    }
+    return chosen;
+}
+
+std::optional<std::u16string> DevicePathQtChose(const QString& path) {
+    const std::optional<std::u16string> chosen = HostPathQtChose(path);
+    const std::optional<std::string> host = chosen ? ToHostName(*chosen) : std::nullopt;
+    if (!host) return std::nullopt;
+    return devicepaths::ToDeviceAnywhere(*host);
+}
+
+std::optional<QString> DroppedFile(const QMimeData& data) {
+    const QList<QUrl> urls = data.urls();
+    if (urls.isEmpty()) return std::nullopt;
+    return urls.front().isLocalFile() ? urls.front().toLocalFile() : urls.front().toString();
 }
 
 }  // namespace dorimo

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextLayout>
@@ -52,6 +53,10 @@ std::vector<ButtonSpec> ButtonsFor(MessageButtons buttons) {
                     {Tr(u"いいえ"), QMessageBox::NoRole, MessageAnswer::No}};
         case MessageButtons::OkCancel:
             return {{Tr(u"OK"), QMessageBox::AcceptRole, MessageAnswer::Ok},
+                    {Tr(u"キャンセル"), QMessageBox::RejectRole, MessageAnswer::Cancel}};
+        case MessageButtons::SaveDiscardCancel:
+            return {{Tr(u"保存"), QMessageBox::AcceptRole, MessageAnswer::Yes},
+                    {Tr(u"保存しない"), QMessageBox::DestructiveRole, MessageAnswer::No},
                     {Tr(u"キャンセル"), QMessageBox::RejectRole, MessageAnswer::Cancel}};
         case MessageButtons::Ok:
             break;
@@ -220,6 +225,20 @@ QImage ToQImage(const PixelBuffer& buffer) {
     if (image.isNull()) return {};
     CopyToQImage(buffer, {0, 0, buffer.width, buffer.height}, image);
     return image;
+}
+
+void CopyFromQImage(const QImage& image, const PixelBuffer& buffer) {
+    if (buffer.bits == nullptr || image.width() != buffer.width ||
+        image.height() != buffer.height) {
+        return;
+    }
+    QImage onWhite(image.size(), QImage::Format_BGR888);
+    onWhite.fill(Qt::white);
+    QPainter(&onWhite).drawImage(0, 0, image);
+    const std::size_t rowBytes = static_cast<std::size_t>(buffer.width) * 3;
+    for (int y = 0; y < buffer.height; ++y) {
+        std::memcpy(buffer.bits + buffer.OffsetOf(0, y), onWhite.constScanLine(y), rowBytes);
+    }
 }
 
 void CopyToQImage(const PixelBuffer& buffer, const Rect& area, QImage& image) {

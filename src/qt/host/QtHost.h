@@ -81,5 +81,8 @@ QImage ToQImage(const PixelBuffer& buffer);
 // Copies `area` of the buffer into `image` (of the buffer's size, Format_BGR888), flipping rows;
 // for views that refresh only the rectangles that changed.
 void CopyToQImage(const PixelBuffer& buffer, const Rect& area, QImage& image);
+// The other way: an image of the buffer's size (any format) into the buffer, as it shows on a
+// white page (alpha composed on white).
+void CopyFromQImage(const QImage& image, const PixelBuffer& buffer);
 
 }  // namespace dorimo

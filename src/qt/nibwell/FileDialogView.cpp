@@ -1,6 +1,5 @@
 #include "qt/nibwell/FileDialogView.h"
 
-#include <QMessageBox>
 
 #include <filesystem>
 
@@ -11,9 +10,6 @@
 
 namespace dorimo {
 namespace {
-
-constexpr ScreenText kNamesReadAlike =
-    Tr(u"同じ名前に見えるファイルが複数あるため、このファイルは選べません");
 
 // The patterns of a filter entry as the Qt dialog expects them: separated by spaces.
 QString QtPatterns(const QString& patterns) {
@@ -64,12 +60,9 @@ FileDialogView::FileDialogView(FileDialogModel& model, QWidget* parent)
 }
 
 void FileDialogView::done(int result) {
-    if (result == Accepted && !selectedFiles().isEmpty()) {
-        const std::optional<std::u16string> chosen = HostPathQtChose(selectedFiles().constFirst());
-        if (!chosen) {
-            QMessageBox::warning(this, windowTitle(), ToQString(kNamesReadAlike));
-            return;  // the dialog stays open for another choice
-        }
+    if (result == Accepted) {
+        const std::optional<std::u16string> chosen = FileTheDialogChose(*this);
+        if (!chosen) return;
         model_.path = *chosen;
     }
     QFileDialog::done(result);

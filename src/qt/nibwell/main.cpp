@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "pens/PenFile.h"
 #include "platform/DevicePaths.h"
 #include "platform/Language.h"
 #include "platform/ReadableFile.h"
@@ -36,11 +37,23 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Nibwell"));
     // A desktop program: every path the user picks is a host path, and with the file system's
     // root as the storage root each one reads as itself.
     dorimo::devicepaths::SetStorageRoot("/");
+    // A file that is not a pen file is said so before any window opens, as an unreadable one is.
+    for (const std::string& file : commandLine.files) {
+        dorimo::pattern_set set;
+        const dorimo::PenFileStatus status =
+            dorimo::ReadPenFile(dorimo::devicepaths::ToDeviceAnywhere(file), set);
+        if (status != dorimo::PenFileStatus::Ok) {
+            std::fprintf(stderr, "nibwell: %s: %s\n", file.c_str(),
+                         status == dorimo::PenFileStatus::ReadFailed ? "the pen file is cut short"
+                                                                     : "not a pen file");
+            return 1;
+        }
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Nibwell"));
     dorimo::RegisterFileDialogView();
 
     dorimo::QtHost host;

@@ -159,6 +159,9 @@ TEST_F(PngFileTest, DamagedAndHostileFilesSayWhatIsWrong) {
         {"too wide", HeaderOnly(70000, 4), PictureFault::TooLarge},
         {"too many pixels", HeaderOnly(60000, 60000), PictureFault::TooLarge},
         {"no size", HeaderOnly(0, 4), PictureFault::Damaged},
+        // Found by the fuzz target: libpng would make room for what the chunk claims.
+        {"text claiming gigabytes", HeaderOnly(4, 4) + BigEndian32(1643905061) + "tEXtdate",
+         PictureFault::Damaged},
     };
     for (const auto& c : cases) {
         WriteHostFile(HostPath("bad.png"), c.bytes);

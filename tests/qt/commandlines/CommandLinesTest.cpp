@@ -21,11 +21,13 @@ struct Program {
     const char* name;
     const char* path;
     bool takesFile;
+    const char* fileOfAnotherKind = nullptr;  // a text file named as one the program opens
+    const char* whyNotOpened = nullptr;
 };
 
 const Program kPrograms[] = {
-    {"dorimo", DORIMO_PROGRAM, true},
-    {"nibwell", NIBWELL_PROGRAM, true},
+    {"dorimo", DORIMO_PROGRAM, true, "notes.gif", "not a picture of the kind its name says"},
+    {"nibwell", NIBWELL_PROGRAM, true, "notes.pen", "not a pen file"},
     {"carrow", CARROW_PROGRAM, false},
     {"dorimo-cli", DORIMO_CLI_PROGRAM, false},
 };
@@ -73,6 +75,19 @@ TEST_P(CommandLines, FilesThatCannotBeReadAreNamedWithTheReason) {
         EXPECT_EQ(run.err,
                   std::string(GetParam().name) + ": " + c.file.string() + ": " + c.reason + "\n");
     }
+}
+
+// A file that can be read but is not of the program's kind: one line on standard error, and no
+// window (the program ends at once).
+TEST_P(CommandLines, FilesOfAnotherKindAreNamedWithTheReason) {
+    if (!GetParam().takesFile) GTEST_SKIP() << GetParam().name << " takes no file to open";
+    const fs::path notes = places.top() / GetParam().fileOfAnotherKind;
+    WriteHostFile(notes, "a note, not a picture or a pen\n");
+    const ProgramRun run = Run({notes.string()});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, std::string(GetParam().name) + ": " + notes.string() + ": " +
+                           GetParam().whyNotOpened + "\n");
+    EXPECT_EQ(run.out, "");
 }
 
 TEST_P(CommandLines, AFileTheUserMayNotReadIsRefused) {

@@ -87,10 +87,10 @@ TEST_F(BrowserMainWindowTest, BrowsesWithTheKeysDrawsOnTheCanvasAndSeesAnotherPr
     EXPECT_EQ(window->browser().selectedName(), u"b.jpg");
     EXPECT_GT(qGreen(PreviewPixel(5, 35)), 180);
 
-    // Enter opens the canvas on the shown picture; a stroke, then closing answers はい.
+    // Enter opens the canvas on the shown picture; a stroke, then closing answers 保存しない.
     int canvases = 0;
     qttest::ModalScript script;
-    script.ThenPress(QString::fromUtf16(u"はい"));
+    script.ThenPress(QString::fromUtf16(u"保存しない"));
     window->SetCanvasShown([&](QMainWindow& shown) {
         ++canvases;
         auto& canvas = static_cast<CanvasWindow&>(shown);

@@ -1,9 +1,7 @@
 // The canvas window with the real save and key settings dialogs, end to end: what is saved is
 // read back by giflib and libjpeg, and a key assigned in the dialog acts on the canvas.
 
-#include <gif_lib.h>
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +30,7 @@
 #include "qt/dorimo/KeySettingsDialogView.h"
 #include "qt/dorimo/SaveDialogView.h"
 #include "qt/support/ModalScript.h"
+#include "qt/support/PeerDecoders.h"
 #include "qt/support/QtTestApplication.h"
 #include "settings/SettingsFile.h"
 #include "support/ScriptedHost.h"
@@ -41,94 +40,12 @@ namespace dorimo {
 namespace {
 
 namespace fs = std::filesystem;
+using qttest::Compare;
+using qttest::Decoded;
+using qttest::DecodeWithGiflib;
+using qttest::DecodeWithLibjpeg;
 
 const auto* const kQtApplication = qttest::AddQtApplication("dorimo_dialog_windows_tests");
-
-struct Rgb {
-    int red = 0, green = 0, blue = 0;
-};
-
-// Pixels top row first, as a peer decoder gives them.
-struct Decoded {
-    int width = 0, height = 0;
-    std::vector<Rgb> pixels;
-    int largestQuantizer = 0;  // JPEG: of the luminance table; 1 only at quality 100
-    Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
-
-Decoded DecodeWithGiflib(const fs::path& file) {
-    int error = 0;
-    GifFileType* gif = DGifOpenFileName(file.c_str(), &error);
-    Decoded decoded;
-    if (gif == nullptr) return decoded;
-    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount >= 1) {
-        const SavedImage& image = gif->SavedImages[0];
-        const ColorMapObject* map =
-            image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-        decoded.width = image.ImageDesc.Width;
-        decoded.height = image.ImageDesc.Height;
-        for (int i = 0; i < decoded.width * decoded.height; ++i) {
-            const GifColorType& c = map->Colors[image.RasterBits[i]];
-            decoded.pixels.push_back({c.Red, c.Green, c.Blue});
-        }
-    }
-    DGifCloseFile(gif, &error);
-    return decoded;
-}
-
-Decoded DecodeWithLibjpeg(const fs::path& file) {
-    Decoded decoded;
-    FILE* in = std::fopen(file.c_str(), "rb");
-    if (in == nullptr) return decoded;
-    jpeg_decompress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, in);
-    jpeg_read_header(&info, TRUE);
-    if (const JQUANT_TBL* table = info.quant_tbl_ptrs[0]) {
-        decoded.largestQuantizer = *std::max_element(table->quantval, table->quantval + DCTSIZE2);
-    }
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    decoded.width = static_cast<int>(info.output_width);
-    decoded.height = static_cast<int>(info.output_height);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(decoded.width) * 3);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_read_scanlines(&info, rows, 1);
-        for (int x = 0; x < decoded.width; ++x) {
-            decoded.pixels.push_back({row[3 * x], row[3 * x + 1], row[3 * x + 2]});
-        }
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    std::fclose(in);
-    return decoded;
-}
-
-struct Differences {
-    int largest = 0;  // of one colour channel at one pixel
-    double mean = 0;  // over every channel of every pixel
-};
-
-Differences Compare(const Picture& picture, const Decoded& decoded) {
-    Differences d;
-    long long sum = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const COLORREF c = picture.ReadPixel(x, y);
-            const Rgb p = decoded.At(x, y);
-            for (int channel : {std::abs(RedOf(c) - p.red), std::abs(GreenOf(c) - p.green),
-                                std::abs(BlueOf(c) - p.blue)}) {
-                d.largest = std::max(d.largest, channel);
-                sum += channel;
-            }
-        }
-    }
-    d.mean = double(sum) / (3.0 * picture.width() * picture.height());
-    return d;
-}
 
 class CanvasDialogsWindowTest : public ::testing::Test {
   protected:

@@ -7,7 +7,6 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "imagefiles/jpeg/JpegFile.h"
 #include "qt/dorimo/LightCanvasWindow.h"
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"
@@ -95,10 +94,10 @@ TEST_F(CanvasWindowTest, DrawsAStrokeUndoesItAndAsksBeforeClosing) {
     EXPECT_LT(qRed(ScreenPixel(view.picX + 110, y)), 40);
     EXPECT_EQ(window->dialog().state().modified, 1);
 
-    // Closing asks; No keeps the window open and the change unsaved.
+    // Closing asks; Cancel keeps the window open and the change unsaved.
     {
         qttest::ModalScript script;
-        script.ThenPress(QString::fromUtf16(u"いいえ"));
+        script.ThenPress(QString::fromUtf16(u"キャンセル"));
         window->closeAction()->trigger();
         QApplication::processEvents();
         EXPECT_TRUE(window->isVisible());
@@ -106,7 +105,7 @@ TEST_F(CanvasWindowTest, DrawsAStrokeUndoesItAndAsksBeforeClosing) {
     }
     {
         qttest::ModalScript script;
-        script.ThenPress(QString::fromUtf16(u"はい"));
+        script.ThenPress(QString::fromUtf16(u"保存しない"));
         window->closeAction()->trigger();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
     }

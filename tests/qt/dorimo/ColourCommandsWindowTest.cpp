@@ -147,7 +147,7 @@ TEST_F(ColourCommandsWindowTest, PickDrawReduceUndoRedoAndSetATransparentColour)
     EXPECT_EQ(PixelsOf(picture), reducedPixels);
 
     qttest::ModalScript discard;
-    discard.ThenPress(QString::fromUtf16(u"はい"));
+    discard.ThenPress(QString::fromUtf16(u"保存しない"));
     window->closeAction()->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
 }

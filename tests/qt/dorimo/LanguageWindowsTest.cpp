@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "browser/BrowserMenu.h"
 #include "browser/PasswordDialog.h"
 #include "imagefiles/jpeg/JpegFile.h"
 #include "mail/MailJob.h"
@@ -163,7 +162,7 @@ TEST_P(LanguageWindowsTest, TheMailSettingsWindow) {
     EXPECT_EQ(texts, expected);
 }
 
-TEST_P(LanguageWindowsTest, TheQuestionBeforeUnsavedChangesAreThrownAway) {
+TEST_P(LanguageWindowsTest, TheQuestionBeforeUnsavedChangesGo) {
     Picture light;
     light.CreateSurface(100, 80);
     ASSERT_TRUE(WriteJpegFile(light, u"\\light.jpg", 10));
@@ -185,9 +184,8 @@ TEST_P(LanguageWindowsTest, TheQuestionBeforeUnsavedChangesAreThrownAway) {
                         QPoint(view.picX + 90, view.picY + 40));
     ASSERT_TRUE(window.dialog().state().modified);
     qttest::ModalScript script;
-    script.ThenMessage(
-        Expected(u"変更内容を破棄して閉じますか？", "Discard the changes and close?"),
-        Expected(u"いいえ", "No"));
+    script.ThenMessage(Expected(u"変更内容を保存しますか？", "Save the changes?"),
+                       Expected(u"キャンセル", "Cancel"));
     window.closeAction()->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(window.isVisible());

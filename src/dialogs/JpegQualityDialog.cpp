@@ -1,0 +1,8 @@
+#include "dialogs/JpegQualityDialog.h"
+
+namespace dorimo {
+
+JpegQualityDialog::JpegQualityDialog(int rememberedQuality)
+    : qualityIndex(SaveDialog::QualityIndexFor(rememberedQuality)) {}
+
+}  // namespace dorimo
