@@ -1,10 +1,8 @@
 #include "picture/PictureTurns.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "picture/QuarterTurn.h"
-
 #include "picture/Raster.h"
 
 namespace dorimo {
