@@ -1,6 +1,7 @@
 // Editing a 4000 × 3000 photo: undo and redo of a stroke step and of a whole-picture step, what
-// a stroke step keeps, a quarter turn, against a memcpy of the surface; and resizing to half
-// against QImage's smooth scaling of the same photo.
+// a stroke step keeps, a quarter turn (each way the processor has, and into fresh pages as the
+// canvas makes it), against a memcpy of the surface into the same kind of memory; and resizing
+// to half against QImage's smooth scaling of the same photo.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 
 #include "picture/PictureFixtures.h"
 #include "picture/PictureTurns.h"
+#include "picture/QuarterTurn.h"
 #include "picture/Resample.h"
 #include "picture/UndoHistory.h"
 #include "tools/FakeToolbar.h"
@@ -99,30 +101,91 @@ void UndoWholeStep(benchmark::State& state) {
 }
 BENCHMARK(UndoWholeStep)->Unit(benchmark::kMillisecond);
 
-// A quarter turn right into a surface of the turned size made before.
-void TurnQuarterRight(benchmark::State& state) {
+// Whether `turned` is `photo` turned a quarter right, pixel by pixel.
+bool TurnedRight(const Picture& photo, const StoredSurface& turned) {
+    for (int y = 0; y < turned.height(); ++y) {
+        for (int x = 0; x < turned.width(); ++x) {
+            if (ReadPixel(turned.View(), x, y) != photo.ReadPixel(y, photo.height() - 1 - x)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A quarter turn right into a surface of the turned size made before, by `turn` (the canvas's
+// TurnQuarter, or one way of turning); the first turn is checked pixel by pixel.
+template <typename TurnRight>
+void TurnIntoMadeSurface(benchmark::State& state, TurnRight turn) {
     EditedPhoto photo;
     StoredSurface turned(kHeight, kWidth);
-    TurnQuarter(photo.picture.Surface(), turned.View(), Turn::Right);
+    turn(photo.picture.Surface(), turned.View());
+    if (!TurnedRight(photo.picture, turned)) state.SkipWithError("the turn is wrong");
     for (auto _ : state) {
-        TurnQuarter(photo.picture.Surface(), turned.View(), Turn::Right);
+        turn(photo.picture.Surface(), turned.View());
         benchmark::ClobberMemory();
     }
 }
+
+// The fastest way the processor has.
+void TurnQuarterRight(benchmark::State& state) {
+    TurnIntoMadeSurface(state, [](const PixelBuffer& source, const PixelBuffer& target) {
+        TurnQuarter(source, target, Turn::Right);
+    });
+}
 BENCHMARK(TurnQuarterRight)->Unit(benchmark::kMillisecond);
 
-// A memcpy of the photo's surface into a buffer whose pages are had before the timing.
+// Each way (QuarterTurnWay) the processor has, for what processors without the fastest do.
+void TurnQuarterRightBy(benchmark::State& state) {
+    const auto way = static_cast<QuarterTurnWay>(state.range(0));
+    if (!ProcessorHas(way)) return state.SkipWithError("the processor cannot go this way");
+    TurnIntoMadeSurface(state, [way](const PixelBuffer& source, const PixelBuffer& target) {
+        TurnQuarterBy(way, source, target, true);
+    });
+}
+BENCHMARK(TurnQuarterRightBy)
+    ->Arg(static_cast<int>(QuarterTurnWay::Avx2Blocks))
+    ->Arg(static_cast<int>(QuarterTurnWay::Pixels))
+    ->Unit(benchmark::kMillisecond);
+
+// A quarter turn right as the canvas makes it, into a surface of fresh pages made for it.
+void TurnQuarterRightFresh(benchmark::State& state) {
+    EditedPhoto photo;
+    for (auto _ : state) {
+        StoredSurface turned(kHeight, kWidth);
+        TurnQuarter(photo.picture.Surface(), turned.View(), Turn::Right);
+        benchmark::DoNotOptimize(turned.View().bits);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(TurnQuarterRightFresh)->Unit(benchmark::kMillisecond);
+
+// A memcpy of the photo's surface into a surface of its size whose pages are had before the
+// timing, as the turn's and the undo's are.
 void MemcpySurface(benchmark::State& state) {
     EditedPhoto photo;
     const auto bytes = static_cast<std::size_t>(photo.picture.imageSize());
-    std::vector<std::uint8_t> copy(bytes);
-    std::memcpy(copy.data(), photo.picture.bits(), bytes);
+    StoredSurface copy(kWidth, kHeight);
+    std::memcpy(copy.View().bits, photo.picture.bits(), bytes);
     for (auto _ : state) {
-        std::memcpy(copy.data(), photo.picture.bits(), bytes);
+        std::memcpy(copy.View().bits, photo.picture.bits(), bytes);
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(MemcpySurface)->Unit(benchmark::kMillisecond);
+
+// The same into a surface of fresh pages made for it.
+void MemcpySurfaceFresh(benchmark::State& state) {
+    EditedPhoto photo;
+    const auto bytes = static_cast<std::size_t>(photo.picture.imageSize());
+    for (auto _ : state) {
+        StoredSurface copy(kWidth, kHeight);
+        std::memcpy(copy.View().bits, photo.picture.bits(), bytes);
+        benchmark::DoNotOptimize(copy.View().bits);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(MemcpySurfaceFresh)->Unit(benchmark::kMillisecond);
 
 // The photo of `side` × 3/4 `side` as ours and as the peer's best format (32-bit RGB).
 struct PhotoPair {

@@ -4,9 +4,18 @@
 // Floyd–Steinberg, whose scattered indices give many short codes — and 320 × 240 random indices.
 // Before any timing the bench stops unless our pixels are giflib's indices looked up in the file's
 // colours, on every input. Throughput is in bytes of indices (pixels) per second.
+//
+// Both sides decode into memory that is already theirs, as a program reading one picture after
+// another has it: ours into the surface of the last picture, giflib into the raster glibc's heap
+// keeps from the last frame (each row counts its page faults per decode: none). The
+// fresh-pages rows give both sides new pages every time instead, as the first picture a program
+// reads gets them.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -108,17 +117,19 @@ void OursDecode(benchmark::State& state) {
     Name(state);
 }
 
+void GiflibSlurp(const Bytes& gif) {
+    dorimo::testing::GiflibSource source{&gif};
+    int error = 0;
+    GifFileType* file = DGifOpen(&source, dorimo::testing::GiflibReadFromMemory, &error);
+    DGifSlurp(file);
+    benchmark::DoNotOptimize(file->SavedImages[0].RasterBits);
+    DGifCloseFile(file, &error);
+}
+
 void GiflibDecode(benchmark::State& state) {
     Input& input = Choose(state);
     if (input.gif.empty()) return state.SkipWithError("no input");
-    for (auto _ : state) {
-        dorimo::testing::GiflibSource source{&input.gif};
-        int error = 0;
-        GifFileType* gif = DGifOpen(&source, dorimo::testing::GiflibReadFromMemory, &error);
-        DGifSlurp(gif);
-        benchmark::DoNotOptimize(gif->SavedImages[0].RasterBits);
-        DGifCloseFile(gif, &error);
-    }
+    for (auto _ : state) GiflibSlurp(input.gif);
     state.SetBytesProcessed(state.iterations() * input.indices.size());
     Name(state);
 }
@@ -175,9 +186,25 @@ const Bytes& PhotoGifOf(int photo, int side) {
     return gif;
 }
 
-void CountSide(benchmark::State& state) {
+long PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+void CountSide(benchmark::State& state, long faults) {
     state.SetItemsProcessed(state.iterations() * state.range(1) * state.range(1));
     state.SetLabel(state.range(0) == kPlasma ? "plasma" : "dithered");
+    state.counters["page_faults"] =
+        static_cast<double>(faults) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
+// Our surface's pages are kept when given back, for the next picture: a small surface given back
+// after it takes their place, and the next picture gets new pages.
+void GiveBackOtherPages() {
+    dorimo::Picture small;
+    small.CreateSurface(1024, 1024);
 }
 
 void OursDecodeSide(benchmark::State& state) {
@@ -185,26 +212,58 @@ void OursDecodeSide(benchmark::State& state) {
         PhotoGifOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (gif.empty()) return state.SkipWithError("no input");
     dorimo::Picture picture;
+    const long faults = PageFaults();
     for (auto _ : state) {
         static_cast<void>(dorimo::ReadGifBytes(picture, gif, false, nullptr));
         benchmark::DoNotOptimize(picture.bits());
     }
-    CountSide(state);
+    CountSide(state, PageFaults() - faults);
 }
 
 void GiflibDecodeSide(benchmark::State& state) {
     const Bytes& gif =
         PhotoGifOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (gif.empty()) return state.SkipWithError("no input");
+    const long faults = PageFaults();
+    for (auto _ : state) GiflibSlurp(gif);
+    CountSide(state, PageFaults() - faults);
+}
+
+// Times the decodes alone, renewing the memory between them, and counts their page faults.
+template <class Decode, class Renew>
+void DecodeIntoFreshPages(benchmark::State& state, Decode decode, Renew renew) {
+    long faults = 0;
     for (auto _ : state) {
-        dorimo::testing::GiflibSource source{&gif};
-        int error = 0;
-        GifFileType* file = DGifOpen(&source, dorimo::testing::GiflibReadFromMemory, &error);
-        DGifSlurp(file);
-        benchmark::DoNotOptimize(file->SavedImages[0].RasterBits);
-        DGifCloseFile(file, &error);
+        const long before = PageFaults();
+        decode();
+        faults += PageFaults() - before;
+        state.PauseTiming();
+        renew();
+        state.ResumeTiming();
     }
-    CountSide(state);
+    CountSide(state, faults);
+}
+
+void OursDecodeFresh(benchmark::State& state) {
+    const Bytes& gif =
+        PhotoGifOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (gif.empty()) return state.SkipWithError("no input");
+    const auto decode = [&gif] {
+        dorimo::Picture picture;
+        static_cast<void>(dorimo::ReadGifBytes(picture, gif, false, nullptr));
+        benchmark::DoNotOptimize(picture.bits());
+    };
+    DecodeIntoFreshPages(state, decode, GiveBackOtherPages);
+}
+
+// The raster is freed to the top of glibc's heap; trimming the heap gives those pages back to the
+// system, so the next raster is new pages.
+void GiflibDecodeFresh(benchmark::State& state) {
+    const Bytes& gif =
+        PhotoGifOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (gif.empty()) return state.SkipWithError("no input");
+    DecodeIntoFreshPages(
+        state, [&gif] { GiflibSlurp(gif); }, [] { malloc_trim(0); });
 }
 
 void SideArguments(benchmark::internal::Benchmark* bench) {
@@ -214,6 +273,15 @@ void SideArguments(benchmark::internal::Benchmark* bench) {
 }
 BENCHMARK(OursDecodeSide)->Apply(SideArguments)->Unit(benchmark::kMillisecond);
 BENCHMARK(GiflibDecodeSide)->Apply(SideArguments)->Unit(benchmark::kMillisecond);
+// Fresh pages for the dithered photo at the two largest sizes.
+BENCHMARK(OursDecodeFresh)
+    ->Args({kDithered, 2000})
+    ->Args({kDithered, 4000})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(GiflibDecodeFresh)
+    ->Args({kDithered, 2000})
+    ->Args({kDithered, 4000})
+    ->Unit(benchmark::kMillisecond);
 
 // Our pixels against giflib's indices looked up in the colours of the file.
 bool SameAsGiflib(const Bytes& gif) {

@@ -10,8 +10,6 @@
 #include <utility>
 
 #include "mail/MailSession.h"
-#include "platform/DevicePaths.h"
-#include "platform/Files.h"
 #include "platform/ReplaceFile.h"
 
 using namespace dorimo;

@@ -5,7 +5,6 @@
 #include "canvas/PaletteGrid.h"
 #include "dialogs/FileListDialog.h"
 #include "dialogs/KeySettingsDialog.h"
-#include "platform/Translation.h"
 #include "settings/SettingsFile.h"
 
 namespace dorimo {

@@ -30,20 +30,19 @@ int ResizeDialog::ValueFor(int pixels, int size) const {
     return unit_ == Unit::Pixels ? pixels : Scaled(pixels, 100, size);
 }
 
+int ResizeDialog::InProportion(int value, int side, int otherSide) const {
+    if (unit_ == Unit::Percent) return value;
+    return std::max(Scaled(value, otherSide, side), value > 0 ? 1 : 0);
+}
+
 void ResizeDialog::SetWidthValue(int value) {
     widthValue_ = std::clamp(value, 0, kMaxValue);
-    if (!keepAspect_) return;
-    heightValue_ = unit_ == Unit::Percent
-                       ? widthValue_
-                       : std::max(Scaled(widthValue_, height_, width_), widthValue_ > 0 ? 1 : 0);
+    if (keepAspect_) heightValue_ = InProportion(widthValue_, width_, height_);
 }
 
 void ResizeDialog::SetHeightValue(int value) {
     heightValue_ = std::clamp(value, 0, kMaxValue);
-    if (!keepAspect_) return;
-    widthValue_ = unit_ == Unit::Percent
-                      ? heightValue_
-                      : std::max(Scaled(heightValue_, width_, height_), heightValue_ > 0 ? 1 : 0);
+    if (keepAspect_) widthValue_ = InProportion(heightValue_, height_, width_);
 }
 
 void ResizeDialog::SetUnit(Unit unit) {

@@ -48,6 +48,9 @@ class ResizeDialog final : public DialogModel {
   private:
     int Pixels(int value, int size) const;
     int ValueFor(int pixels, int size) const;
+    // The value of the other side that keeps the aspect, for `value` of the side `side` pixels
+    // long: the same percent, or pixels in proportion (at least one while `value` is not 0).
+    int InProportion(int value, int side, int otherSide) const;
 
     Host& host_;
     const int width_;

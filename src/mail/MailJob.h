@@ -11,21 +11,22 @@
 
 namespace dorimo {
 
-// What one session delivers, with the command lines already in their wire form.
+// What one session delivers, with the command lines already in their wire form. Every field
+// has its empty value written out, so that a designated initializer may name only some.
 struct MailJob {
-    std::u16string smtpServer;  // "host" or "host:PORT"
-    std::u16string popServer;
+    std::u16string smtpServer{};  // "host" or "host:PORT"
+    std::u16string popServer{};
     bool popBeforeSmtp = false;
-    std::string popUser;         // ISO-2022-JP
-    std::string popPassword;     // ISO-2022-JP
-    std::string mailFromLine;    // "MAIL FROM:<...>\r\n"
-    std::string rcptToLine;      // "RCPT TO:<...>\r\n"
-    std::string rcptCcLine;      // the same for Cc, or empty
-    std::u16string messageFile;  // the message file, a handheld path
+    std::string popUser{};         // ISO-2022-JP
+    std::string popPassword{};     // ISO-2022-JP
+    std::string mailFromLine{};    // "MAIL FROM:<...>\r\n"
+    std::string rcptToLine{};      // "RCPT TO:<...>\r\n"
+    std::string rcptCcLine{};      // the same for Cc, or empty
+    std::u16string messageFile{};  // the message file, a handheld path
     // Beyond the handheld: the login for SMTP AUTH (UTF-8; used only inside TLS), and whether
     // to give up rather than send over a connection that STARTTLS did not encrypt.
-    std::string authUser;
-    std::string authPassword;
+    std::string authUser{};
+    std::string authPassword{};
     bool refusePlain = false;
 };
 

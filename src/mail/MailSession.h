@@ -119,7 +119,6 @@ class MailSession final : public TimerClient, public SocketClient {
 
     // MailSession.cpp: the connection, sending and receiving, timers and the end.
     void Connect();
-    void Greeted();
     void Dispatch(const std::string& reply);
     void SendWithEcho(std::string_view command, std::u16string echo = {});
     Flushed Flush();

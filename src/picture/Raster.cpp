@@ -123,6 +123,16 @@ COLORREF ReadPixel(const PixelBuffer& b, int x, int y) {
     return MakeColour(p[2], p[1], p[0]);
 }
 
+void SwapBytes(std::uint8_t* a, std::uint8_t* b, std::size_t count) {
+    std::uint8_t scratch[1024];
+    for (std::size_t done = 0; done < count; done += sizeof scratch) {
+        const std::size_t n = std::min(sizeof scratch, count - done);
+        std::memcpy(scratch, a + done, n);
+        std::memcpy(a + done, b + done, n);
+        std::memcpy(b + done, scratch, n);
+    }
+}
+
 void WritePixel(const PixelBuffer& b, int x, int y, COLORREF colour) {
     const std::int64_t offset = PixelOffset(b, x, y);
     if (offset < 0) return;

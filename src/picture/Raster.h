@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/PixelBuffer.h"
@@ -27,6 +28,8 @@ void ReplaceColour(const PixelBuffer& buffer, int x, int y, int w, int h, std::u
 // Pixels outside the picture read as black and are not written.
 COLORREF ReadPixel(const PixelBuffer& buffer, int x, int y);
 void WritePixel(const PixelBuffer& buffer, int x, int y, COLORREF colour);
+// Swaps two runs of `count` bytes that do not overlap, a kilobyte at a time through the stack.
+void SwapBytes(std::uint8_t* a, std::uint8_t* b, std::size_t count);
 // Each byte becomes trunc(new × alpha / 255) + trunc(old × (255 − alpha) / 255); alpha is taken
 // into 0 to 255.
 void BlendPixel(const PixelBuffer& buffer, int x, int y, COLORREF colour, int alpha);

@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "picture/Raster.h"
 #include "picture/RectMath.h"
 
 namespace dorimo {
@@ -142,16 +143,9 @@ void UndoHistory::Push(Step step) {
 void UndoHistory::ExchangePixels(Step& step) {
     const PixelBuffer surface = picture_.Surface();
     const std::size_t row = std::size_t(step.area.w) * 3;
-    std::uint8_t scratch[1024];
     for (int y = 0; y < step.area.h; ++y) {
-        std::uint8_t* kept = step.pixels.get() + row * y;
-        std::uint8_t* shown = surface.bits + surface.OffsetOf(step.area.x, step.area.y + y);
-        for (std::size_t done = 0; done < row; done += sizeof scratch) {
-            const std::size_t n = std::min(sizeof scratch, row - done);
-            std::memcpy(scratch, shown + done, n);
-            std::memcpy(shown + done, kept + done, n);
-            std::memcpy(kept + done, scratch, n);
-        }
+        SwapBytes(surface.bits + surface.OffsetOf(step.area.x, step.area.y + y),
+                  step.pixels.get() + row * y, row);
     }
 }
 

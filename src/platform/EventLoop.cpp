@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/NextDueTimer.h"
+
 namespace dorimo {
 
 void EventLoop::SetTimer(TimerClient& client, int timerId, unsigned milliseconds) {
@@ -102,15 +104,7 @@ void EventLoop::RunReady(int fd, bool writable, std::uint64_t generation) {
 void EventLoop::RunDueTimers() {
     const auto now = Clock::now();
     for (;;) {
-        // Handlers set and kill timers, so the next one is looked up afresh each time.
-        auto next = timers_.end();
-        for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-            if (it->second.due > now) continue;
-            if (next == timers_.end() || it->second.due < next->second.due ||
-                (it->second.due == next->second.due && it->second.order < next->second.order)) {
-                next = it;
-            }
-        }
+        const auto next = NextDueTimer(timers_, now);
         if (next == timers_.end()) return;
         next->second.due = now + next->second.interval;
         next->second.order = timerOrder_++;

@@ -6,12 +6,13 @@
 
 namespace dorimo {
 
-// The environment variables that name the language, as gettext reads them.
+// The environment variables that name the language, as gettext reads them. Each starts empty
+// (unset), so that a designated initializer may name only those that are set.
 struct LocaleVariables {
-    std::string language;    // LANGUAGE: a list "de:en" of languages to try in order
-    std::string lcAll;       // LC_ALL
-    std::string lcMessages;  // LC_MESSAGES
-    std::string lang;        // LANG
+    std::string language{};    // LANGUAGE: a list "de:en" of languages to try in order
+    std::string lcAll{};       // LC_ALL
+    std::string lcMessages{};  // LC_MESSAGES
+    std::string lang{};        // LANG
 };
 LocaleVariables ReadLocaleVariables();
 

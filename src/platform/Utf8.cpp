@@ -14,6 +14,16 @@ bool IsLowSurrogate(char32_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
+// The code point at `i`, a surrogate pair as one (`i` then moves to its low half); a unit that
+// is not half of a pair as it is.
+char32_t CodePointAt(std::u16string_view text, std::size_t& i) {
+    const char32_t c = text[i];
+    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+        return 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    }
+    return c;
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -84,7 +94,7 @@ std::optional<char32_t> DecodeUtf8(std::string_view bytes, std::size_t& at) {
 
 // The undecodable bytes of a host name (always 0x80 or above) as lone low surrogates.
 constexpr char16_t kEscapeBase = 0xDC00;
-bool IsEscapedByte(char16_t unit) {
+bool IsEscapedByte(char32_t unit) {
     return unit >= 0xDC80 && unit <= 0xDCFF;
 }
 
@@ -94,13 +104,8 @@ std::string ToUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
-            c = kReplacement;
-        }
-        AppendUtf8(out, c);
+        const char32_t c = CodePointAt(text, i);
+        AppendUtf8(out, IsHighSurrogate(c) || IsLowSurrogate(c) ? kReplacement : c);
     }
     return out;
 }
@@ -133,15 +138,12 @@ std::optional<std::string> ToHostName(std::u16string_view name) {
     std::string out;
     out.reserve(name.size());
     for (std::size_t i = 0; i < name.size(); ++i) {
-        char32_t c = name[i];
-        if (IsHighSurrogate(c) && i + 1 < name.size() && IsLowSurrogate(name[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (name[++i] - 0xDC00);
-        } else if (IsEscapedByte(name[i])) {
+        const char32_t c = CodePointAt(name, i);
+        if (IsEscapedByte(c)) {
             out += static_cast<char>(c - kEscapeBase);
             continue;
-        } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
-            return std::nullopt;
         }
+        if (IsHighSurrogate(c) || IsLowSurrogate(c)) return std::nullopt;
         AppendUtf8(out, c);
     }
     // Escaped bytes that together make UTF-8 would read back as other text: that name is not
@@ -154,23 +156,17 @@ std::u16string ShownName(std::u16string_view name) {
     std::u16string shown;
     shown.reserve(name.size());
     for (std::size_t i = 0; i < name.size(); ++i) {
-        const char16_t unit = name[i];
-        const bool pair =
-            IsHighSurrogate(unit) && i + 1 < name.size() && IsLowSurrogate(name[i + 1]);
-        if (pair) {
-            shown += unit;
-            shown += name[++i];
-            continue;
-        }
-        if (!IsHighSurrogate(unit) && !IsLowSurrogate(unit)) {
-            shown += unit;
+        const std::size_t start = i;
+        const char32_t c = CodePointAt(name, i);
+        if (!IsHighSurrogate(c) && !IsLowSurrogate(c)) {
+            shown += name.substr(start, i + 1 - start);
             continue;
         }
         char escape[8];
-        if (IsEscapedByte(unit)) {
-            std::snprintf(escape, sizeof escape, "\\x%02X", unsigned(unit - kEscapeBase));
+        if (IsEscapedByte(c)) {
+            std::snprintf(escape, sizeof escape, "\\x%02X", unsigned(c - kEscapeBase));
         } else {
-            std::snprintf(escape, sizeof escape, "\\u%04X", unsigned(unit));
+            std::snprintf(escape, sizeof escape, "\\u%04X", unsigned(c));
         }
         for (const char* at = escape; *at != '\0'; ++at) shown += static_cast<char16_t>(*at);
     }

@@ -4,7 +4,6 @@
 
 #include "picture/Raster.h"
 #include "picture/RectMath.h"
-#include "platform/Translation.h"
 #include "toolbar/ToolbarSheet.h"
 #include "tools/UndoRule.h"
 

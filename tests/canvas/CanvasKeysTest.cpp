@@ -4,7 +4,6 @@
 
 #include "canvas/CanvasDialog.h"
 #include "canvas/FileCanvas.h"
-#include "canvas/FilePictureReader.h"
 #include "dialogs/KeySettingsDialog.h"
 #include "imagefiles/jpeg/JpegFile.h"
 #include "settings/SettingsFile.h"

@@ -9,7 +9,6 @@
 
 #include "canvas/CanvasDialog.h"
 #include "canvas/FileCanvas.h"
-#include "canvas/FilePictureReader.h"
 #include "canvas/PictureFiles.h"
 #include "dialogs/SaveDialog.h"
 #include "imagefiles/bmp/BmpFile.h"

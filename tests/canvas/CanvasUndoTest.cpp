@@ -10,7 +10,6 @@
 
 #include "canvas/CanvasDialog.h"
 #include "canvas/FileCanvas.h"
-#include "canvas/FilePictureReader.h"
 #include "canvas/PictureFiles.h"
 #include "dialogs/HlsDialog.h"
 #include "dialogs/ResizeDialog.h"

@@ -9,6 +9,7 @@
 
 #include "canvas/CanvasDialog.h"
 #include "canvas/CanvasFixtures.h"
+#include "picture/PixelTesting.h"
 #include "support/ScriptedHost.h"
 
 namespace dorimo {
@@ -18,22 +19,6 @@ using R = ActionResult;
 
 constexpr ZoomStep Reduced(int r) {
     return {1, r};
-}
-
-// The plain rule: each channel's rounded mean over the block's pixels inside the picture.
-COLORREF BlockMean(const Picture& picture, int left, int top, int r) {
-    int sum[3] = {0, 0, 0}, count = 0;
-    for (int y = std::max(top, 0); y < std::min(top + r, picture.height()); ++y) {
-        for (int x = std::max(left, 0); x < std::min(left + r, picture.width()); ++x) {
-            const COLORREF c = picture.ReadPixel(x, y);
-            sum[0] += RedOf(c);
-            sum[1] += GreenOf(c);
-            sum[2] += BlueOf(c);
-            ++count;
-        }
-    }
-    const auto mean = [&](int s) { return static_cast<std::uint8_t>((s + count / 2) / count); };
-    return MakeColour(mean(sum[0]), mean(sum[1]), mean(sum[2]));
 }
 
 // A picture of odd size whose neighbouring pixels all differ.
@@ -162,9 +147,11 @@ class ZoomViewTest : public ::testing::Test {
         for (int y = 0; y < view.viewH; ++y) {
             for (int x = strip.x + strip.w; x < view.viewW; ++x) {
                 const COLORREF expected =
-                    shown.Contains(x, y) ? BlockMean(picture, view.scrollX + (x - view.picX) * r,
-                                                     view.scrollY + (y - view.picY) * r, r)
-                                         : 0x808080;
+                    shown.Contains(x, y)
+                        ? testing::BlockMean(picture.Surface(), view.scrollX + (x - view.picX) * r,
+                                             view.scrollY + (y - view.picY) * r, r)
+                              .value()
+                        : 0x808080;
                 if (Back(x, y) != expected) {
                     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
                 }

@@ -7,7 +7,6 @@
 #include "imagefiles/jpeg/JpegFile.h"
 #include "imagefiles/png/PngFile.h"
 #include "picture/Picture.h"
-#include "support/ScriptedHost.h"
 
 namespace dorimo::testing {
 

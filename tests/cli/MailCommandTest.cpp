@@ -111,6 +111,12 @@ TEST_F(MailCommand, TheStatusesFollowTheLanguageAndTheMessageDoesNot) {
     EXPECT_EQ(messages[0], messages[1]);
 }
 
+// The settings of the failures below: as stored, or with a server that none of them reaches.
+void AsStored(SettingsRecord&) {}
+void WithAServer(SettingsRecord& r) {
+    r.smtpServer.Assign(u"127.0.0.1:9");
+}
+
 TEST_F(MailCommand, FailuresExitWithTheirStatus) {
     struct Case {
         const char* name;
@@ -120,83 +126,67 @@ TEST_F(MailCommand, FailuresExitWithTheirStatus) {
         std::string said;  // on standard error, or the last line of standard output
     };
     const Case cases[] = {
-        {"no file", {"mail"}, [](SettingsRecord&) {}, 2, "name the picture to send"},
+        {"no file", {"mail"}, AsStored, 2, "name the picture to send"},
         {"bad limit",
          {"mail", "x.jpg", "--time-limit", "0"},
-         [](SettingsRecord&) {},
+         AsStored,
          2,
          "--time-limit takes a number of seconds"},
-        {"no server",
-         {"mail", "PICTURE"},
-         [](SettingsRecord&) {},
-         1,
-         "mail: SMTPサーバーを設定して下さい"},
-        {"no To",
-         {"mail", "PICTURE", "--to", ""},
-         [](SettingsRecord& r) { r.smtpServer.Assign(u"127.0.0.1:9"); },
-         1,
-         "mail: 宛先を入れてください"},
+        {"no server", {"mail", "PICTURE"}, AsStored, 1, "mail: SMTPサーバーを設定して下さい"},
+        {"no To", {"mail", "PICTURE", "--to", ""}, WithAServer, 1, "mail: 宛先を入れてください"},
         {"no picture",
          {"mail", "missing.jpg"},
-         [](SettingsRecord& r) { r.smtpServer.Assign(u"127.0.0.1:9"); },
+         WithAServer,
          1,
          "missing.jpg': No such file or directory"},
         // Only regular files that hold what their size says are mailed, refused at once.
-        {"a FIFO",
-         {"mail", "FIFO"},
-         [](SettingsRecord& r) { r.smtpServer.Assign(u"127.0.0.1:9"); },
-         1,
-         "fifo.gif': Not a regular file"},
-        {"a device",
-         {"mail", "/dev/zero"},
-         [](SettingsRecord& r) { r.smtpServer.Assign(u"127.0.0.1:9"); },
-         1,
-         "'/dev/zero': Not a regular file"},
+        {"a FIFO", {"mail", "FIFO"}, WithAServer, 1, "fifo.gif': Not a regular file"},
+        {"a device", {"mail", "/dev/zero"}, WithAServer, 1, "'/dev/zero': Not a regular file"},
         {"the memory of a process",
          {"mail", "/proc/self/mem"},
-         [](SettingsRecord& r) { r.smtpServer.Assign(u"127.0.0.1:9"); },
+         WithAServer,
          1,
          "'/proc/self/mem': cannot read the picture whole"},
         {"a /proc file whose size says 0",
          {"mail", "/proc/self/status"},
-         [](SettingsRecord& r) { r.smtpServer.Assign(u"127.0.0.1:9"); },
+         WithAServer,
          1,
          "'/proc/self/status': cannot read the picture whole"},
         {"a picture over 16 MiB",
          {"mail", "LARGE"},
-         [](SettingsRecord& r) { r.smtpServer.Assign(u"127.0.0.1:9"); },
+         WithAServer,
          1,
          "large.gif': the picture is larger than the 16 MiB a mail carries"},
         // What RFC 5321 does not allow in a path is refused before any connection.
         {"a parameter smuggled into the path",
          {"mail", "PICTURE", "--to", "a@b> SIZE=1 <x"},
-         [](SettingsRecord& r) { r.smtpServer.Assign(u"127.0.0.1:9"); },
+         WithAServer,
          1,
          "the To address is not a mailbox RFC 5321 allows: its domain holds a character"},
         {"an escape in the address",
          {"mail", "PICTURE", "--to", "a\x1b[31m@example.jp"},
-         [](SettingsRecord& r) { r.smtpServer.Assign(u"127.0.0.1:9"); },
+         WithAServer,
          1,
          "the To address is not a mailbox RFC 5321 allows: it holds a character"},
         {"a DEL in the address",
          {"mail", "PICTURE", "--to", "a\x7f@example.jp"},
-         [](SettingsRecord& r) { r.smtpServer.Assign(u"127.0.0.1:9"); },
+         WithAServer,
          1,
          "the To address is not a mailbox RFC 5321 allows: it holds a character"},
         {"a control character in the domain",
          {"mail", "PICTURE", "--to", "a@example.jp\x01"},
-         [](SettingsRecord& r) { r.smtpServer.Assign(u"127.0.0.1:9"); },
+         WithAServer,
          1,
          "the To address is not a mailbox RFC 5321 allows: its domain"},
         {"an address of 100 000 characters",
          {"mail", "PICTURE", "--to", std::string(100000, 'a') + "@example.jp"},
-         [](SettingsRecord& r) { r.smtpServer.Assign(u"127.0.0.1:9"); },
+         WithAServer,
          1,
          "the To address is not a mailbox RFC 5321 allows: it is too long"},
         {"a line break in the POP user",
          {"mail", "PICTURE"},
          [](SettingsRecord& r) {
-             r.smtpServer.Assign(u"127.0.0.1:9");
+             WithAServer(r);
              r.popBeforeSmtp = 1;
              r.popServer.Assign(u"127.0.0.1:9");
              r.popUser.Assign(u"taro\r\nDELE 1");
@@ -206,7 +196,7 @@ TEST_F(MailCommand, FailuresExitWithTheirStatus) {
         {"a From address that is no mailbox",
          {"mail", "PICTURE"},
          [](SettingsRecord& r) {
-             r.smtpServer.Assign(u"127.0.0.1:9");
+             WithAServer(r);
              r.mailFrom.Assign(u"me@");
          },
          1,
@@ -306,7 +296,9 @@ TEST_P(MailAgainstHostileServers, EndInTimeWithBoundedMemory) {
     const long allowedKiB =
         kRoomFactor * (64 * 1024 + 3 * static_cast<long>(c.pictureBytes / 1024));
     EXPECT_LT(run.peakMemoryKiB, allowedKiB);
-    if (!c.peerReceived.empty()) EXPECT_EQ(ReadHostFile(peerLog), c.peerReceived);
+    if (!c.peerReceived.empty()) {
+        EXPECT_EQ(ReadHostFile(peerLog), c.peerReceived);
+    }
     EXPECT_TRUE(fs::is_empty(places.runtime() / "dorimo")) << "the message file was left";
 }
 

@@ -7,7 +7,6 @@
 #include "filecommands/NameCodes.h"
 #include "imagefiles/jpeg/JpegFile.h"
 #include "picture/Picture.h"
-#include "platform/Files.h"
 #include "support/ScriptedHost.h"
 #include "support/TestPlaces.h"
 

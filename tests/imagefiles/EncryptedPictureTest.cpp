@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include "imagefiles/InfoOverlay.h"
 #include "imagefiles/OpenPicture.h"
 #include "imagefiles/PictureContainer.h"
 #include "imagefiles/jpeg/JpegFile.h"

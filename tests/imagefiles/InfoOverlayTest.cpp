@@ -111,7 +111,9 @@ TEST(InfoOverlay, StaysInTheAreaItIsDrawnOver) {
     DrawInfoLine(picture.Surface(), area, MakeInfoLine(4000, 3000, false, 5000, std::nullopt));
     for (int y = 0; y < 60; ++y) {
         for (int x = 0; x < 300; ++x) {
-            if (!area.Contains(x, y)) ASSERT_EQ(picture.ReadPixel(x, y), kGrey) << x << ", " << y;
+            if (!area.Contains(x, y)) {
+                ASSERT_EQ(picture.ReadPixel(x, y), kGrey) << x << ", " << y;
+            }
         }
     }
     EXPECT_EQ(RedOf(picture.ReadPixel(249, 20)), 50);  // the strip at the area's top right

@@ -703,7 +703,9 @@ TEST_P(MailSessionPopTls, LogsInInsideTlsOrNotAtAll) {
     const std::size_t clear = c.insideTls.empty() ? pop.received().size() : pop.sentBeforeTls();
     EXPECT_EQ(pop.received().substr(0, clear), c.beforeTls);
     EXPECT_EQ(pop.received().substr(clear), c.insideTls);
-    if (!c.insideTls.empty()) EXPECT_EQ(pop.tlsServerName(), "pop.example.jp");
+    if (!c.insideTls.empty()) {
+        EXPECT_EQ(pop.tlsServerName(), "pop.example.jp");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

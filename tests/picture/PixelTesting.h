@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,25 @@ class TestBuffer {
     int height_;
     std::vector<std::uint8_t> storage_;
 };
+
+// The plain rule a reduced view keeps: the rounded mean of each channel over the pixels of the
+// r × r block at (left, top) that lie in `source`; nothing for a block wholly outside it.
+inline std::optional<COLORREF> BlockMean(const PixelBuffer& source, int left, int top, int r) {
+    int sum[3] = {0, 0, 0};
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(top + r, source.height); ++y) {
+        for (int x = std::max(left, 0); x < std::min(left + r, source.width); ++x) {
+            const COLORREF c = ReadPixel(source, x, y);
+            sum[0] += RedOf(c);
+            sum[1] += GreenOf(c);
+            sum[2] += BlueOf(c);
+            ++count;
+        }
+    }
+    if (count == 0) return std::nullopt;
+    const auto mean = [&](int s) { return static_cast<std::uint8_t>((s + count / 2) / count); };
+    return MakeColour(mean(sum[0]), mean(sum[1]), mean(sum[2]));
+}
 
 inline std::string Hex(COLORREF c) {
     char text[16];

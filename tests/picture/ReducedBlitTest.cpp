@@ -9,29 +9,11 @@
 namespace dorimo {
 namespace {
 
+using testing::BlockMean;
 using testing::FirstWrongPixel;
 using testing::TestBuffer;
 
 constexpr COLORREF kUntouched = 0x0000FF;
-
-// The plain rule: the rounded mean of each channel over the block's pixels that lie in the
-// source; nothing for a block wholly outside it.
-std::optional<COLORREF> BlockMean(TestBuffer& source, int left, int top, int r) {
-    int sum[3] = {0, 0, 0};
-    int count = 0;
-    for (int y = std::max(top, 0); y < std::min(top + r, source.height()); ++y) {
-        for (int x = std::max(left, 0); x < std::min(left + r, source.width()); ++x) {
-            const COLORREF c = source.At(x, y);
-            sum[0] += RedOf(c);
-            sum[1] += GreenOf(c);
-            sum[2] += BlueOf(c);
-            ++count;
-        }
-    }
-    if (count == 0) return std::nullopt;
-    const auto mean = [&](int s) { return static_cast<std::uint8_t>((s + count / 2) / count); };
-    return MakeColour(mean(sum[0]), mean(sum[1]), mean(sum[2]));
-}
 
 // Odd sizes in every way: a source of 3 1/2 blocks by 2 1/2, read from half a block left of it
 // and one row into it, into a rectangle that runs past the destination's right edge.
@@ -50,14 +32,15 @@ void ExpectBlockMeans(int r, std::uint32_t seed, bool twoLevels) {
     const Rect rect{2, 1, 9, 4};
     const int sx = -(r / 2), sy = 1;
     BlitReduced(dest.view(), rect.x, rect.y, rect.w, rect.h, source.view(), sx, sy, r);
-    EXPECT_EQ(FirstWrongPixel(
-                  dest,
-                  [&](int x, int y) {
-                      if (!rect.Contains(x, y)) return kUntouched;
-                      const int i = x - rect.x, j = y - rect.y;
-                      return BlockMean(source, sx + i * r, sy + j * r, r).value_or(kUntouched);
-                  }),
-              "")
+    EXPECT_EQ(
+        FirstWrongPixel(
+            dest,
+            [&](int x, int y) {
+                if (!rect.Contains(x, y)) return kUntouched;
+                const int i = x - rect.x, j = y - rect.y;
+                return BlockMean(source.view(), sx + i * r, sy + j * r, r).value_or(kUntouched);
+            }),
+        "")
         << "reduction " << r;
     EXPECT_TRUE(dest.GuardsIntact());
 }

@@ -21,8 +21,6 @@ class FilesTest : public testing::Test {
   protected:
     TestPlaces places;
 
-    fs::path Host(std::u16string_view device) { return devicepaths::ToHost(device); }
-
     std::vector<FoundFile> FindAll(std::u16string_view pattern) {
         std::vector<FoundFile> found;
         FileFinder finder(pattern);

@@ -32,6 +32,7 @@ TEST(HostNameTest, EveryNameRoundTripsAndStaysApart) {
         "\xED\xA0\x80",                                        // an encoded surrogate
         "\xC0\xAF",                                            // overlong '/'
         "\xF0\x90\x82\x80",  // U+10080, whose low surrogate lies among the escapes
+        "\xF0\x9D\xB2\x80",  // U+1DC80, whose lower 16 bits read as an escape
         "\x80\xBF\xFE",
     };
     std::vector<std::u16string> wide;
@@ -58,6 +59,7 @@ TEST(HostNameTest, EscapesAreShownAsTheirBytes) {
     EXPECT_EQ(ShownName(FromHostName("x\xFF\x80.gif")), u"x\\xFF\\x80.gif");
     EXPECT_EQ(ShownName(std::u16string{u'a', 0xD800}), u"a\\uD800");
     EXPECT_EQ(ShownName(u"\u3042\U0001F600.jpg"), u"\u3042\U0001F600.jpg");
+    EXPECT_EQ(ShownName(u"\U0001DC80"), u"\U0001DC80");
 }
 
 }  // namespace

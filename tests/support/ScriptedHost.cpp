@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/NextDueTimer.h"
 #include "platform/Utf8.h"
 
 namespace dorimo {
@@ -79,15 +80,7 @@ bool ScriptedHost::HasTimer(const TimerClient& client, int timerId) const {
 void ScriptedHost::AdvanceClock(std::uint64_t milliseconds) {
     const std::uint64_t until = now_ + milliseconds;
     for (;;) {
-        // Handlers may set and kill timers, so the next one is looked up afresh each time.
-        auto next = timers_.end();
-        for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-            if (it->second.due > until) continue;
-            if (next == timers_.end() || it->second.due < next->second.due ||
-                (it->second.due == next->second.due && it->second.order < next->second.order)) {
-                next = it;
-            }
-        }
+        const auto next = NextDueTimer(timers_, until);
         if (next == timers_.end()) break;
         now_ = next->second.due;
         next->second.due += next->second.interval;

@@ -5,6 +5,8 @@
 #include <span>
 
 #include "imagefiles/gif/GifLzwDecoder.h"
+#include "imagefiles/gif/GifRowPainting.h"
+#include "platform/CacheSize.h"
 
 namespace dorimo {
 
@@ -38,53 +40,6 @@ class InterlacedRows {
     int row_ = 0;
 };
 
-struct PackedColours {
-    std::uint32_t bgr[256];  // blue, green, red in the three low bytes, in memory order
-};
-
-PackedColours PackColours(const GifColourTable& table) {
-    PackedColours packed;
-    for (int i = 0; i < 256; ++i) {
-        const std::uint8_t* rgb = &table.rgb[std::size_t(i) * 3];
-        packed.bgr[i] =
-            std::uint32_t{rgb[2]} | std::uint32_t{rgb[1]} << 8 | std::uint32_t{rgb[0]} << 16;
-    }
-    return packed;
-}
-
-// One run of indices into one row of the surface. Four pixels at a time are put together into
-// their twelve bytes and stored as two words; the rest but the last as a whole word each, whose
-// fourth byte the next pixel overwrites; the last as three bytes.
-void PaintOpaqueRun(std::uint8_t* to, const std::uint8_t* indices, int count,
-                    const PackedColours& colours) {
-    int i = 0;
-    for (; i + 4 < count; i += 4, to += 12) {
-        const std::uint64_t a = colours.bgr[indices[i]], b = colours.bgr[indices[i + 1]];
-        const std::uint64_t c = colours.bgr[indices[i + 2]];
-        const std::uint32_t d = colours.bgr[indices[i + 3]];
-        const std::uint64_t low = a | b << 24 | c << 48;
-        const std::uint32_t high = static_cast<std::uint32_t>(c >> 16) | d << 8;
-        std::memcpy(to, &low, 8);
-        std::memcpy(to + 8, &high, 4);
-    }
-    for (; i + 1 < count; ++i, to += 3) std::memcpy(to, &colours.bgr[indices[i]], 4);
-    const std::uint32_t last = colours.bgr[indices[count - 1]];
-    to[0] = static_cast<std::uint8_t>(last);
-    to[1] = static_cast<std::uint8_t>(last >> 8);
-    to[2] = static_cast<std::uint8_t>(last >> 16);
-}
-
-void PaintRunWithTransparency(std::uint8_t* to, const std::uint8_t* indices, int count,
-                              const PackedColours& colours, int transparentIndex) {
-    for (int i = 0; i < count; ++i, to += 3) {
-        if (indices[i] == transparentIndex) continue;
-        const std::uint32_t colour = colours.bgr[indices[i]];
-        to[0] = static_cast<std::uint8_t>(colour);
-        to[1] = static_cast<std::uint8_t>(colour >> 8);
-        to[2] = static_cast<std::uint8_t>(colour >> 16);
-    }
-}
-
 // Rows of the frame that can reach the picture, in the order the stream delivers them.
 std::size_t RowsToDecode(const Picture& picture, const GifImage& image) {
     if (image.width == 0 || image.left >= picture.width()) return 0;
@@ -92,6 +47,12 @@ std::size_t RowsToDecode(const Picture& picture, const GifImage& image) {
     const int visible =
         image.interlaced ? image.height : std::clamp(picture.height() - image.top, 0, image.height);
     return std::min<std::size_t>(visible, kMaxFrameIndices / std::size_t(image.width));
+}
+
+// A surface larger than the largest cache cannot stay in it: its pixels are stored past the cache.
+bool PaintsPastTheCache(const Picture& picture) {
+    const std::size_t cache = LargestCacheBytes();
+    return cache > 0 && static_cast<std::size_t>(picture.imageSize()) > cache;
 }
 
 // Paints the indices as the decoder hands them over, each run into the rows it belongs to, so
@@ -105,8 +66,12 @@ class FramePainter {
           image_(image),
           columns_(std::min(image.width, picture.width() - image.left)),
           transparentIndex_(transparentIndex),
-          interlaced_(image.height) {
+          interlaced_(image.height),
+          streaming_(PaintsPastTheCache(picture)) {
         StartRow();
+    }
+    ~FramePainter() {
+        if (streaming_) FinishStreamedRuns();
     }
 
     void Paint(std::span<const std::uint8_t> indices) {
@@ -147,7 +112,10 @@ class FramePainter {
         if (row_ == nullptr || visible <= 0) return;
         std::uint8_t* to = row_ + std::size_t(column_) * 3;
         if (transparentIndex_ == kNoTransparentIndex) {
-            PaintOpaqueRun(to, indices, visible, colours_);
+            if (streaming_)
+                StreamOpaqueRun(to, indices, visible, colours_);
+            else
+                PaintOpaqueRun(to, indices, visible, colours_);
         } else {
             PaintRunWithTransparency(to, indices, visible, colours_, transparentIndex_);
         }
@@ -162,6 +130,7 @@ class FramePainter {
     int streamRow_ = 0;
     int column_ = 0;
     std::uint8_t* row_ = nullptr;  // the current row's first pixel; null outside the picture
+    const bool streaming_;
 };
 
 }  // namespace

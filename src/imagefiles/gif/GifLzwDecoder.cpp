@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <numeric>
 
 namespace dorimo {
 
@@ -12,30 +13,33 @@ constexpr unsigned kMaxCodes = 4096;
 constexpr int kMaxCodeWidth = 12;
 // Each string of the table is one byte longer than an earlier one, so none is longer than this.
 constexpr std::size_t kLongestString = kMaxCodes;
-// Spare bytes behind the input and the output: the decoder loads and stores whole words there so
+// Spare bytes behind the input and the output: the decoder loads and stores whole blocks there so
 // that no byte needs a bounds test of its own.
 constexpr std::size_t kPadding = 16;
+// The window starts with the 256 byte values in order, so that a literal is a string of the table
+// like any other: byte i is the literal i's one-byte string. The output follows them.
+constexpr std::size_t kLiteralsEnd = 256 + kPadding;
 constexpr std::size_t kInputChunk = std::size_t{16} << 10;
-// The window is tested before each table code and each refill, not before literals: room for
-// the longest string, one literal per code of a chunk (codes have two bits at least) and the
-// words stored past the end.
-constexpr std::size_t kReserve = kLongestString + kInputChunk * 8 / 2 + kPadding;
+// The window is tested before each code and each refill: room for the longest string and the
+// block stored past its end.
+constexpr std::size_t kReserve = kLongestString + kPadding;
 // Small enough to stay in the cache, large enough that keeping the table's strings from run to
 // run costs little.
 constexpr std::size_t kMinWindow = std::size_t{256} << 10;
 
 using EmittedString = GifLzwDecoder::EmittedString;
 
-// Copies a string that was emitted earlier in the output. The source always ends at or before
-// the destination, so loading each word before storing it copies the wanted bytes correctly;
-// what the last word drags in past `length` is overwritten by the strings that follow.
+// Copies a string that was emitted earlier in the output, sixteen bytes at a time: one copy for
+// nearly every string of a noisy picture. The source always ends at or before the destination, so
+// loading each block before storing it copies the wanted bytes correctly; what the last block
+// drags in past `length` is overwritten by the strings that follow.
 inline void CopyEarlierString(std::uint8_t* to, const std::uint8_t* from, std::size_t length) {
     std::size_t done = 0;
     do {
-        std::uint64_t word;
-        std::memcpy(&word, from + done, 8);
-        std::memcpy(to + done, &word, 8);
-        done += 8;
+        std::uint8_t block[16];
+        std::memcpy(block, from + done, 16);
+        std::memcpy(to + done, block, 16);
+        done += 16;
     } while (done < length);
 }
 
@@ -92,7 +96,11 @@ std::span<const std::uint8_t> GifLzwDecoder::Next() {
         window_ = SpareOrNew(spare.window, kMinWindow);
         capacity_ = kMinWindow;
         failed_ = !input_ || !table_ || !window_;
-        if (!failed_) Refill();
+        if (!failed_) {
+            std::iota(window_.get(), window_.get() + 256, std::uint8_t{0});
+            written_ = kLiteralsEnd;
+            Refill();
+        }
     } else {
         failed_ = !MakeRoom();
     }
@@ -144,7 +152,7 @@ bool GifLzwDecoder::Grow(std::size_t capacity) {
 // The table's strings lie side by side in the output: each entry is the string before it plus the
 // first byte of the next, so together they span one stretch from the first entry on. That
 // stretch and the previous string, which codes extend from where it lies, are all the next run
-// needs of the output; they are moved to the window's start.
+// needs of the output; they are moved to the window's start, behind the literals.
 bool GifLzwDecoder::MakeRoom() {
     const unsigned firstEntry = (1u << minCodeSize_) + 2;
     EmittedString* const table = table_.get();
@@ -160,31 +168,37 @@ bool GifLzwDecoder::MakeRoom() {
     const std::size_t tableBytes = onePiece ? written_ - tableFrom : tableTo - tableFrom;
     const std::size_t kept = onePiece ? tableBytes : tableBytes + previousLength_;
 
-    std::uint8_t* const window = window_.get();
-    std::memmove(window, window + tableFrom, tableBytes);
-    if (!onePiece) std::memmove(window + tableBytes, window + previousFrom, previousLength_);
-    for (unsigned code = firstEntry; code < nextFree_; ++code) {
-        table[code].start -= static_cast<std::uint32_t>(tableFrom);
-    }
-    written_ = kept;
-    const std::size_t wanted = 2 * kept + kReserve;
+    std::uint8_t* const strings = window_.get() + kLiteralsEnd;
+    std::memmove(strings, window_.get() + tableFrom, tableBytes);
+    if (!onePiece)
+        std::memmove(strings + tableBytes, window_.get() + previousFrom, previousLength_);
+    const auto moved = static_cast<std::uint32_t>(tableFrom - kLiteralsEnd);
+    for (unsigned code = firstEntry; code < nextFree_; ++code) table[code].start -= moved;
+    written_ = kLiteralsEnd + kept;
+    const std::size_t wanted = kLiteralsEnd + 2 * kept + kReserve;
     return wanted <= capacity_ || Grow(std::max(wanted, 2 * capacity_));
 }
 
 // The string of a table code always lies in the output already: it is the previous string plus
 // the first byte of the string that followed it, and those two were emitted side by side. So the
 // table keeps only where a string starts and how long it is, and emitting a code is one short
-// copy instead of a walk along a prefix chain. Literals, the bulk of the codes in noisy
-// pictures, are stored directly: taking them through the table and a word copy made such
-// pictures decode at half the speed. A run ends when the window is nearly full.
+// copy instead of a walk along a prefix chain. A run ends when the window is nearly full.
+//
+// Most codes take the quick way: a literal or a string of the table, far from the frame's end, the
+// window's high water and the input's end. Literals are strings of the table too (the window's
+// first bytes), so every such code is the same few steps without a branch that depends on the
+// picture: with a branch between literals and strings, which come in no order in a dithered
+// photo, such a photo took half again as long. Everything else takes the careful step after it.
 void GifLzwDecoder::Decode() {
     const unsigned clearCode = 1u << minCodeSize_;
     const unsigned endCode = clearCode + 1;
     const int firstWidth = minCodeSize_ + 1;
     const unsigned firstMask = (1u << firstWidth) - 1;
     // The run works on a copy of the table on the stack: there the compiler knows that storing
-    // indices cannot change it, which made noisy pictures decode a fifth faster.
-    EmittedString table[kMaxCodes];
+    // indices cannot change it, which made noisy pictures decode a fifth faster. Its last entry
+    // takes what the quick way stores for a full table.
+    EmittedString table[kMaxCodes + 1];
+    for (unsigned literal = 0; literal < clearCode; ++literal) table[literal] = {literal, 1};
     std::copy(table_.get() + endCode + 1, table_.get() + nextFree_, table + endCode + 1);
     std::uint8_t* const out = window_.get();
     const std::uint8_t* const data = input_.get();
@@ -197,8 +211,33 @@ void GifLzwDecoder::Decode() {
     std::size_t previousLength = previousLength_;  // the previous string ends at `written`
     const std::size_t end = written + remaining_;  // where the frame is full
     const std::size_t highWater = capacity_ - kReserve;
+    // Below this every string fits in the frame and the window.
+    const std::size_t quickEnd =
+        std::min(highWater, end > kLongestString ? end - kLongestString : 0);
 
     for (;;) {
+        // The quick way.
+        while (bit + kMaxCodeWidth <= totalBits && written < quickEnd) {
+            const unsigned code = (Load32(data + (bit >> 3)) >> (bit & 7)) & mask;
+            // Also the clear and end codes: the subtraction leaves literals far above 2.
+            if (code >= nextFree || code - clearCode < 2) break;
+            bit += width;
+            // The entry this code defines: the previous string and the first byte of this one.
+            // Without a previous string it is stored but not kept.
+            table[nextFree] = {static_cast<std::uint32_t>(written - previousLength),
+                               static_cast<std::uint32_t>(previousLength + 1)};
+            nextFree += previousLength != 0 && nextFree < kMaxCodes;
+            const EmittedString string = table[code];
+            CopyEarlierString(out + written, out + string.start, string.length);
+            previousLength = string.length;
+            written += string.length;
+            if (nextFree > mask && width < kMaxCodeWidth) {
+                ++width;
+                mask = mask * 2 + 1;
+            }
+        }
+
+        // The careful step.
         if (bit + width > totalBits) {
             bit_ = bit;
             if (written > highWater) break;
@@ -214,10 +253,7 @@ void GifLzwDecoder::Decode() {
         bit += width;
         const std::size_t room = end - written;  // never 0 here
         std::size_t length;
-        if (code < clearCode) {
-            out[written] = static_cast<std::uint8_t>(code);
-            length = 1;
-        } else if (code > endCode && code < nextFree) {
+        if (code < nextFree && (code < clearCode || code > endCode)) {
             if (written > highWater) {
                 bit -= width;  // read again in the next run
                 break;

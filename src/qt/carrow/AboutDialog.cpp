@@ -11,8 +11,8 @@
 #include "qt/host/QtHost.h"
 
 using dorimo::FillIn;
-using dorimo::Tr;
 using dorimo::ToQString;
+using dorimo::Tr;
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(ToQString(Tr(u"ﾊﾞｰｼﾞｮﾝ情報")));

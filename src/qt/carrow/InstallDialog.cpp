@@ -13,8 +13,8 @@
 #include "qt/carrow/CarrowLook.h"
 #include "qt/host/QtHost.h"
 
-using dorimo::Tr;
 using dorimo::ToQString;
+using dorimo::Tr;
 
 namespace {
 

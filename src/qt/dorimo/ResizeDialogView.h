@@ -21,7 +21,6 @@ class ResizeDialogView final : public QDialog {
     QSpinBox* widthField() const { return width_; }
     QSpinBox* heightField() const { return height_; }
     QComboBox* unitBox() const { return unit_; }
-    QCheckBox* keepAspectBox() const { return keepAspect_; }
 
   private:
     // Shows the model's values without the fields telling it again.

@@ -1,6 +1,5 @@
 #include "qt/nibwell/FileDialogView.h"
 
-
 #include <filesystem>
 
 #include "platform/DevicePaths.h"

@@ -76,6 +76,12 @@ Bytes Encode(const Bytes& indices, std::vector<int>* lengths = nullptr) {
     return Unblock(blocks, lengths);
 }
 
+Bytes Gradient(std::size_t count) {
+    Bytes out(count);
+    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::uint8_t>((i / 97) ^ (i % 7));
+    return out;
+}
+
 TEST(GifLzwDecoder, DecodesTheTinyStream) {
     EXPECT_EQ(Decode({0x44, 0x01}, 2, 1), Bytes{0});
 }
@@ -124,6 +130,23 @@ TEST(GifLzwDecoder, FullTableWithoutClearCodeDecodesOnAtTwelveBits) {
 
 TEST(GifLzwDecoder, StopsAtTheFramesEnd) {
     EXPECT_EQ(Decode(PackCodes({{4, 3}, {1, 3}, {6, 3}, {6, 3}, {5, 4}}), 2, 3), (Bytes{1, 1, 1}));
+}
+
+TEST(GifLzwDecoder, AFrameEndingInsideAStringGetsItsIndicesAndNoMore) {
+    // Long strings (the flat picture's) and short ones (the noise's), the frame ending at and
+    // around the edges of the decoder's window and far from the start.
+    const Bytes pictures[] = {Bytes(300000, 3), Gradient(300000),
+                              testing::RandomIndices(300000, 5)};
+    for (const Bytes& indices : pictures) {
+        const Bytes data = Encode(indices);
+        for (std::size_t count :
+             {std::size_t{1}, std::size_t{4095}, std::size_t{4097}, std::size_t{100001},
+              std::size_t{262143}, std::size_t{262145}, indices.size() - 1}) {
+            const Bytes out = Decode(data, 8, count);
+            ASSERT_EQ(out.size(), count);
+            EXPECT_TRUE(std::equal(out.begin(), out.end(), indices.begin())) << count;
+        }
+    }
 }
 
 TEST(GifLzwDecoder, CodeSizesOutsideOneToElevenDecodeNothing) {
@@ -257,12 +280,6 @@ class GifLzwRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 TEST_P(GifLzwRoundTrip, DecodesToTheSameIndices) {
     const Bytes& indices = GetParam().indices;
     EXPECT_EQ(Decode(Encode(indices), 8, indices.size()), indices);
-}
-
-Bytes Gradient(std::size_t count) {
-    Bytes out(count);
-    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::uint8_t>((i / 97) ^ (i % 7));
-    return out;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,7 +19,6 @@
 #include "qt/dorimo/BrowserMainWindow.h"
 #include "qt/support/ScreenshotFiles.h"
 #include "settings/SettingsFile.h"
-#include "support/ScriptedHost.h"
 #include "support/TestPlaces.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include <optional>
 #include <vector>
 
-#include "imagefiles/jpeg/JpegFile.h"
 #include "qt/dorimo/CanvasDialogViews.h"
 #include "qt/dorimo/CanvasWindow.h"
 #include "qt/dorimo/LightCanvasWindow.h"

@@ -7,7 +7,6 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "imagefiles/jpeg/JpegFile.h"
 #include "qt/dorimo/LightCanvasWindow.h"
 #include "qt/support/ModalScript.h"
 #include "qt/support/QtTestApplication.h"

@@ -400,7 +400,9 @@ class DesktopBrowserTest : public DesktopFilesTest {
     // The browser with the fixture's settings, "\pics\" registered, or with those of a home
     // that has none yet.
     void OpenBrowser(bool withSettings = true) {
-        if (withSettings) ASSERT_FALSE(SaveSettings(settings));
+        if (withSettings) {
+            ASSERT_FALSE(SaveSettings(settings));
+        }
         RegisterBrowserDialogs();
         browser = std::make_unique<BrowserMainWindow>();
         browser->resize(240, 320);

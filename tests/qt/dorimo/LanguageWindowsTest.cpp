@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "browser/BrowserMenu.h"
 #include "browser/PasswordDialog.h"
 #include "imagefiles/jpeg/JpegFile.h"
 #include "mail/MailJob.h"
