@@ -50,8 +50,8 @@ struct Segment {
 // as long as they take something side by side.
 // Each word's new pixels are handed to take(y, w, bits) (bit i: pixel 64w + i) at once; a taker
 // that may be handed pixels again (Taker::kRepeatable) gets the rows whose words were made long
-// ago (whose pixels have left the cache) at the end instead, each whole and in order, so that it
-// goes through memory once.
+// ago (whose pixels have left the nearest cache) at the end instead, each whole and in order, so
+// that it goes through memory once.
 template <class Taker>
 class RegionWalk {
   public:
