@@ -11,9 +11,18 @@
 namespace dorimo {
 namespace {
 
-const std::uint8_t* RowOf(const PixelBuffer& picture, int y) {
-    return picture.bits + static_cast<std::int64_t>(picture.height - 1 - y) * picture.stride();
-}
+// Where each row of a bottom-up picture starts, top-down, without working out the stride again.
+class RowStarts {
+  public:
+    explicit RowStarts(const PixelBuffer& picture)
+        : top_(picture.bits + std::int64_t{picture.height - 1} * picture.stride()),
+          stride_(picture.stride()) {}
+    std::uint8_t* operator()(int y) const { return top_ - y * stride_; }
+
+  private:
+    std::uint8_t* top_;  // the top row: the rows below it lie before it in memory
+    std::int64_t stride_;
+};
 
 // The free bits of one word joined to a seed by free bits; seeds outside `free` are ignored.
 // Most often nothing spreads sideways (a passage, a wide region seeded across), which one test
@@ -59,6 +68,7 @@ class RegionWalk {
         : picture_(picture),
           similar_(similar),
           take_(take),
+          row_(picture),
           words_((picture.width + 63) / 64),
           lastCount_(picture.width - 64 * (words_ - 1)),
           storage_(new (std::nothrow)
@@ -126,7 +136,15 @@ class RegionWalk {
     void HandOverLater() {
         if constexpr (Taker::kRepeatable) {
             std::sort(laterRows_.begin(), laterRows_.end());
-            for (const int y : laterRows_) {
+            for (std::size_t i = 0; i < laterRows_.size(); ++i) {
+                const int y = laterRows_[i];
+                // The row after is painted next: ask for it now, to be written.
+                if (i + 1 < laterRows_.size()) {
+                    const std::uint8_t* const next = row_(laterRows_[i + 1]);
+                    for (int at = 0; at < 3 * picture_.width; at += 64) {
+                        __builtin_prefetch(next + at, 1, 3);
+                    }
+                }
                 for (int w = 0; w < words_; ++w) {
                     const Cell& cell = At(y, w);
                     if (cell.Made() && cell.Taken() != 0) take_(y, w, cell.Taken());
@@ -239,7 +257,8 @@ class RegionWalk {
     // wait on the store just made, at every row. Returns true where the walk ends; false at a row
     // that needs the full step (nothing of it taken yet).
     // (The loop keeps what it needs in locals: painting stores bytes, after which anything of
-    // the walk's own would have to be read again.)
+    // the walk's own would have to be read again. The word above took something, so its column
+    // is known to hold taken pixels.)
     bool FollowPassage(Segment& s) {
         const int w = s.w0, dy = s.dy;
         const auto height = static_cast<unsigned>(picture_.height);
@@ -250,7 +269,7 @@ class RegionWalk {
         RowState* row = &rows_[y];
         Cell* cell = &At(y, w);
         std::uint64_t seeds = At(y - dy, w).Taken();
-        bool tookAny = false, ends = true;
+        bool ends = true;
         for (;;) {
             if (!cell->Made()) {
                 // The first time down a passage: ask for the pixels a few rows ahead.
@@ -271,7 +290,7 @@ class RegionWalk {
             }
             cell->untaken &= ~taken;
             seeds = cell->Taken();
-            row->took = tookAny = true;
+            row->took = true;
             HandOver(y, w, taken, *row, made);
             const int next = y + dy;
             if (static_cast<unsigned>(next) >= height) break;
@@ -283,7 +302,6 @@ class RegionWalk {
             y = next;
             row += dy;
         }
-        if (tookAny) tookColumn_[w] = true;
         s.y = y;
         return ends;
     }
@@ -360,12 +378,15 @@ class RegionWalk {
     // them by itself. The word's 192 bytes touch at most four cache lines.
     template <int kLocality>
     [[gnu::always_inline]] void AskForWord(int y, int w) const {
-        const std::uint8_t* word = RowOf(picture_, y) + 192 * w;
-        for (const int at : {0, 64, 128, 191}) __builtin_prefetch(word + at, 0, kLocality);
+        const std::uint8_t* word = row_(y) + 192 * w;
+        __builtin_prefetch(word, 0, kLocality);
+        __builtin_prefetch(word + 64, 0, kLocality);
+        __builtin_prefetch(word + 128, 0, kLocality);
+        __builtin_prefetch(word + 191, 0, kLocality);
     }
 
     void Make(int y, int w, Cell& cell) {
-        const std::uint8_t* pixels = RowOf(picture_, y) + 192 * w;
+        const std::uint8_t* pixels = row_(y) + 192 * w;
         cell = {similar_.WordBits(pixels, w + 1 < words_ ? 64 : lastCount_), ~std::uint64_t{0}};
         rows_[y].madeAt = ++made_;
     }
@@ -373,6 +394,7 @@ class RegionWalk {
     const PixelBuffer& picture_;
     const SimilarBits& similar_;
     Taker& take_;
+    const RowStarts row_;
     const int words_;
     const int lastCount_;  // pixels in a row's last word
     std::unique_ptr<Cell[]> storage_;
@@ -409,7 +431,7 @@ template <class Taker>
 FillOutcome WalkRegion(const PixelBuffer& picture, int seedX, int seedY, int tolerance, Taker& take,
                        Rect* bounds = nullptr) {
     if (!SeedInside(picture, seedX, seedY)) return FillOutcome::SeedOutside;
-    const SimilarBits similar(RowOf(picture, seedY) + seedX * 3, tolerance);
+    const SimilarBits similar(RowStarts(picture)(seedY) + seedX * 3, tolerance);
     RegionWalk<Taker> walk(picture, similar, take);
     if (!walk.Allocated()) return FillOutcome::OutOfMemory;
     FillOutcome outcome = FillOutcome::Filled;
@@ -427,17 +449,13 @@ class WordPainter {
   public:
     static constexpr bool kRepeatable = true;
 
-    WordPainter(const PixelBuffer& picture, COLORREF colour)
-        : top_(const_cast<std::uint8_t*>(RowOf(picture, 0))),
-          stride_(picture.stride()),
-          paint_(colour) {}
+    WordPainter(const PixelBuffer& picture, COLORREF colour) : row_(picture), paint_(colour) {}
     void operator()(int y, int w, std::uint64_t bits) const {
-        paint_.Paint(top_ - y * stride_ + 192 * w, bits);
+        paint_.Paint(row_(y) + 192 * w, bits);
     }
 
   private:
-    std::uint8_t* const top_;  // the top row: the rows below it lie before it in memory
-    const std::int64_t stride_;
+    const RowStarts row_;
     const WordPaint paint_;
 };
 
