@@ -112,25 +112,33 @@ __attribute__((target("ssse3"))) inline std::uint64_t Sixteens(const std::uint8_
     return bits;
 }
 
+// Which of the bytes of one 64-byte third of up to 64 pixels equal the seed's pattern, bit i
+// for byte i (bytes past `count` pixels not loaded). Returned in a register: kept in memory
+// between the comparisons and their combining, the masks wait on their stores.
+__attribute__((target("avx512bw"))) inline std::uint64_t EqualBytes(const std::uint8_t* pixels,
+                                                                    int count,
+                                                                    const std::uint8_t* pattern,
+                                                                    int third) {
+    __m512i v;
+    if (count == 64) {
+        v = _mm512_loadu_si512(pixels + 64 * third);
+    } else {
+        const int bytes = std::clamp(3 * count - 64 * third, 0, 64);
+        const __mmask64 load = bytes == 64 ? ~__mmask64{0} : (__mmask64{1} << bytes) - 1;
+        v = _mm512_maskz_loadu_epi8(load, pixels + 64 * third);
+    }
+    return _cvtmask64_u64(_mm512_cmpeq_epi8_mask(
+        v, _mm512_load_si512(reinterpret_cast<const __m512i*>(pattern + 64 * third))));
+}
+
 // Up to 64 pixels equal to the seed, at once: the 192 bytes compared with the seed's pattern
 // (bytes past `count` pixels not loaded), then a pixel is equal when its byte and the two after
 // it are, across the three 64-bit masks; pext gathers every third bit.
 __attribute__((target("avx512bw,bmi2"))) inline std::uint64_t WholeWordEqualBits(
     const std::uint8_t* pixels, int count, const std::uint8_t* pattern) {
-    std::uint64_t equal[3];
-    for (int third = 0; third < 3; ++third) {
-        __m512i v;
-        if (count == 64) {
-            v = _mm512_loadu_si512(pixels + 64 * third);
-        } else {
-            const int bytes = std::clamp(3 * count - 64 * third, 0, 64);
-            const __mmask64 load = bytes == 64 ? ~__mmask64{0} : (__mmask64{1} << bytes) - 1;
-            v = _mm512_maskz_loadu_epi8(load, pixels + 64 * third);
-        }
-        equal[third] = _mm512_cmpeq_epi8_mask(
-            v, _mm512_load_si512(reinterpret_cast<const __m512i*>(pattern + 64 * third)));
-    }
-    const std::uint64_t e0 = equal[0], e1 = equal[1], e2 = equal[2];
+    const std::uint64_t e0 = EqualBytes(pixels, count, pattern, 0);
+    const std::uint64_t e1 = EqualBytes(pixels, count, pattern, 1);
+    const std::uint64_t e2 = EqualBytes(pixels, count, pattern, 2);
     const std::uint64_t a0 = e0 & (e0 >> 1 | e1 << 63) & (e0 >> 2 | e1 << 62);
     const std::uint64_t a1 = e1 & (e1 >> 1 | e2 << 63) & (e1 >> 2 | e2 << 62);
     const std::uint64_t a2 = e2 & (e2 >> 1) & (e2 >> 2);
