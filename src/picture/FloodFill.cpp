@@ -431,7 +431,7 @@ template <class Taker>
 FillOutcome WalkRegion(const PixelBuffer& picture, int seedX, int seedY, int tolerance, Taker& take,
                        Rect* bounds = nullptr) {
     if (!SeedInside(picture, seedX, seedY)) return FillOutcome::SeedOutside;
-    const SimilarBits similar(RowStarts(picture)(seedY) + seedX * 3, tolerance);
+    const SimilarBits similar(picture.bits + picture.OffsetOf(seedX, seedY), tolerance);
     RegionWalk<Taker> walk(picture, similar, take);
     if (!walk.Allocated()) return FillOutcome::OutOfMemory;
     FillOutcome outcome = FillOutcome::Filled;
